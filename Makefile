@@ -1,0 +1,39 @@
+# The two set-up commands: `make run` and `make test`. Both install what is
+# missing first (tools/packages.sh), then configure and build with CMake.
+JOBS ?= $(shell nproc)
+BUILD_RUN := build/release
+BUILD_TEST := build/test
+GAME := $(BUILD_RUN)/game/marrowfen.x86_64
+CMAKE_COMMON := -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+
+.PHONY: run test deps build-run build-test bench clean
+
+deps:
+	./tools/packages.sh
+
+$(BUILD_RUN)/build.ninja:
+	cmake -S . -B $(BUILD_RUN) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARN_TESTS=OFF
+
+build-run: deps $(BUILD_RUN)/build.ninja
+	cmake --build $(BUILD_RUN) -j $(JOBS)
+
+run: build-run
+	cd /tmp && $(CURDIR)/$(GAME) -textmode -noshaderapi -nosound $(ARGS)
+
+$(BUILD_TEST)/build.ninja:
+	cmake -S . -B $(BUILD_TEST) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DQUARN_SANITIZE=ON
+
+build-test: deps $(BUILD_TEST)/build.ninja
+	cmake --build $(BUILD_TEST) -j $(JOBS)
+
+test: build-test
+	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+bench: deps
+	cmake -S . -B build/bench $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DQUARN_TESTS=OFF -DQUARN_BENCH=ON
+	cmake --build build/bench -j $(JOBS)
+
+clean:
+	rm -rf build

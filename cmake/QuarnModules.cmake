@@ -1,0 +1,53 @@
+# Build rules shared by every module of the system.
+#
+# Each module keeps its own interface list, console-variable list and globals:
+# hidden visibility, symbolic binding and a version script that exports only
+# the entry points stop ELF from merging them across shared objects.
+
+set(QUARN_EXPORTS_DIR ${CMAKE_BINARY_DIR}/exports)
+
+# Link flags every module of the system shares.
+function(quarn_module_flags target)
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" SUFFIX ".so"
+    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_compile_options(${target} PRIVATE -fno-gnu-unique)
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined -Wl,-z,defs)
+endfunction()
+
+# quarn_module(<name> DIR <output dir> [EXPORTS sym...] [RPATH path] SOURCES ...)
+# A module of the system: links the utility library statically and the
+# allocation overrides, exports CreateInterface plus the listed entry points.
+function(quarn_module name)
+  cmake_parse_arguments(M "" "DIR;RPATH" "EXPORTS;SOURCES;LIBS" ${ARGN})
+  if(NOT M_DIR)
+    set(M_DIR ${QUARN_BIN})
+  endif()
+  if(NOT M_RPATH)
+    set(M_RPATH "$ORIGIN")
+  endif()
+  add_library(${name} SHARED ${M_SOURCES} $<TARGET_OBJECTS:quarn_memoverride>)
+  quarn_module_flags(${name})
+  set(exports CreateInterface ${M_EXPORTS})
+  set(script ${QUARN_EXPORTS_DIR}/${name}.map)
+  list(JOIN exports ";\n    " body)
+  file(WRITE ${script} "{\n  global:\n    ${body};\n  local:\n    *;\n};\n")
+  target_link_options(${name} PRIVATE -Wl,--version-script=${script} -Wl,--undefined=CreateInterface)
+  set_target_properties(${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${M_DIR}
+    BUILD_RPATH "${M_RPATH}" INSTALL_RPATH "${M_RPATH}" BUILD_WITH_INSTALL_RPATH ON
+    LINK_DEPENDS ${script})
+  target_link_libraries(${name} PRIVATE basis1 ${M_LIBS})
+endfunction()
+
+# quarn_outside_library(<name> SOURCES ...): a shared library holding
+# process-wide state (basis0, mstdlib) that every module links against.
+function(quarn_outside_library name)
+  cmake_parse_arguments(M "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${M_SOURCES})
+  quarn_module_flags(${name})
+  set_target_properties(${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${QUARN_BIN}
+    BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
+  target_link_libraries(${name} PRIVATE ${M_LIBS})
+endfunction()
