@@ -35,8 +35,9 @@ void FreeAligned(unsigned char *&p) {
 // not fit the 32-bit strides.
 bool PerElementBytes(int elementSize, int paddedColumns, int rows, int slices, size_t *out) {
   size_t bytes = size_t(elementSize);
-  if (!MemAlloc_MulSize(bytes, size_t(paddedColumns), &bytes) || !MemAlloc_MulSize(bytes, size_t(rows), &bytes) ||
-      !MemAlloc_MulSize(bytes, size_t(slices), &bytes) || bytes > size_t(INT_MAX))
+  if (!MemAlloc_MulSize(bytes, size_t(paddedColumns), &bytes) ||
+      !MemAlloc_MulSize(bytes, size_t(rows), &bytes) || !MemAlloc_MulSize(bytes, size_t(slices), &bytes) ||
+      bytes > size_t(INT_MAX))
     return false;
   *out = bytes;
   return true;
@@ -264,7 +265,8 @@ void CSOAContainer::FillAttrBits(int attr, uint32 bits) {
     FillWords(m_pAttributePtrs[attr], AttributeSize(attr), bits);
     return;
   }
-  FillJob job{m_pAttributePtrs[attr], m_nRowStrideInBytes[attr], m_nSliceStrideInBytes[attr], m_nSlices, bits};
+  FillJob job{m_pAttributePtrs[attr], m_nRowStrideInBytes[attr], m_nSliceStrideInBytes[attr], m_nSlices,
+              bits};
   ForEachRowChunk(FillRows, &job);
 }
 
@@ -280,8 +282,8 @@ void CSOAContainer::CopyAttrFrom(const CSOAContainer &other, int attr, int other
   const bool matches = AttributeSize(attr) != 0 && AttributeSize(attr) == other.AttributeSize(otherAttr) &&
                        m_nDataType[attr] == other.m_nDataType[otherAttr] &&
                        perElement == other.IsAttributePerElement(otherAttr) &&
-                       (!perElement || (m_nPaddedColumns == other.m_nPaddedColumns && m_nRows == other.m_nRows &&
-                                        m_nSlices == other.m_nSlices));
+                       (!perElement || (m_nPaddedColumns == other.m_nPaddedColumns &&
+                                        m_nRows == other.m_nRows && m_nSlices == other.m_nSlices));
   AssertMsg(matches, "CSOAContainer::CopyAttrFrom: attributes differ");
   if (!matches || m_pAttributePtrs[attr] == other.m_pAttributePtrs[otherAttr])
     return;

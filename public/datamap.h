@@ -63,9 +63,9 @@ struct typedescription_t {
   int16 flags;              // FIELDFLAG_*
   const char *externalName; // key name in map files, null for none
   ISaveRestoreOps *pSaveRestoreOps;
-  inputfunc_t inputFunc;    // function-table entries only
-  datamap_t *td;            // FIELD_EMBEDDED: the embedded class's description
-  int fieldSizeInBytes;     // whole field; one element for FIELD_EMBEDDED
+  inputfunc_t inputFunc; // function-table entries only
+  datamap_t *td;         // FIELD_EMBEDDED: the embedded class's description
+  int fieldSizeInBytes;  // whole field; one element for FIELD_EMBEDDED
 };
 
 struct datamap_t {

@@ -17,9 +17,7 @@ public:
   // Starts in the machine's own order: no swapping.
   CByteswap() { SetTargetBigEndian(IsMachineBigEndian()); }
 
-  static constexpr bool IsMachineBigEndian() {
-    return __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
-  }
+  static constexpr bool IsMachineBigEndian() { return __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__; }
 
   // Sets the target order; swapping is on when it differs from the machine's.
   void SetTargetBigEndian(bool bigEndian) {

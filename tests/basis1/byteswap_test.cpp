@@ -70,9 +70,11 @@ typedescription_t g_BaseFields[] = {
 };
 datamap_t g_BaseMap = {g_BaseFields, 1, "Base", nullptr};
 
-#define FIELD(type, name, count, bytes)                                                                     \
-  typedescription_t { fieldtype_t(type), #name, int(offsetof(Record, name)), count, 0, nullptr, nullptr,    \
-                      nullptr, nullptr, bytes }
+#define FIELD(type, name, count, bytes)                                                                      \
+  typedescription_t {                                                                                        \
+    fieldtype_t(type), #name, int(offsetof(Record, name)), count, 0, nullptr, nullptr, nullptr, nullptr,     \
+        bytes                                                                                                \
+  }
 typedescription_t g_RecordFields[] = {
     FIELD(FIELD_FLOAT, flt, 2, 8),
     FIELD(FIELD_VECTOR, vec, 1, 12),
@@ -81,8 +83,8 @@ typedescription_t g_RecordFields[] = {
     FIELD(FIELD_BOOLEAN, flag, 1, 1),
     FIELD(FIELD_CHARACTER, text, 3, 3),
     FIELD(FIELD_COLOR32, color, 1, 4),
-    typedescription_t{FIELD_EMBEDDED, "inner", int(offsetof(Record, inner)), 2, 0, nullptr, nullptr,
-                      nullptr, &g_InnerMap, int(sizeof(Inner))},
+    typedescription_t{FIELD_EMBEDDED, "inner", int(offsetof(Record, inner)), 2, 0, nullptr, nullptr, nullptr,
+                      &g_InnerMap, int(sizeof(Inner))},
     FIELD(28, pair, 1, 8),
     FIELD(29, big, 1, 8),
     FIELD(FIELD_EHANDLE, untouched, 1, 4),

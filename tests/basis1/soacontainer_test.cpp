@@ -20,10 +20,7 @@ TEST(SOAContainerTest, LayoutPadsRowsToWholeGroups) {
   struct {
     int attr, element, row, slice;
   } const cases[] = {
-      {ATTR_RED, 4, 32, 96},
-      {ATTR_POS, 12, 96, 288},
-      {ATTR_CONST, 0, 0, 0},
-      {ATTR_ID, 0, 0, 0}, // undefined
+      {ATTR_RED, 4, 32, 96}, {ATTR_POS, 12, 96, 288}, {ATTR_CONST, 0, 0, 0}, {ATTR_ID, 0, 0, 0}, // undefined
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.attr);
