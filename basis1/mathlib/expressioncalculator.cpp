@@ -2,6 +2,7 @@
 #include "mathlib/expressioncalculator.h"
 
 #include "basis0/dbg.h"
+#include "mathlib/noise.h"
 
 #include <cctype>
 #include <cfloat>
@@ -159,6 +160,7 @@ constexpr Function kFunctions3[] = {
     {"clerp", [](const float *v) { return ClampBetween(Lerp(v[0], v[1], v[2]), v[1], v[2]); }},
     {"elerp",
      [](const float *v) { return v[1] + (v[2] - v[1]) * (3 * v[0] * v[0] - 2 * v[0] * v[0] * v[0]); }},
+    {"noise", [](const float *v) { return ImprovedPerlinNoise(Vector(v[0], v[1], v[2])); }},
 };
 constexpr Function kFunctions5[] = {
     {"rescale", [](const float *v) { return Rescale(v); }},

@@ -1,6 +1,8 @@
 // The expression calculator.
 #include "mathlib/expressioncalculator.h"
 
+#include "mathlib/noise.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
@@ -102,6 +104,8 @@ TEST(ExpressionCalculator, FunctionsAndNames) {
       {"crescale(20, 0, 10, 100, 200)", 200},
       {"max(1, min(5, 2*(1+1)))", 4},
       {"clamp(1 ? 7 : 0, 0, 5)", 5},
+      {"noise(1, 2, 3)", 0},
+      {"noise(3.14, 42, 7)", ImprovedPerlinNoise(Vector(3.14f, 42, 7))},
   };
   ExpectCases(cases, std::size(cases));
 }
