@@ -11,7 +11,8 @@
 // The closest point on the unlimited line.
 void ClosestPointOnLine(const Vector &p, const Vector &a, const Vector &b, Vector &out, float *t = nullptr);
 // The closest point on the segment (t limited to [0, 1]).
-void ClosestPointOnSegment(const Vector &p, const Vector &a, const Vector &b, Vector &out, float *t = nullptr);
+void ClosestPointOnSegment(const Vector &p, const Vector &a, const Vector &b, Vector &out,
+                           float *t = nullptr);
 // Distance to the unlimited line.
 float DistanceToLine(const Vector &p, const Vector &a, const Vector &b, float *t = nullptr);
 float DistanceToLine(const Vector2D &p, const Vector2D &a, const Vector2D &b, float *t = nullptr);
