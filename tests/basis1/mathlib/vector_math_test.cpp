@@ -97,10 +97,6 @@ TEST(MathInt, FloorLog2AndPowerOfTwo) {
     EXPECT_EQ(SmallestPowerOfTwoGreaterOrEqual(c.n), c.pow) << c.n;
 }
 
-} // namespace
-
-namespace {
-
 TEST(LinearToGamma22, PowerOneOver2Point2) {
   EXPECT_EQ(LinearToGamma22(0.0f), 0.0f);
   EXPECT_EQ(LinearToGamma22(1.0f), 1.0f);
