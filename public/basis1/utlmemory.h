@@ -122,6 +122,12 @@ public:
   int NumAllocated() const { return m_nAllocationCount; }
   int Count() const { return m_nAllocationCount; }
   bool IsExternallyAllocated() const { return m_nGrowSize < 0; }
+  // True when p points into the block: such a reference dangles once the
+  // block grows, so inserters copy the value first.
+  bool Contains(const void *p) const {
+    return m_pMemory && p >= static_cast<const void *>(m_pMemory) &&
+           p < static_cast<const void *>(m_pMemory + m_nAllocationCount);
+  }
 
   // Makes room for num more elements by the grow rule. External memory and
   // a need beyond the index range leave the memory unchanged.
