@@ -91,4 +91,24 @@ void Q_binarytohex(const byte *in, int inSize, char *out, int outSize);
 // lives in one of 8 per-thread buffers used in turn.
 char *Q_pretifymem(float value, int digitsAfterDecimal = 2, bool useBinaryOneK = false);
 
+// Wide (UTF-16) text.
+int Q_wcslen(const char16_t *str);
+// Equality only: 0 when equal, -1 otherwise.
+int V_wcscmp(const char16_t *s1, const char16_t *s2);
+// size is in bytes: copies at most size/2 - 1 characters and terminates.
+void V_wcsncpy(char16_t *dest, const char16_t *src, int sizeInBytes);
+// Wide formatting into count characters; returns the length, or count when
+// the output was cut at count-1. Conversions as printf's (flags, width,
+// precision, h/l/ll/z sizes; d i u x X o c f F e E g G p %); %s and %ls take a
+// char16_t text, %hs and %S a narrow one (its bytes widened one by one).
+int V_snwprintf(char16_t *dest, int count, const char16_t *fmt, ...);
+int V_vsnwprintf(char16_t *dest, int count, const char16_t *fmt, va_list args);
+// True for wide white space except the no-break spaces U+00A0 and U+202F.
+bool V_IsMeanSpaceW(char16_t c);
+// Whether a line may break between pair[0] and pair[1] under the East Asian
+// rules: not between two ASCII characters nor two letters or digits, not
+// after an opening mark, not before a closing one, and not inside a run of
+// dashes, dots or ideographic full stops. False for null or a 0 character.
+bool V_CanBreakLineBetween(const char16_t *pair);
+
 #include "basis1/pathtools.h"
