@@ -91,6 +91,25 @@ void Q_binarytohex(const byte *in, int inSize, char *out, int outSize);
 // lives in one of 8 per-thread buffers used in turn.
 char *Q_pretifymem(float value, int digitsAfterDecimal = 2, bool useBinaryOneK = false);
 
+// Slicing and splitting.
+// Characters [first, last) of str. A negative position counts from the end
+// (length - (-position mod length)); a first position at or past the end
+// gives nothing; a last position past the end is taken modulo the length.
+void V_StrSlice(const char *str, int first, int last, char *out, int outSize);
+// The last n characters (all of them when n is at least the length).
+void V_StrRight(const char *str, int n, char *out, int outSize);
+
+template <class T, class I> class CUtlMemory;
+template <class T, class A> class CUtlVector;
+// Empties and frees outStrings, then appends a copy of every non-empty piece
+// of str between separators (found case-insensitively; at one position the
+// separator listed first wins). The pieces are allocated with new[]: the
+// caller frees each with delete[].
+void V_SplitString2(const char *str, const char *const *separators, int nSeparators,
+                    CUtlVector<char *, CUtlMemory<char *, int>> &outStrings);
+void V_SplitString(const char *str, const char *separator,
+                   CUtlVector<char *, CUtlMemory<char *, int>> &outStrings);
+
 // Wide (UTF-16) text.
 int Q_wcslen(const char16_t *str);
 // Equality only: 0 when equal, -1 otherwise.
