@@ -81,8 +81,9 @@ public:
   using MemoryIterator_t = typename M::Iterator_t;
 
   constexpr CUtlLinkedList(int growSize = 0, int initSize = 0)
-      : m_Memory(growSize, initSize), m_Head(InvalidIndex()), m_Tail(InvalidIndex()), m_FirstFree(InvalidIndex()),
-        m_ElementCount(0), m_NumAlloced(0), m_LastAlloc(M::InvalidIterator()), m_pElements(nullptr) {}
+      : m_Memory(growSize, initSize), m_Head(InvalidIndex()), m_Tail(InvalidIndex()),
+        m_FirstFree(InvalidIndex()), m_ElementCount(0), m_NumAlloced(0), m_LastAlloc(M::InvalidIterator()),
+        m_pElements(nullptr) {}
   ~CUtlLinkedList() { Purge(); }
   CUtlLinkedList(const CUtlLinkedList &) = delete;
   CUtlLinkedList &operator=(const CUtlLinkedList &) = delete;
@@ -263,7 +264,8 @@ protected:
       }
       elem = m_Memory.GetIndex(it);
       if (elem == InvalidIndex()) {
-        UtlListWarnings<T>::Print(UtlListWarnings<T>::s_range, "CUtlLinkedList overflow! (exhausted index range)\n");
+        UtlListWarnings<T>::Print(UtlListWarnings<T>::s_range,
+                                  "CUtlLinkedList overflow! (exhausted index range)\n");
         return InvalidIndex();
       }
       m_LastAlloc = it;

@@ -196,7 +196,8 @@ private:
     size_t bytes;
     if (!MemAlloc_MulSize(size_t(count), sizeof(T), &bytes))
       return;
-    m_pMemory = static_cast<T *>(m_pMemory ? g_pMemAlloc->Realloc(m_pMemory, bytes) : g_pMemAlloc->Alloc(bytes));
+    m_pMemory =
+        static_cast<T *>(m_pMemory ? g_pMemAlloc->Realloc(m_pMemory, bytes) : g_pMemAlloc->Alloc(bytes));
     m_nAllocationCount = count;
   }
 

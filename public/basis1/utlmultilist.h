@@ -54,9 +54,13 @@ public:
   I AddToTail(ListHandle_t list) { return Linked(list, Alloc(), InvalidIndex(), true); }
   I AddToTail(ListHandle_t list, const T &src) { return Linked(list, AllocCopy(src), InvalidIndex(), true); }
   I InsertBefore(ListHandle_t list, I before) { return Linked(list, Alloc(), before, true); }
-  I InsertBefore(ListHandle_t list, I before, const T &src) { return Linked(list, AllocCopy(src), before, true); }
+  I InsertBefore(ListHandle_t list, I before, const T &src) {
+    return Linked(list, AllocCopy(src), before, true);
+  }
   I InsertAfter(ListHandle_t list, I after) { return Linked(list, Alloc(), after, false); }
-  I InsertAfter(ListHandle_t list, I after, const T &src) { return Linked(list, AllocCopy(src), after, false); }
+  I InsertAfter(ListHandle_t list, I after, const T &src) {
+    return Linked(list, AllocCopy(src), after, false);
+  }
 
   // A default-constructed element in no list.
   I Alloc() {
@@ -208,7 +212,8 @@ private:
       m_FirstFree = m_Memory[elem].m_Next;
     } else {
       if (int64(I(m_MaxElementIndex)) != m_MaxElementIndex || I(m_MaxElementIndex) == InvalidIndex()) {
-        UtlListWarnings<T>::Print(UtlListWarnings<T>::s_range, "CUtlMultiList overflow! (exhausted index range)\n");
+        UtlListWarnings<T>::Print(UtlListWarnings<T>::s_range,
+                                  "CUtlMultiList overflow! (exhausted index range)\n");
         return InvalidIndex();
       }
       if (m_MaxElementIndex >= m_Memory.NumAllocated()) {

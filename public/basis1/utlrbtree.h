@@ -21,9 +21,7 @@ template <class I> struct UtlRBTreeLinks_t {
   I m_Tag;
 };
 
-template <class T, class I> struct UtlRBTreeNode_t : UtlRBTreeLinks_t<I> {
-  T m_Data;
-};
+template <class T, class I> struct UtlRBTreeNode_t : UtlRBTreeLinks_t<I> { T m_Data; };
 
 // The default ordering, by the type's operator<.
 template <class T> struct CDefOps {

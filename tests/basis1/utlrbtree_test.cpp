@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace {

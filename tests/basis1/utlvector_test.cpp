@@ -54,11 +54,11 @@ TEST(UtlMemoryTest, GrowRuleStartsFrom32BytesAndDoubles) {
   struct Case {
     int allocated, expected;
   } cases[] = {
-      {AllocatedAfterGrow<int>(0, 1), 8},       {AllocatedAfterGrow<char>(0, 1), 32},
-      {AllocatedAfterGrow<short>(0, 1), 16},    {AllocatedAfterGrow<double>(0, 1), 4},
-      {AllocatedAfterGrow<Bytes12>(0, 1), 3},   {AllocatedAfterGrow<Bytes32>(0, 1), 1},
-      {AllocatedAfterGrow<int>(0, 9), 16},      {AllocatedAfterGrow<int>(0, 17), 32},
-      {AllocatedAfterGrow<int>(10, 25), 30},    {AllocatedAfterGrow<int>(10, 1), 10},
+      {AllocatedAfterGrow<int>(0, 1), 8},     {AllocatedAfterGrow<char>(0, 1), 32},
+      {AllocatedAfterGrow<short>(0, 1), 16},  {AllocatedAfterGrow<double>(0, 1), 4},
+      {AllocatedAfterGrow<Bytes12>(0, 1), 3}, {AllocatedAfterGrow<Bytes32>(0, 1), 1},
+      {AllocatedAfterGrow<int>(0, 9), 16},    {AllocatedAfterGrow<int>(0, 17), 32},
+      {AllocatedAfterGrow<int>(10, 25), 30},  {AllocatedAfterGrow<int>(10, 1), 10},
       {AllocatedAfterGrow<int>(10, 30), 30},
   };
   for (size_t i = 0; i < ARRAYSIZE(cases); ++i)
