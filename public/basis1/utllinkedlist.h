@@ -21,16 +21,20 @@ template <class T, class I> struct UtlLinkedListElem_t {
   I m_Next;
 };
 
-// Prints an exhaustion warning unless it has been printed 10 times already
-// for this element type.
-template <class T> struct UtlListWarnings {
-  static void Print(std::atomic<int> &count, const char *text) {
-    if (count.fetch_add(1, std::memory_order_relaxed) < 10)
-      Warning("%s", text);
-  }
-  static inline std::atomic<int> s_memory{0};
-  static inline std::atomic<int> s_range{0};
+// The exhaustion warnings of the index-linked lists.
+enum UtlListWarning_t {
+  UTL_LIST_MEMORY,
+  UTL_LIST_RANGE,
+  UTL_MULTILIST_RANGE,
+  UTL_MULTILIST_MEMORY,
 };
+// Prints a warning unless it has been printed 10 times already for this
+// element type.
+template <class T, UtlListWarning_t kind> void UtlListWarn(const char *text) {
+  static std::atomic<int> s_count{0};
+  if (s_count.fetch_add(1, std::memory_order_relaxed) < 10)
+    Warning("%s", text);
+}
 
 // Links node elem beside where in the list with the given ends: before where
 // when before is set (an invalid where means at the tail), else after it (an
@@ -257,15 +261,13 @@ protected:
         ResetDbgInfo();
         it = NextFreshSlot();
         if (!m_Memory.IsValidIterator(it)) {
-          UtlListWarnings<T>::Print(UtlListWarnings<T>::s_memory,
-                                    "CUtlLinkedList overflow! (exhausted memory allocator)\n");
+          UtlListWarn<T, UTL_LIST_MEMORY>("CUtlLinkedList overflow! (exhausted memory allocator)\n");
           return InvalidIndex();
         }
       }
       elem = m_Memory.GetIndex(it);
       if (elem == InvalidIndex()) {
-        UtlListWarnings<T>::Print(UtlListWarnings<T>::s_range,
-                                  "CUtlLinkedList overflow! (exhausted index range)\n");
+        UtlListWarn<T, UTL_LIST_RANGE>("CUtlLinkedList overflow! (exhausted index range)\n");
         return InvalidIndex();
       }
       m_LastAlloc = it;

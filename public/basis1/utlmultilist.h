@@ -212,16 +212,14 @@ private:
       m_FirstFree = m_Memory[elem].m_Next;
     } else {
       if (int64(I(m_MaxElementIndex)) != m_MaxElementIndex || I(m_MaxElementIndex) == InvalidIndex()) {
-        UtlListWarnings<T>::Print(UtlListWarnings<T>::s_range,
-                                  "CUtlMultiList overflow! (exhausted index range)\n");
+        UtlListWarn<T, UTL_MULTILIST_RANGE>("CUtlMultiList overflow! (exhausted index range)\n");
         return InvalidIndex();
       }
       if (m_MaxElementIndex >= m_Memory.NumAllocated()) {
         m_Memory.Grow();
         ResetDbgInfo();
         if (m_MaxElementIndex >= m_Memory.NumAllocated()) {
-          UtlListWarnings<T>::Print(UtlListWarnings<T>::s_memory,
-                                    "CUtlMultiList overflow! (exhausted memory allocator)\n");
+          UtlListWarn<T, UTL_MULTILIST_MEMORY>("CUtlMultiList overflow! (exhausted memory allocator)\n");
           return InvalidIndex();
         }
       }
