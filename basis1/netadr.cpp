@@ -1,10 +1,10 @@
 // netadr_t: comparisons, text forms and socket addresses.
 #include "basis1/netadr.h"
 
+#include "basis1/strtools.h"
 #include "os/os_socket.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -116,19 +116,19 @@ const char *netadr_t::ToString(bool onlyBase) const {
 
   switch (m_type) {
   case NA_LOOPBACK:
-    snprintf(text, sizeof(s_text[0]), "loopback");
+    Q_strncpy(text, "loopback", sizeof(s_text[0]));
     break;
   case NA_BROADCAST:
-    snprintf(text, sizeof(s_text[0]), "broadcast");
+    Q_strncpy(text, "broadcast", sizeof(s_text[0]));
     break;
   case NA_IP:
     if (onlyBase)
-      snprintf(text, sizeof(s_text[0]), "%i.%i.%i.%i", m_ip[0], m_ip[1], m_ip[2], m_ip[3]);
+      Q_snprintf(text, sizeof(s_text[0]), "%i.%i.%i.%i", m_ip[0], m_ip[1], m_ip[2], m_ip[3]);
     else
-      snprintf(text, sizeof(s_text[0]), "%i.%i.%i.%i:%i", m_ip[0], m_ip[1], m_ip[2], m_ip[3], GetPort());
+      Q_snprintf(text, sizeof(s_text[0]), "%i.%i.%i.%i:%i", m_ip[0], m_ip[1], m_ip[2], m_ip[3], GetPort());
     break;
   default:
-    snprintf(text, sizeof(s_text[0]), "unknown");
+    Q_strncpy(text, "unknown", sizeof(s_text[0]));
     break;
   }
   return text;
@@ -154,7 +154,7 @@ void netadr_t::SetFromString(const char *pch, bool bUseDNS) {
   if (!bUseDNS)
     return;
   char host[256];
-  snprintf(host, sizeof(host), "%s", pch);
+  Q_strncpy(host, pch, sizeof(host));
   char *colon = strchr(host, ':');
   if (colon)
     *colon = 0;

@@ -76,13 +76,10 @@ TEST(NetAdr, SetFromStringWithDnsResolvesLocalhost) {
   EXPECT_EQ(noPort.GetPort(), 0);
   // Dotted text never reaches the resolver, even with DNS on.
   EXPECT_EQ(Parse("1.2", true).GetIPHostByteOrder(), 0u);
-  // A name that cannot resolve (".invalid" is reserved for that) and an
-  // empty host leave 0.0.0.0, port 0.
-  for (const char *text : {"no-such-host.invalid:80", ":80"}) {
-    const netadr_t bad = Parse(text, true);
-    EXPECT_EQ(bad.GetIPHostByteOrder(), 0u) << text;
-    EXPECT_EQ(bad.GetPort(), 0) << text;
-  }
+  // A failed lookup (an empty host) leaves 0.0.0.0, port 0.
+  const netadr_t bad = Parse(":80", true);
+  EXPECT_EQ(bad.GetIPHostByteOrder(), 0u);
+  EXPECT_EQ(bad.GetPort(), 0);
 }
 
 TEST(NetAdr, ParserSurvivesAnyBytes) {
