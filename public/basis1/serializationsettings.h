@@ -12,6 +12,7 @@ void SetSerializationDelimiter(CUtlCharConversion *pConv);
 CUtlCharConversion *GetSerializationDelimiter();
 
 // The text put between consecutive elements when arrays are serialised to
-// text; null (the start value) puts nothing between them.
+// text; null (the start value) puts nothing between them. The text is not
+// copied: it must outlive the setting (a literal, as a rule).
 void SetSerializationArrayDelimiter(const char *pDelimiter);
 const char *GetSerializationArrayDelimiter();
