@@ -2,6 +2,7 @@
 #include "basis1/uniqueid.h"
 
 #include "basis0/dbg.h"
+#include "basis1/utlbuffer.h"
 #include "os/os_uuid.h"
 
 #include <cstring>
@@ -52,4 +53,17 @@ bool UniqueIdFromString(UniqueId_t *pDest, const char *pBuf, int nMaxLen) {
     return false;
   memcpy(pDest, raw, sizeof(*pDest));
   return true;
+}
+
+bool Serialize(CUtlBuffer &buf, const UniqueId_t &src) {
+  if (buf.IsText()) {
+    char text[os::kUuidTextLength + 1];
+    if (os::UuidToString(reinterpret_cast<const uint8 *>(&src), text, sizeof(text)))
+      buf.PutString(text);
+    else
+      buf.PutChar(0);
+  } else {
+    buf.Put(&src, sizeof(src));
+  }
+  return buf.IsValid();
 }

@@ -5,6 +5,8 @@
 
 #include "basis0/platform.h"
 
+class CUtlBuffer;
+
 // The layout of the operating system's UUID record (the GUID layout: the
 // first three fields little-endian in the raw bytes). All zero = no id.
 struct UniqueId_t {
@@ -25,3 +27,7 @@ void CopyUniqueId(const UniqueId_t &src, UniqueId_t *pDest);
 // that many characters are looked at. On failure the id is all zero and
 // the result is false.
 bool UniqueIdFromString(UniqueId_t *pDest, const char *pBuf, int nMaxLen = 0);
+
+// A text buffer gets the lower-case 36-character text form as a string; a
+// binary buffer the 16 raw bytes. True when every put succeeded.
+bool Serialize(CUtlBuffer &buf, const UniqueId_t &src);

@@ -1,6 +1,8 @@
 // Unique ids: the GUID byte order, text parsing and its failure cases.
 #include "basis1/uniqueid.h"
 
+#include "basis1/utlbuffer.h"
+
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -82,6 +84,30 @@ TEST(UniqueId, MalformedTextLeavesTheIdZero) {
   EXPECT_FALSE(UniqueIdFromString(&id, nullptr));
   EXPECT_TRUE(IsZero(id));
   EXPECT_FALSE(UniqueIdFromString(&id, kText, 35));
+}
+
+TEST(UniqueId, SerializesAsTextOrRawBytes) {
+  UniqueId_t id, back;
+  ASSERT_TRUE(UniqueIdFromString(&id, kText));
+
+  CUtlBuffer text(0, 0, CUtlBuffer::TEXT_BUFFER);
+  ASSERT_TRUE(Serialize(text, id));
+  EXPECT_STREQ(text.String(), kText);
+  CreateUniqueId(&id);
+  text.SeekPut(CUtlBuffer::SEEK_HEAD, 0);
+  ASSERT_TRUE(Serialize(text, id));
+  ASSERT_TRUE(UniqueIdFromString(&back, text.String()));
+  EXPECT_TRUE(IsUniqueIdEqual(back, id));
+
+  CUtlBuffer binary;
+  ASSERT_TRUE(Serialize(binary, id));
+  ASSERT_EQ(binary.TellPut(), 16);
+  EXPECT_EQ(memcmp(binary.Base(), &id, 16), 0);
+
+  // A full fixed buffer reports the failed put.
+  uint8 small[8];
+  CUtlBuffer full(small, sizeof(small), 0);
+  EXPECT_FALSE(Serialize(full, id));
 }
 
 } // namespace
