@@ -13,6 +13,7 @@
 
 #include "basis0/dbg.h"
 #include "bitbuf_local.h"
+#include "mathlib/vector.h"
 
 using namespace bitbuf_detail;
 
@@ -303,6 +304,19 @@ float bf_read::ReadBitCellCoord(int bits, BitCoordKind kind) {
   else if (kind == BITCOORD_FULL)
     value += ReadUBitLong(COORD_FRACTIONAL_BITS) * double(COORD_RESOLUTION);
   return m_bOverflow ? 0.0f : static_cast<float>(value);
+}
+
+void bf_read::ReadBitVec3Coord(Vector &v) {
+  v.Zero();
+  const int bHasX = ReadOneBit();
+  const int bHasY = ReadOneBit();
+  const int bHasZ = ReadOneBit();
+  if (bHasX)
+    v.x = ReadBitCoord();
+  if (bHasY)
+    v.y = ReadBitCoord();
+  if (bHasZ)
+    v.z = ReadBitCoord();
 }
 
 float bf_read::ReadBitNormal() {

@@ -8,6 +8,7 @@
 
 #include "basis0/dbg.h"
 #include "bitbuf_local.h"
+#include "mathlib/vector.h"
 
 using namespace bitbuf_detail;
 
@@ -294,6 +295,21 @@ void bf_write::WriteBitCellCoord(float f, int bits, BitCoordKind kind) {
                   COORD_FRACTIONAL_BITS_MP_LOWPRECISION);
   else if (kind == BITCOORD_FULL)
     WriteUBitLong(AbsTrunc(f * COORD_DENOMINATOR) & (COORD_DENOMINATOR - 1), COORD_FRACTIONAL_BITS);
+}
+
+// Three presence bits (x, y, z: |component| at least 1/32), then the
+// present components as world coordinates in that order.
+void bf_write::WriteBitVec3Coord(const Vector &v) {
+  const bool bPresent[3] = {v.x >= COORD_RESOLUTION || v.x <= -COORD_RESOLUTION,
+                            v.y >= COORD_RESOLUTION || v.y <= -COORD_RESOLUTION,
+                            v.z >= COORD_RESOLUTION || v.z <= -COORD_RESOLUTION};
+  for (bool b : bPresent)
+    WriteOneBit(b);
+  const float components[3] = {v.x, v.y, v.z};
+  for (int i = 0; i < 3; ++i) {
+    if (bPresent[i])
+      WriteBitCoord(components[i]);
+  }
 }
 
 // One unit-vector component: a sign bit, then |f| * 2047 in 11 bits,

@@ -124,6 +124,7 @@ public:
   void WriteBitCoord(float f);
   void WriteBitCoordMP(float f, BitCoordKind kind);
   void WriteBitCellCoord(float f, int bits, BitCoordKind kind);
+  void WriteBitVec3Coord(const Vector &v);
   void WriteBitNormal(float f);
 
 private:
@@ -189,6 +190,7 @@ public:
   float ReadBitCoord();
   float ReadBitCoordMP(BitCoordKind kind);
   float ReadBitCellCoord(int bits, BitCoordKind kind);
+  void ReadBitVec3Coord(Vector &v);
   float ReadBitNormal();
 
   // Reads characters up to a zero byte (or a newline when bLine; it is

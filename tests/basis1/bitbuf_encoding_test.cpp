@@ -1,6 +1,7 @@
 // The bit-stream encodings, bit for bit: variable-length integers, angles,
 // the coordinate variants, normals and strings.
 #include "basis1/bitbuf.h"
+#include "mathlib/vector.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,26 @@ TEST(BitBufEncodingTest, BitAngle) {
     bf_read rr = o.Reader();
     EXPECT_EQ(rr.ReadBitAngle(c.bits), c.out) << c.in << " in " << c.bits << " bits";
   }
+}
+
+TEST(BitBufEncodingTest, BitVec3Coord) {
+  const std::string coord15 = "110" + Field(0, 14) + Field(16, 5);
+  EXPECT_EQ(Write([](bf_write &w) { w.WriteBitVec3Coord(Vector(1.5f, 0.0f, -0.01f)); }).Bits(),
+            "100" + coord15);
+  EXPECT_EQ(Write([](bf_write &w) { w.WriteBitVec3Coord(Vector(0.0f, 0.0f, 1.5f)); }).Bits(),
+            "001" + coord15);
+  EXPECT_EQ(Write([](bf_write &w) { w.WriteBitVec3Coord(Vector(0.0f, 0.02f, 0.0f)); }).Bits(), "000");
+
+  const Vector v(-0.03125f, 4000.25f, 0.03125f);
+  const Written out = Write([&](bf_write &w) { w.WriteBitVec3Coord(v); });
+  bf_read r = out.Reader();
+  Vector back(9.0f, 9.0f, 9.0f);
+  r.ReadBitVec3Coord(back);
+  EXPECT_EQ(back, v);
+  const Written zeros = Write([](bf_write &w) { w.WriteBitVec3Coord(Vector(0.0f, 0.0f, 0.0f)); });
+  bf_read rz = zeros.Reader();
+  rz.ReadBitVec3Coord(back);
+  EXPECT_EQ(back, Vector(0.0f, 0.0f, 0.0f));
 }
 
 TEST(BitBufEncodingTest, BitNormal) {
