@@ -7,6 +7,8 @@
 #include "basis0/dbg.h"
 #include "basis0/memalloc.h"
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "MatchLength reads words as little-endian");
+
 namespace {
 
 constexpr unsigned char kMagic[4] = {'L', 'Z', 'S', 'S'};
@@ -22,6 +24,26 @@ void StoreLE32(unsigned char *p, uint32 v) {
   p[1] = static_cast<unsigned char>(v >> 8);
   p[2] = static_cast<unsigned char>(v >> 16);
   p[3] = static_cast<unsigned char>(v >> 24);
+}
+
+// Equal leading bytes of pCand and pCur, up to nLookAhead; pCand comes
+// before pCur, so both have nLookAhead bytes. Full look-aheads compare eight
+// bytes at a time.
+int MatchLength(const unsigned char *pCand, const unsigned char *pCur, int nLookAhead) {
+  int n = 0;
+  if (nLookAhead == kLookAhead) {
+    for (; n < kLookAhead; n += 8) {
+      uint64 a, b;
+      memcpy(&a, pCand + n, 8);
+      memcpy(&b, pCur + n, 8);
+      if (a != b)
+        return n + __builtin_ctzll(a ^ b) / 8; // little-endian: the first differing byte
+    }
+    return n;
+  }
+  while (n < nLookAhead && pCand[n] == pCur[n])
+    ++n;
+  return n;
 }
 
 // The compressor's search structure: for every byte value, a list of the
@@ -75,13 +97,14 @@ struct SearchTables {
   // lengths the newest (closest) wins. The comparison may run on into pos
   // itself, which is how runs become references at distance 1.
   int FindMatch(const unsigned char *pInput, uint32 pos, int nLookAhead, uint32 *pMatchPos) const {
+    const unsigned char *pCur = pInput + pos;
     int nBest = 0;
     for (int16 idx = lists[pInput[pos]].newest; idx != kNone; idx = nodes[idx].older) {
       const unsigned char *pCand = pInput + nodes[idx].pos;
-      const unsigned char *pCur = pInput + pos;
-      int n = 0;
-      while (n < nLookAhead && pCand[n] == pCur[n])
-        ++n;
+      // Only a candidate that also matches at nBest can be strictly longer.
+      if (pCand[nBest] != pCur[nBest])
+        continue;
+      const int n = MatchLength(pCand, pCur, nLookAhead);
       if (n > nBest) {
         nBest = n;
         *pMatchPos = nodes[idx].pos;
