@@ -2,9 +2,7 @@
 // and rigid inversion.
 #include "mathlib/mathlib.h"
 
-void MatrixSetIdentity(matrix3x4_t &m) {
-  m = matrix3x4_t(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0);
-}
+void MatrixSetIdentity(matrix3x4_t &m) { m = matrix3x4_t(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0); }
 
 void MatrixCopy(const matrix3x4_t &in, matrix3x4_t &out) { out = in; }
 

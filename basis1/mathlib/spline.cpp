@@ -16,7 +16,8 @@ float GainCurve(float x, float amount) {
 
 float CosineEase(float x) { return (1.0f - std::cos(M_PI_F * x)) * 0.5f; }
 
-void CatmullRomSpline(const Vector &a, const Vector &b, const Vector &c, const Vector &d, float t, Vector &out) {
+void CatmullRomSpline(const Vector &a, const Vector &b, const Vector &c, const Vector &d, float t,
+                      Vector &out) {
   const float t2 = t * t;
   const float t3 = t * t2;
   out = b + (c - a) * (0.5f * t) + (a * 2.0f - b * 5.0f + c * 4.0f - d) * (0.5f * t2) +
@@ -25,7 +26,8 @@ void CatmullRomSpline(const Vector &a, const Vector &b, const Vector &c, const V
 
 void CatmullRomSplineTangent(const Vector &a, const Vector &b, const Vector &c, const Vector &d, float t,
                              Vector &out) {
-  out = (c - a) * 0.5f + (a * 2.0f - b * 5.0f + c * 4.0f - d) * t + (-a + b * 3.0f - c * 3.0f + d) * (1.5f * t * t);
+  out = (c - a) * 0.5f + (a * 2.0f - b * 5.0f + c * 4.0f - d) * t +
+        (-a + b * 3.0f - c * 3.0f + d) * (1.5f * t * t);
 }
 
 void CatmullRomSplineNormalized(const Vector &a, const Vector &b, const Vector &c, const Vector &d, float t,
@@ -75,7 +77,8 @@ void CatmullRomSplineNormalizeX(const Vector &a, const Vector &b, const Vector &
   CatmullRomSpline(a2, b, c, d2, t, out);
 }
 
-void HermiteSpline(const Vector &p1, const Vector &p2, const Vector &d1, const Vector &d2, float t, Vector &out) {
+void HermiteSpline(const Vector &p1, const Vector &p2, const Vector &d1, const Vector &d2, float t,
+                   Vector &out) {
   const HermiteWeights w(t);
   out = p1 * w.h1 + p2 * (1.0f - w.h1) + d1 * w.h3 + d2 * w.h4;
 }
@@ -100,14 +103,15 @@ void KochanekBartelsSpline(float tension, float bias, float continuity, const Ve
   const float t3 = t * t2;
 
   const Vector linear = -a * ka + b * (ka - kb) + c * kb;
-  const Vector quadratic = a * (2.0f * ka) + b * (2.0f * kb - 2.0f * ka - 6.0f + kc) +
-                           c * (6.0f - 2.0f * kb - kc + kd) - d * kd;
+  const Vector quadratic =
+      a * (2.0f * ka) + b * (2.0f * kb - 2.0f * ka - 6.0f + kc) + c * (6.0f - 2.0f * kb - kc + kd) - d * kd;
   const Vector cubic = -a * ka + b * (4.0f + ka - kb - kc) + c * (kb + kc - kd - 4.0f) + d * kd;
   out = b + linear * (0.5f * t) + quadratic * (0.5f * t2) + cubic * (0.5f * t3);
 }
 
 void KochanekBartelsSplineNormalizeX(float tension, float bias, float continuity, const Vector &a,
-                                     const Vector &b, const Vector &c, const Vector &d, float t, Vector &out) {
+                                     const Vector &b, const Vector &c, const Vector &d, float t,
+                                     Vector &out) {
   Vector a2, d2;
   SplineNormalizeX(a, b, c, d, a2, d2);
   KochanekBartelsSpline(tension, bias, continuity, a2, b, c, d2, t, out);
@@ -122,7 +126,7 @@ void BSpline(const Vector &a, const Vector &b, const Vector &c, const Vector &d,
   const float t2 = t * t;
   const float t3 = t * t2;
   const float u = 1.0f - t;
-  out = (a * (u * u * u) + b * (3.0f * t3 - 6.0f * t2 + 4.0f) + c * (-3.0f * t3 + 3.0f * t2 + 3.0f * t + 1.0f) +
-         d * t3) *
+  out = (a * (u * u * u) + b * (3.0f * t3 - 6.0f * t2 + 4.0f) +
+         c * (-3.0f * t3 + 3.0f * t2 + 3.0f * t + 1.0f) + d * t3) *
         (1.0f / 6.0f);
 }

@@ -4,19 +4,18 @@
 #include "mathlib/mathlib.h"
 #include "mathlib/vmatrix.h"
 
-void MatrixBuildOrtho(VMatrix &out, float left, float top, float right, float bottom, float zNear, float zFar) {
+void MatrixBuildOrtho(VMatrix &out, float left, float top, float right, float bottom, float zNear,
+                      float zFar) {
   out = VMatrix(2.0f / (right - left), 0.0f, 0.0f, (left + right) / (left - right), //
-                0.0f, 2.0f / (bottom - top), 0.0f, (top + bottom) / (top - bottom),  //
-                0.0f, 0.0f, 1.0f / (zNear - zFar), zNear / (zNear - zFar),           //
+                0.0f, 2.0f / (bottom - top), 0.0f, (top + bottom) / (top - bottom), //
+                0.0f, 0.0f, 1.0f / (zNear - zFar), zNear / (zNear - zFar),          //
                 0.0f, 0.0f, 0.0f, 1.0f);
 }
 
 namespace {
 
 // Width of the view at the near plane.
-float NearPlaneWidth(float fovX, float zNear) {
-  return std::tan(fovX * M_PI_F / 360.0f) * 2.0f * zNear;
-}
+float NearPlaneWidth(float fovX, float zNear) { return std::tan(fovX * M_PI_F / 360.0f) * 2.0f * zNear; }
 
 // The depth and w rows shared by the perspective builders.
 void SetPerspectiveDepth(VMatrix &out, float zNear, float zFar) {
@@ -63,8 +62,8 @@ void MatrixBuildPerspectiveOffCenterX(VMatrix &out, float fovX, float aspect, fl
 }
 
 void MatrixBuildPerspective(VMatrix &out, float fovX, float fovY, float zNear, float zFar) {
-  VMatrix p(1.0f / std::tan(DegToRad(fovX) * 0.5f), 0, 0, 0,      //
-            0, 1.0f / std::tan(DegToRad(fovY) * 0.5f), 0, 0,      //
+  VMatrix p(1.0f / std::tan(DegToRad(fovX) * 0.5f), 0, 0, 0,            //
+            0, 1.0f / std::tan(DegToRad(fovY) * 0.5f), 0, 0,            //
             0, 0, zFar / (zFar - zNear), zNear * zFar / (zNear - zFar), //
             0, 0, 1, 0);
   // Flip x and y, shift them by w, then halve: clip space -1..1 lands in

@@ -13,8 +13,8 @@ struct matrix3x4_t {
   float m_flMatVal[3][4];
 
   matrix3x4_t() = default;
-  constexpr matrix3x4_t(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
-                        float m20, float m21, float m22, float m23)
+  constexpr matrix3x4_t(float m00, float m01, float m02, float m03, float m10, float m11, float m12,
+                        float m13, float m20, float m21, float m22, float m23)
       : m_flMatVal{{m00, m01, m02, m03}, {m10, m11, m12, m13}, {m20, m21, m22, m23}} {}
   // From the three axes (columns 0-2) and the origin (column 3).
   matrix3x4_t(const Vector &xAxis, const Vector &yAxis, const Vector &zAxis, const Vector &origin) {

@@ -18,7 +18,8 @@ float CosineEase(float x);
 
 // --------------------------------------------------------------- splines
 
-void CatmullRomSpline(const Vector &a, const Vector &b, const Vector &c, const Vector &d, float t, Vector &out);
+void CatmullRomSpline(const Vector &a, const Vector &b, const Vector &c, const Vector &d, float t,
+                      Vector &out);
 // The derivative of CatmullRomSpline with respect to t.
 void CatmullRomSplineTangent(const Vector &a, const Vector &b, const Vector &c, const Vector &d, float t,
                              Vector &out);
@@ -31,7 +32,8 @@ void CatmullRomSplineNormalized(const Vector &a, const Vector &b, const Vector &
 void CatmullRomSplineNormalizeX(const Vector &a, const Vector &b, const Vector &c, const Vector &d, float t,
                                 Vector &out);
 // Cubic Hermite curve from p1 to p2 with tangents d1 and d2.
-void HermiteSpline(const Vector &p1, const Vector &p2, const Vector &d1, const Vector &d2, float t, Vector &out);
+void HermiteSpline(const Vector &p1, const Vector &p2, const Vector &d1, const Vector &d2, float t,
+                   Vector &out);
 float HermiteSpline(float p1, float p2, float d1, float d2, float t);
 // Hermite curve from p1 to p2 with both tangents taken from the chords
 // p1 - p0 and p2 - p1.

@@ -39,7 +39,9 @@ public:
 
   void Negate() { x = -x, y = -y, z = -z; }
   float Dot(const Vector &v) const { return x * v.x + y * v.y + z * v.z; }
-  Vector Cross(const Vector &v) const { return Vector(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x); }
+  Vector Cross(const Vector &v) const {
+    return Vector(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
+  }
   float LengthSqr() const { return x * x + y * y + z * z; }
   float Length() const { return std::sqrt(LengthSqr()); }
   float Length2D() const { return std::sqrt(x * x + y * y); }

@@ -106,7 +106,8 @@ void MatrixBuildRotateZ(VMatrix &out, float degrees);
 // ------------------------------------------------------------ projections
 
 // Orthographic projection of the box to x, y in -1..1 and depth 0..1.
-void MatrixBuildOrtho(VMatrix &out, float left, float top, float right, float bottom, float zNear, float zFar);
+void MatrixBuildOrtho(VMatrix &out, float left, float top, float right, float bottom, float zNear,
+                      float zFar);
 // Perspective projection from the horizontal field of view in degrees and
 // the aspect ratio width / height; depth 0..1.
 void MatrixBuildPerspectiveX(VMatrix &out, float fovX, float aspect, float zNear, float zFar);

@@ -52,9 +52,9 @@ TEST(VectorToAngles, PitchAndYawInZeroTo360) {
     Vector forward;
     float pitch, yaw;
   } cases[] = {
-      {{0, 0, 1}, 270, 0}, {{0, 0, -1}, 90, 0},   {{1, 0, 0}, 0, 0},     {{-1, 0, 0}, 0, 180},
-      {{0, -1, 0}, 0, 270}, {{0, 1, 0}, 0, 90},   {{1, 1, 0}, 0, 45},    {{1, 0, -1}, 45, 0},
-      {{1, 0, 1}, 315, 0},  {{0, 0, 0}, 90, 0},   {{-1, -1, 0}, 0, 225},
+      {{0, 0, 1}, 270, 0},  {{0, 0, -1}, 90, 0}, {{1, 0, 0}, 0, 0},     {{-1, 0, 0}, 0, 180},
+      {{0, -1, 0}, 0, 270}, {{0, 1, 0}, 0, 90},  {{1, 1, 0}, 0, 45},    {{1, 0, -1}, 45, 0},
+      {{1, 0, 1}, 315, 0},  {{0, 0, 0}, 90, 0},  {{-1, -1, 0}, 0, 225},
   };
   for (const Case &c : cases) {
     QAngle a(1, 1, 1);
@@ -130,9 +130,7 @@ TEST(AngleDifference, ShortestSignedDifference) {
 }
 
 TEST(AngleDelta, OneWrap) {
-  const struct {
-    float a, b, delta;
-  } cases[] = {{10, 350, 20}, {350, 10, -20}, {0, 90, -90}, {720, 0, 360}};
+  const struct { float a, b, delta; } cases[] = {{10, 350, 20}, {350, 10, -20}, {0, 90, -90}, {720, 0, 360}};
   for (const auto &c : cases)
     EXPECT_EQ(AngleDelta(c.a, c.b), c.delta) << c.a << " " << c.b;
 }

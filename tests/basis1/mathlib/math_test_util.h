@@ -10,8 +10,8 @@
 inline ::testing::AssertionResult VecNear(const Vector &a, const Vector &b, float tol) {
   if (VectorsAreEqual(a, b, tol))
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                       << b.y << ", " << b.z << ")";
+  return ::testing::AssertionFailure()
+         << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 inline ::testing::AssertionResult AngNear(const QAngle &a, const QAngle &b, float tol) {
@@ -21,8 +21,9 @@ inline ::testing::AssertionResult AngNear(const QAngle &a, const QAngle &b, floa
 inline ::testing::AssertionResult QuatNear(const Quaternion &a, const Quaternion &b, float tol) {
   for (int i = 0; i < 4; ++i)
     if (!(std::fabs(a[i] - b[i]) <= tol))
-      return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w
-                                           << ") vs (" << b.x << ", " << b.y << ", " << b.z << ", " << b.w << ")";
+      return ::testing::AssertionFailure()
+             << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") vs (" << b.x << ", " << b.y
+             << ", " << b.z << ", " << b.w << ")";
   return ::testing::AssertionSuccess();
 }
 
@@ -30,8 +31,8 @@ inline ::testing::AssertionResult MatNear(const VMatrix &a, const VMatrix &b, fl
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
       if (!(std::fabs(a.m[i][j] - b.m[i][j]) <= tol))
-        return ::testing::AssertionFailure() << "entry [" << i << "][" << j << "]: " << a.m[i][j] << " vs "
-                                             << b.m[i][j];
+        return ::testing::AssertionFailure()
+               << "entry [" << i << "][" << j << "]: " << a.m[i][j] << " vs " << b.m[i][j];
   return ::testing::AssertionSuccess();
 }
 

@@ -156,7 +156,8 @@ TEST(RadianAnglesToMatrix, ConvertsRollPitchYawOrder) {
   const RadianAngles r(0.3f, -0.2f, 1.1f);
   matrix3x4_t fromRadians, fromDegrees;
   RadianAnglesToMatrix(r, Vector(1, 2, 3), fromRadians);
-  AnglesAndOriginToMatrix(QAngle(RadToDeg(-0.2f), RadToDeg(1.1f), RadToDeg(0.3f)), Vector(1, 2, 3), fromDegrees);
+  AnglesAndOriginToMatrix(QAngle(RadToDeg(-0.2f), RadToDeg(1.1f), RadToDeg(0.3f)), Vector(1, 2, 3),
+                          fromDegrees);
   EXPECT_TRUE(MatNear(fromRadians, fromDegrees, 0.0f));
 }
 

@@ -16,7 +16,8 @@ Quaternion FromAngles(const QAngle &a) {
   return QuatNear(a, Quaternion(-b.x, -b.y, -b.z, -b.w), tol);
 }
 
-const QAngle kAngles[] = {{0, 0, 0}, {0, 90, 0}, {30, 60, 10}, {-45, 170, -80}, {80, -30, 120}, {10, 200, 45}};
+const QAngle kAngles[] = {{0, 0, 0},       {0, 90, 0},     {30, 60, 10},
+                          {-45, 170, -80}, {80, -30, 120}, {10, 200, 45}};
 
 TEST(Quaternion, AnglesConversionsAgreeWithMatrices) {
   EXPECT_TRUE(QuatNear(FromAngles(QAngle(0, 90, 0)), Quaternion(0, 0, 0.70710678f, 0.70710678f), 1e-6f));
@@ -121,7 +122,7 @@ TEST(QuaternionMultiply, ConjugateGivesIdentityOnQsSide) {
     Quaternion q;
     float w;
   } cases[] = {
-      {FromAngles(QAngle(0, 60, 0)), 1.0f},  // |w| > |xyz|
+      {FromAngles(QAngle(0, 60, 0)), 1.0f},   // |w| > |xyz|
       {FromAngles(QAngle(0, 150, 0)), -1.0f}, // |w| < |xyz|: the conjugate flips
   };
   for (const auto &c : cases) {

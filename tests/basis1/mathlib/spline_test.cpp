@@ -120,9 +120,10 @@ TEST(KochanekBartelsSpline, ZeroParametersIsCatmullRom) {
   EXPECT_TRUE(VecNear(eased, cubic, 1e-6f));
 
   Vector normalised, catmull;
-  KochanekBartelsSplineNormalizeX(0, 0, 0, Vector(-10, 0, 0), Vector(0, 0, 0), Vector(1, 1, 0), Vector(3, 5, 0),
-                                  0.5f, normalised);
-  CatmullRomSplineNormalizeX(Vector(-10, 0, 0), Vector(0, 0, 0), Vector(1, 1, 0), Vector(3, 5, 0), 0.5f, catmull);
+  KochanekBartelsSplineNormalizeX(0, 0, 0, Vector(-10, 0, 0), Vector(0, 0, 0), Vector(1, 1, 0),
+                                  Vector(3, 5, 0), 0.5f, normalised);
+  CatmullRomSplineNormalizeX(Vector(-10, 0, 0), Vector(0, 0, 0), Vector(1, 1, 0), Vector(3, 5, 0), 0.5f,
+                             catmull);
   EXPECT_TRUE(VecNear(normalised, catmull, 1e-6f));
 }
 
@@ -151,8 +152,8 @@ TEST(InterpolateKnots, InsideOutsideAndWrap) {
     bool wrap;
     float a, b, fraction;
   } cases[] = {
-      {15, false, 2, 3, 0.5f}, {15, true, 2, 3, 0.5f},  {25, false, 3, 3, 1},    {25, true, 3, 1, 0.5f},
-      {-5, false, 1, 1, 1},    {-5, true, 3, 1, 0.5f},  {10, false, 1, 2, 1},    {0, false, 1, 1, 1},
+      {15, false, 2, 3, 0.5f},    {15, true, 2, 3, 0.5f}, {25, false, 3, 3, 1}, {25, true, 3, 1, 0.5f},
+      {-5, false, 1, 1, 1},       {-5, true, 3, 1, 0.5f}, {10, false, 1, 2, 1}, {0, false, 1, 1, 1},
       {2.5f, false, 1, 2, 0.25f}, {20, true, 2, 3, 1},
   };
   for (const auto &c : cases) {

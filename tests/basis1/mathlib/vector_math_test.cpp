@@ -91,9 +91,17 @@ TEST(MathInt, FloorLog2AndPowerOfTwo) {
 
   const struct {
     uint32 n, pow;
-  } pows[] = {{0, 1}, {1, 1}, {2, 2}, {5, 8}, {64, 64}, {65, 128}, {0x80000000u, 0x80000000u}, {0x80000001u, 0}};
+  } pows[] = {{0, 1},          {1, 1}, {2, 2}, {5, 8}, {64, 64}, {65, 128}, {0x80000000u, 0x80000000u},
+              {0x80000001u, 0}};
   for (const auto &c : pows)
     EXPECT_EQ(SmallestPowerOfTwoGreaterOrEqual(c.n), c.pow) << c.n;
+}
+
+TEST(LinearToGamma22, PowerOneOver2Point2) {
+  EXPECT_EQ(LinearToGamma22(0.0f), 0.0f);
+  EXPECT_EQ(LinearToGamma22(1.0f), 1.0f);
+  EXPECT_NEAR(LinearToGamma22(0.5f), 0.72974005f, 1e-6f);
+  EXPECT_NEAR(std::pow(LinearToGamma22(0.2f), 2.2f), 0.2f, 1e-6f);
 }
 
 } // namespace

@@ -23,9 +23,9 @@ TEST(MatrixInverseGeneral, TranslationAndGeneralMatrices) {
 
 TEST(MatrixInverseGeneral, SingularLeavesOutputUnchanged) {
   const VMatrix singular[] = {
-      VMatrix(1, 2, 3, 4, 0, 0, 0, 0, 5, 6, 7, 8, 0, 0, 0, 1),           // a zero row
-      VMatrix(1, 2, 3, 4, 2, 4, 6, 8, 0, 1, 0, 0, 0, 0, 0, 1),           // dependent rows
-      VMatrix(1e-7f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1),       // pivot below 1e-6
+      VMatrix(1, 2, 3, 4, 0, 0, 0, 0, 5, 6, 7, 8, 0, 0, 0, 1),     // a zero row
+      VMatrix(1, 2, 3, 4, 2, 4, 6, 8, 0, 1, 0, 0, 0, 0, 0, 1),     // dependent rows
+      VMatrix(1e-7f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1), // pivot below 1e-6
   };
   for (const VMatrix &m : singular) {
     VMatrix out(9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9);
