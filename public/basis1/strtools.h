@@ -91,4 +91,43 @@ void Q_binarytohex(const byte *in, int inSize, char *out, int outSize);
 // lives in one of 8 per-thread buffers used in turn.
 char *Q_pretifymem(float value, int digitsAfterDecimal = 2, bool useBinaryOneK = false);
 
+// Slicing and splitting.
+// Characters [first, last) of str. A negative position counts from the end
+// (length - (-position mod length)); a first position at or past the end
+// gives nothing; a last position past the end is taken modulo the length.
+void V_StrSlice(const char *str, int first, int last, char *out, int outSize);
+// The last n characters (all of them when n is at least the length).
+void V_StrRight(const char *str, int n, char *out, int outSize);
+
+template <class T, class I> class CUtlMemory;
+template <class T, class A> class CUtlVector;
+// Empties and frees outStrings, then appends a copy of every non-empty piece
+// of str between separators (found case-insensitively; at one position the
+// separator listed first wins). The pieces are allocated with new[]: the
+// caller frees each with delete[].
+void V_SplitString2(const char *str, const char *const *separators, int nSeparators,
+                    CUtlVector<char *, CUtlMemory<char *, int>> &outStrings);
+void V_SplitString(const char *str, const char *separator,
+                   CUtlVector<char *, CUtlMemory<char *, int>> &outStrings);
+
+// Wide (UTF-16) text.
+int Q_wcslen(const char16_t *str);
+// Equality only: 0 when equal, -1 otherwise.
+int V_wcscmp(const char16_t *s1, const char16_t *s2);
+// size is in bytes: copies at most size/2 - 1 characters and terminates.
+void V_wcsncpy(char16_t *dest, const char16_t *src, int sizeInBytes);
+// Wide formatting into count characters; returns the length, or count when
+// the output was cut at count-1. Conversions as printf's (flags, width,
+// precision, h/l/ll/z sizes; d i u x X o c f F e E g G p %); %s and %ls take a
+// char16_t text, %hs and %S a narrow one (its bytes widened one by one).
+int V_snwprintf(char16_t *dest, int count, const char16_t *fmt, ...);
+int V_vsnwprintf(char16_t *dest, int count, const char16_t *fmt, va_list args);
+// True for wide white space except the no-break spaces U+00A0 and U+202F.
+bool V_IsMeanSpaceW(char16_t c);
+// Whether a line may break between pair[0] and pair[1] under the East Asian
+// rules: not between two ASCII characters nor two letters or digits, not
+// after an opening mark, not before a closing one, and not inside a run of
+// dashes, dots or ideographic full stops. False for null or a 0 character.
+bool V_CanBreakLineBetween(const char16_t *pair);
+
 #include "basis1/pathtools.h"

@@ -15,7 +15,8 @@ public:
 
   // nGrowSize is the number of elements per block (0 picks 32 bytes' worth).
   constexpr CUtlBlockMemory(int nGrowSize = 0, int nInitAllocationCount = 0)
-      : m_pMemory(nullptr), m_nBlocks(0), m_nElementsPerBlock(nGrowSize > 0 ? nGrowSize : UtlDefaultGrowCount<T>()) {
+      : m_pMemory(nullptr), m_nBlocks(0),
+        m_nElementsPerBlock(nGrowSize > 0 ? nGrowSize : UtlDefaultGrowCount<T>()) {
     Assert(nGrowSize >= 0);
     if (nInitAllocationCount > 0)
       Grow(nInitAllocationCount);

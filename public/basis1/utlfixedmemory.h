@@ -93,7 +93,8 @@ public:
   void Grow(int num = 1) {
     if (num < 1)
       return;
-    int64 blockSize = m_nGrowSize ? m_nGrowSize : (m_nAllocationCount ? m_nAllocationCount : UtlDefaultGrowCount<T>());
+    int64 blockSize =
+        m_nGrowSize ? m_nGrowSize : (m_nAllocationCount ? m_nAllocationCount : UtlDefaultGrowCount<T>());
     if (num > blockSize)
       blockSize = (num + blockSize - 1) / blockSize * blockSize;
     size_t bytes;

@@ -122,6 +122,12 @@ public:
   int NumAllocated() const { return m_nAllocationCount; }
   int Count() const { return m_nAllocationCount; }
   bool IsExternallyAllocated() const { return m_nGrowSize < 0; }
+  // True when p points into the block: such a reference dangles once the
+  // block grows, so inserters copy the value first.
+  bool Contains(const void *p) const {
+    return m_pMemory && p >= static_cast<const void *>(m_pMemory) &&
+           p < static_cast<const void *>(m_pMemory + m_nAllocationCount);
+  }
 
   // Makes room for num more elements by the grow rule. External memory and
   // a need beyond the index range leave the memory unchanged.
@@ -190,7 +196,8 @@ private:
     size_t bytes;
     if (!MemAlloc_MulSize(size_t(count), sizeof(T), &bytes))
       return;
-    m_pMemory = static_cast<T *>(m_pMemory ? g_pMemAlloc->Realloc(m_pMemory, bytes) : g_pMemAlloc->Alloc(bytes));
+    m_pMemory =
+        static_cast<T *>(m_pMemory ? g_pMemAlloc->Realloc(m_pMemory, bytes) : g_pMemAlloc->Alloc(bytes));
     m_nAllocationCount = count;
   }
 

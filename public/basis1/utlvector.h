@@ -103,7 +103,12 @@ public:
   int InsertMultipleBefore(int elem, int num, const T *pToInsert = nullptr) {
     if (num <= 0)
       return elem;
-    Assert(!pToInsert || !IsOwnElement(pToInsert));
+    // Copies of this vector's own elements are taken before it moves.
+    if (pToInsert && IsOwnElement(pToInsert)) {
+      CUtlVector copy;
+      copy.AddMultipleToTail(num, pToInsert);
+      return InsertMultipleBefore(elem, num, copy.Base());
+    }
     OpenGap(elem, num);
     for (int i = 0; i < num; ++i) {
       if (pToInsert)
@@ -116,10 +121,7 @@ public:
   int AddMultipleToTail(int num, const T *pToCopy = nullptr) {
     return InsertMultipleBefore(m_Size, num, pToCopy);
   }
-  int AddVectorToTail(const CUtlVector &src) {
-    Assert(&src != this);
-    return AddMultipleToTail(src.Count(), src.Base());
-  }
+  int AddVectorToTail(const CUtlVector &src) { return AddMultipleToTail(src.Count(), src.Base()); }
 
   // Adds default elements at the end until there are num.
   void EnsureCount(int num) {
@@ -138,7 +140,11 @@ public:
   }
   // Replaces the contents with copies of pArray[0..size).
   void CopyArray(const T *pArray, int size) {
-    Assert(!pArray || !IsOwnElement(pArray));
+    if (pArray && IsOwnElement(pArray)) {
+      CUtlVector copy;
+      copy.AddMultipleToTail(size, pArray);
+      return CopyArray(copy.Base(), size);
+    }
     RemoveAll();
     AddMultipleToTail(size, pArray);
   }

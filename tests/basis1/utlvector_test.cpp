@@ -54,11 +54,11 @@ TEST(UtlMemoryTest, GrowRuleStartsFrom32BytesAndDoubles) {
   struct Case {
     int allocated, expected;
   } cases[] = {
-      {AllocatedAfterGrow<int>(0, 1), 8},       {AllocatedAfterGrow<char>(0, 1), 32},
-      {AllocatedAfterGrow<short>(0, 1), 16},    {AllocatedAfterGrow<double>(0, 1), 4},
-      {AllocatedAfterGrow<Bytes12>(0, 1), 3},   {AllocatedAfterGrow<Bytes32>(0, 1), 1},
-      {AllocatedAfterGrow<int>(0, 9), 16},      {AllocatedAfterGrow<int>(0, 17), 32},
-      {AllocatedAfterGrow<int>(10, 25), 30},    {AllocatedAfterGrow<int>(10, 1), 10},
+      {AllocatedAfterGrow<int>(0, 1), 8},     {AllocatedAfterGrow<char>(0, 1), 32},
+      {AllocatedAfterGrow<short>(0, 1), 16},  {AllocatedAfterGrow<double>(0, 1), 4},
+      {AllocatedAfterGrow<Bytes12>(0, 1), 3}, {AllocatedAfterGrow<Bytes32>(0, 1), 1},
+      {AllocatedAfterGrow<int>(0, 9), 16},    {AllocatedAfterGrow<int>(0, 17), 32},
+      {AllocatedAfterGrow<int>(10, 25), 30},  {AllocatedAfterGrow<int>(10, 1), 10},
       {AllocatedAfterGrow<int>(10, 30), 30},
   };
   for (size_t i = 0; i < ARRAYSIZE(cases); ++i)
@@ -168,6 +168,17 @@ TEST(UtlVectorTest, InsertingOwnElementSurvivesReallocation) {
   v.AddToTail(v[3]); // the source moves when the block grows
   v.AddToHead(v[8]);
   EXPECT_EQ(Values(v), (std::vector<int>{3, 0, 1, 2, 3, 4, 5, 6, 7, 3}));
+
+  // Bulk copies of its own elements, growing on the way.
+  v.AddVectorToTail(v);
+  EXPECT_EQ(v.Count(), 20);
+  EXPECT_EQ(*v[19].value, 3);
+  v.InsertMultipleBefore(0, 3, &v[1]);
+  EXPECT_EQ(Values(v).size(), 23u);
+  EXPECT_EQ(*v[0].value, 0);
+  EXPECT_EQ(*v[2].value, 2);
+  v.CopyArray(&v[4], 2);
+  EXPECT_EQ(Values(v), (std::vector<int>{0, 1}));
 }
 
 TEST(UtlVectorTest, FindAndRemoveTakesOnlyTheFirstMatch) {
