@@ -42,7 +42,8 @@ public:
   // Adds a folder under a path id; a relative folder is taken from the
   // working folder at the time of the call. Adding a folder already present
   // under the same id does nothing.
-  virtual void AddSearchPath(const char *pPath, const char *pPathID, SearchPathAdd_t addType = PATH_ADD_TO_TAIL) = 0;
+  virtual void AddSearchPath(const char *pPath, const char *pPathID,
+                             SearchPathAdd_t addType = PATH_ADD_TO_TAIL) = 0;
   // Removes one folder from a path id (every id when null); false when it
   // was not there.
   virtual bool RemoveSearchPath(const char *pPath, const char *pPathID = nullptr) = 0;

@@ -98,7 +98,8 @@ bool CSearchPathList::Resolve(const std::string &folder, const char *pName, std:
   return true;
 }
 
-bool CSearchPathList::FindExisting(const char *pName, const char *pPathID, bool bRegularFile, std::string &out) {
+bool CSearchPathList::FindExisting(const char *pName, const char *pPathID, bool bRegularFile,
+                                   std::string &out) {
   if (!pName || !pName[0])
     return false;
   auto usable = [bRegularFile](const std::string &path) {

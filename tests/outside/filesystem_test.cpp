@@ -73,7 +73,8 @@ TEST_F(FileSystemTest, SearchPathsAreSearchedInTheOrderAdded) {
 TEST_F(FileSystemTest, NamesUseEitherSlashAndAnyCase) {
   dir.Write("Game/Scripts/Items.txt", "items");
   fs->AddSearchPath((dir / "GAME").c_str(), "GAME");
-  for (const char *name : {"scripts/items.txt", "SCRIPTS\\ITEMS.TXT", "Scripts/Items.txt", "./scripts//items.txt"}) {
+  for (const char *name :
+       {"scripts/items.txt", "SCRIPTS\\ITEMS.TXT", "Scripts/Items.txt", "./scripts//items.txt"}) {
     EXPECT_EQ(ReadAll(name, "GAME"), "items") << name;
     EXPECT_TRUE(fs->FileExists(name, "GAME")) << name;
     EXPECT_EQ(fs->Size(name, "GAME"), 5u) << name;
