@@ -44,12 +44,6 @@ public:
   CLoadLock &operator=(const CLoadLock &) = delete;
 };
 
-// The condition evaluator the reader shares, used only under the load lock.
-CConditionalEvaluator &SharedEvaluator() {
-  static CConditionalEvaluator s_Evaluator;
-  return s_Evaluator;
-}
-
 // The names of the files being loaded, outermost first, folded for
 // comparison. Used only under the load lock.
 std::vector<std::string> &LoadingFiles() {
@@ -103,6 +97,9 @@ private:
   const char *m_pPathID;
   GetSymbolProc_t m_pfnSymbol;
   char m_Token[kTokenSize];
+  // One evaluator per load, so that a symbol function may itself load
+  // key values.
+  CConditionalEvaluator m_Evaluator;
   // The error context: names of the open blocks, and of deeper ones already
   // closed, for reports.
   HKeySymbol m_ErrorStack[kErrorStackSize];
@@ -196,7 +193,7 @@ const char *CKeyValuesTextReader::ReadToken(bool bEscapes, bool &wasQuoted, bool
 
 bool CKeyValuesTextReader::EvaluateConditional(const char *pCondition) {
   bool result = false;
-  if (!SharedEvaluator().Evaluate(result, pCondition, m_pfnSymbol, ReportConditionalError)) {
+  if (!m_Evaluator.Evaluate(result, pCondition, m_pfnSymbol, ReportConditionalError)) {
     ReportError("KV Conditional Evaluation Error");
     return false;
   }

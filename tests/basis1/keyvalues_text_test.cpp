@@ -4,9 +4,11 @@
 
 #include "basis1/utlbuffer.h"
 
+#include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -187,6 +189,29 @@ TEST(KeyValuesText, ErrorsAbandonABlockAndLoadingGoesOn) {
   KeyValuesPtr kv2(new KeyValues("x"));
   EXPECT_TRUE(kv2->LoadFromBuffer("t", buf2));
   EXPECT_EQ(ChildNames(kv2.get()), (std::vector<std::string>{"a"}));
+}
+
+TEST(KeyValuesText, LoadsFromManyThreadsAtOnce) {
+  // Loads are serialised by the process-wide lock; each thread gets its own
+  // correct tree.
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([t, &wrong] {
+      for (int i = 0; i < 50; ++i) {
+        const std::string text = "r { n " + std::to_string(t * 1000 + i) +
+                                 " w 1 [$WIN32 && !$X360] x 2 [$X360] s \"" + std::to_string(i) + "\" }";
+        KeyValues *kv = new KeyValues("x");
+        kv->LoadFromBuffer("threads.txt", text.c_str());
+        if (kv->GetInt("n") != t * 1000 + i || kv->GetInt("w") != 1 || kv->FindKey("x") ||
+            kv->GetInt("s") != i)
+          ++wrong;
+        kv->deleteThis();
+      }
+    });
+  for (std::thread &thread : threads)
+    thread.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(KeyValuesText, LongTokensAreCut) {
