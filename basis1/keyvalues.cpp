@@ -151,9 +151,15 @@ KeyValues *KeyValues::LastSubKey() const {
 }
 
 KeyValues *KeyValues::FindDirectChild(const char *name, size_t length, bool bCreate) {
-  // Components of any length are looked up whole.
-  const std::string component(name, length);
-  const HKeySymbol symbol = KeyValuesSystem()->GetSymbolForString(component.c_str(), bCreate);
+  // The last component is used in place; others are copied out of the path
+  // whole, whatever their length.
+  std::string copy;
+  const char *component = name;
+  if (name[length] != 0) {
+    copy.assign(name, length);
+    component = copy.c_str();
+  }
+  const HKeySymbol symbol = KeyValuesSystem()->GetSymbolForString(component, bCreate);
   if (symbol == INVALID_KEY_SYMBOL)
     return nullptr;
   if (KeyValues *dat = FindKey(symbol))
@@ -165,7 +171,7 @@ KeyValues *KeyValues::FindDirectChild(const char *name, size_t length, bool bCre
   if (!bCreate)
     return nullptr;
 
-  KeyValues *dat = new KeyValues(component.c_str());
+  KeyValues *dat = new KeyValues(component);
   dat->UsesEscapeSequences(m_bHasEscapeSequences != 0);
   if (KeyValues *last = LastSubKey())
     last->m_pPeer = dat;
