@@ -11,16 +11,15 @@
 // old handles of a reused slot stay invalid; 0 is never a valid handle.
 //
 // Every operation takes the manager's lock (the virtual Lock and Unlock; the
-// base does no locking, CDataManager uses a recursive mutex) and releases it
+// base does no locking, CDataManager a recursive mutex) and releases it
 // before a resource is destroyed, so DestroyStoredResource never runs under
 // it. The manager is shared between threads; a resource's own contents are
 // its owner's business.
 #pragma once
 
 #include "basis0/platform.h"
+#include "basis0/threadtools.h"
 #include "basis1/utlmultilist.h"
-
-#include <mutex>
 
 using memhandle_t = uint32;
 constexpr memhandle_t INVALID_MEMHANDLE = 0;
@@ -128,19 +127,9 @@ private:
   bool m_bFreeOnDestruct = true;
 };
 
-// The default mutex of CDataManager: recursive, so a thread may re-enter
-// the manager.
-class CDataManagerMutex {
-public:
-  void Lock() { m_mutex.lock(); }
-  bool TryLock() { return m_mutex.try_lock(); }
-  void Unlock() { m_mutex.unlock(); }
-
-private:
-  std::recursive_mutex m_mutex;
-};
-
-// A manager of one resource type. STORAGE_TYPE supplies:
+// A manager of one resource type, locked by MUTEX_TYPE (Lock, TryLock and
+// Unlock; recursive, so a thread may re-enter the manager). STORAGE_TYPE
+// supplies:
 //   void DestroyResource();         destroys the resource (and itself)
 //   unsigned int Size() const;      its size against the budget
 //   LOCK_TYPE GetData();            what LockResource hands out
@@ -151,7 +140,7 @@ private:
 // instead; it must then flush in its own destructor, since this one no
 // longer reaches its overrides.
 template <class STORAGE_TYPE, class CREATE_PARAMS, class LOCK_TYPE = STORAGE_TYPE *,
-          class MUTEX_TYPE = CDataManagerMutex>
+          class MUTEX_TYPE = CThreadFastMutex>
 class CDataManager : public CDataManagerBase {
 public:
   explicit CDataManager(unsigned int maxSize = ~0u) : CDataManagerBase(maxSize) {}
