@@ -17,7 +17,9 @@
 // any bytes; a failed read leaves the value unspecified.
 #pragma once
 
+class CUtlBinaryBlock;
 class CUtlBuffer;
+class CUtlString;
 class Color;
 class Quaternion;
 class Vector;
@@ -56,3 +58,15 @@ bool Unserialize(CUtlBuffer &buf, Color &dest);
 // nearest count, halves upward.
 bool Serialize(CUtlBuffer &buf, const TenthMsTime_t &src);
 bool Unserialize(CUtlBuffer &buf, TenthMsTime_t &dest);
+// Text: delimited with the serialisation conversion (plain when none is
+// set); binary: the text and its terminator. Reading fails when no string
+// is there.
+bool Serialize(CUtlBuffer &buf, const CUtlString &src);
+bool Unserialize(CUtlBuffer &buf, CUtlString &dest);
+// Text: a line feed before byte 0 and before every 40th byte after it, each
+// byte two upper-case hexadecimal digits, and a final line feed; reading
+// takes every pair of digits ahead (white space may separate pairs).
+// Binary: the length as an int, then the bytes; a length that the data
+// cannot hold fails before anything is allocated.
+bool Serialize(CUtlBuffer &buf, const CUtlBinaryBlock &src);
+bool Unserialize(CUtlBuffer &buf, CUtlBinaryBlock &dest);
