@@ -1,24 +1,18 @@
 // Typed serialisation of strings and binary blocks.
 #include "basis1/serializationsettings.h"
+#include "basis1/strtools.h"
 #include "basis1/utlbuffer.h"
 #include "basis1/utlbufferutil.h"
 #include "basis1/utlstring.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace {
 
 constexpr int kHexBytesPerLine = 40;
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
+bool IsHexPair(const char *p) { return isxdigit((unsigned char)p[0]) && isxdigit((unsigned char)p[1]); }
 
 // The pairs of hexadecimal digits ahead of get, white space allowed
 // between pairs.
@@ -27,7 +21,7 @@ int CountHexPairs(CUtlBuffer &buf) {
   for (int offset = 0;; ++pairs, offset += 2) {
     offset = buf.PeekWhiteSpace(offset);
     const char *p = static_cast<const char *>(buf.PeekGet(2, offset));
-    if (!p || HexDigitValue(p[0]) < 0 || HexDigitValue(p[1]) < 0)
+    if (!p || !IsHexPair(p))
       return pairs;
   }
 }
@@ -42,10 +36,9 @@ bool UnserializeHex(CUtlBuffer &buf, CUtlBinaryBlock &dest) {
     buf.EatWhiteSpace();
     char digits[2];
     buf.Get(digits, 2);
-    const int high = HexDigitValue(digits[0]), low = HexDigitValue(digits[1]);
-    if (!buf.IsValid() || high < 0 || low < 0)
+    if (!buf.IsValid() || !IsHexPair(digits))
       return false;
-    pBytes[i] = (unsigned char)(high << 4 | low);
+    Q_hextobinary(digits, 2, pBytes + i, 1);
   }
   return buf.IsValid();
 }
