@@ -163,3 +163,5 @@ ICommandLine *CommandLine() {
   static CCommandLine s_CommandLine;
   return &s_CommandLine;
 }
+
+const char *Plat_GetCommandLine() { return CommandLine()->GetCmdLine(); }
