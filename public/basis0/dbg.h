@@ -24,6 +24,15 @@ BASIS0_API void ConDMsg(const char *fmt, ...) FMTFUNC(1, 2);
 // a listener (the engine's) ends it first.
 [[noreturn]] BASIS0_API void Error(const char *fmt, ...) FMTFUNC(1, 2);
 
+// The start-up timing log: each line is "<seconds since process start> /
+// <seconds since the previous line>:  <text>". Lines go to the file named by
+// COM_TimestampedLogSetFile, else to "timestamped.log" in the working folder
+// while the command line holds -profile, else nowhere.
+BASIS0_API void COM_TimestampedLog(const char *fmt, ...) FMTFUNC(1, 2);
+// Appends to this file from now on (created when missing); null stops the
+// log; "" goes back to the -profile rule.
+BASIS0_API void COM_TimestampedLogSetFile(const char *path);
+
 // The developer level: 1 and above turn on the channels tagged "Developer",
 // 2 and above those tagged "DeveloperVerbose"; below, they show errors only.
 // Channel levels set directly (the engine's "developer" handling) win until
