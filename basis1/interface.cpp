@@ -3,6 +3,8 @@
 
 #include "basis0/dbg.h"
 #include "basis0/icommandline.h"
+#include "basis1/pathtools.h"
+#include "os/os_cwd.h"
 #include "os/os_module.h"
 
 #include <cctype>
@@ -43,8 +45,6 @@ CreateInterfaceFn Sys_GetFactoryThis() { return CreateInterfaceInternal; }
 namespace {
 
 constexpr size_t kMaxPath = 1024;
-
-bool IsAbsolutePath(const char *p) { return (p[0] && p[1] == ':') || p[0] == '/' || p[0] == '\\'; }
 
 bool ContainsDllCaseless(const char *s) {
   for (; *s; ++s)
@@ -123,12 +123,11 @@ void MarkDebugModuleLoaded() {
 
 CSysModule *Sys_LoadModule(const char *pModuleName) {
   void *handle = nullptr;
-  if (IsAbsolutePath(pModuleName)) {
+  if (Q_IsAbsolutePath(pModuleName)) {
     handle = LoadWithVariant(pModuleName);
   } else {
     char cwd[kMaxPath] = "";
-    if (!getcwd(cwd, sizeof(cwd)))
-      cwd[0] = 0;
+    os::GetWorkingDirectory(cwd, sizeof(cwd));
     size_t len = strlen(cwd);
     if (len && (cwd[len - 1] == '/' || cwd[len - 1] == '\\'))
       cwd[--len] = 0;
