@@ -49,7 +49,14 @@ BASIS0_API void _Error_AlwaysSpewCallStack_Length(int iMaxCallStackLength);
 // Reports a failed assertion as "<file> (<line>) : Assertion Failed: <text>";
 // returns true when the caller should break into the debugger.
 BASIS0_API bool _AssertFailed(const char *file, int line, const char *expr);
-BASIS0_API bool _AssertMsgFailed(const char *file, int line, const char *fmt, ...) FMTFUNC(3, 4);
+// AssertMsg's message is plain text when it comes alone and a printf format
+// when arguments follow it.
+BASIS0_API bool _AssertMsgFailed(const char *file, int line, const char *msg);
+BASIS0_API bool _AssertMsgFailedFormat(const char *file, int line, const char *fmt, ...) FMTFUNC(3, 4);
+template <typename... Args>
+inline bool _AssertMsgFailed(const char *file, int line, const char *fmt, Args... args) {
+  return _AssertMsgFailedFormat(file, line, fmt, args...);
+}
 // True when a graphical assertion dialog handles asserts (never here).
 BASIS0_API bool ShouldUseNewAssertDialog();
 
