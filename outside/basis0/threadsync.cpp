@@ -72,10 +72,10 @@ void CThreadSpinRWLock::LockForWriteContended() {
 }
 
 void CThreadEvent::Set() {
-  {
-    std::lock_guard lock(m_mutex);
-    m_signalled = true;
-  }
+  // Notifying under the lock lets a waiter destroy the event as soon as its
+  // wait returns: by then Set no longer touches it.
+  std::lock_guard lock(m_mutex);
+  m_signalled = true;
   if (m_manualReset)
     m_cond.notify_all();
   else

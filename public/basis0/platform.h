@@ -35,8 +35,13 @@ BASIS0_API bool Plat_IsInDebugSession();
 BASIS0_API void Plat_DebugString(const char *text);
 // Ends the process at once with the given code, running no destructors.
 [[noreturn]] BASIS0_API void Plat_ExitProcess(int code);
-// Breaks into an attached debugger.
+// Breaks into an attached debugger; nothing without one.
 BASIS0_API void Plat_DebugBreak();
+// Shows a message box when a display is present; the caption and text always
+// go to standard error too, so headless runs keep them.
+BASIS0_API void Plat_MessageBox(const char *pTitle, const char *pMessage);
+// The process command line as the command-line object holds it.
+BASIS0_API const char *Plat_GetCommandLine();
 // Writes a crash report for the current thread (a text backtrace here).
 BASIS0_API void WriteMiniDump();
 
