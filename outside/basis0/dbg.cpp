@@ -96,7 +96,9 @@ bool _AssertFailed(const char *file, int line, const char *expr) {
          LR_DEBUGGER;
 }
 
-bool _AssertMsgFailed(const char *file, int line, const char *fmt, ...) {
+bool _AssertMsgFailed(const char *file, int line, const char *msg) { return _AssertFailed(file, line, msg); }
+
+bool _AssertMsgFailedFormat(const char *file, int line, const char *fmt, ...) {
   va_list args;
   va_start(args, fmt);
   std::string text = LoggingFormatV(fmt, args);

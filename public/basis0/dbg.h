@@ -24,6 +24,15 @@ BASIS0_API void ConDMsg(const char *fmt, ...) FMTFUNC(1, 2);
 // a listener (the engine's) ends it first.
 [[noreturn]] BASIS0_API void Error(const char *fmt, ...) FMTFUNC(1, 2);
 
+// The start-up timing log: each line is "<seconds since process start> /
+// <seconds since the previous line>:  <text>". Lines go to the file named by
+// COM_TimestampedLogSetFile, else to "timestamped.log" in the working folder
+// while the command line holds -profile, else nowhere.
+BASIS0_API void COM_TimestampedLog(const char *fmt, ...) FMTFUNC(1, 2);
+// Appends to this file from now on (created when missing); null stops the
+// log; "" goes back to the -profile rule.
+BASIS0_API void COM_TimestampedLogSetFile(const char *path);
+
 // The developer level: 1 and above turn on the channels tagged "Developer",
 // 2 and above those tagged "DeveloperVerbose"; below, they show errors only.
 // Channel levels set directly (the engine's "developer" handling) win until
@@ -40,7 +49,14 @@ BASIS0_API void _Error_AlwaysSpewCallStack_Length(int iMaxCallStackLength);
 // Reports a failed assertion as "<file> (<line>) : Assertion Failed: <text>";
 // returns true when the caller should break into the debugger.
 BASIS0_API bool _AssertFailed(const char *file, int line, const char *expr);
-BASIS0_API bool _AssertMsgFailed(const char *file, int line, const char *fmt, ...) FMTFUNC(3, 4);
+// AssertMsg's message is plain text when it comes alone and a printf format
+// when arguments follow it.
+BASIS0_API bool _AssertMsgFailed(const char *file, int line, const char *msg);
+BASIS0_API bool _AssertMsgFailedFormat(const char *file, int line, const char *fmt, ...) FMTFUNC(3, 4);
+template <typename... Args>
+inline bool _AssertMsgFailed(const char *file, int line, const char *fmt, Args... args) {
+  return _AssertMsgFailedFormat(file, line, fmt, args...);
+}
 // True when a graphical assertion dialog handles asserts (never here).
 BASIS0_API bool ShouldUseNewAssertDialog();
 

@@ -295,11 +295,13 @@ TEST_F(LoggingTest, ResponsePolicyAnswersAndStaysWithItsState) {
 TEST_F(LoggingTest, FailedAssertionGoesToAssertChannel) {
   _AssertFailed("file.cpp", 12, "x > 0");
   _AssertMsgFailed("file.cpp", 13, "bad %d", 7);
-  ASSERT_EQ(m_records.size(), 2u);
+  _AssertMsgFailed("file.cpp", 14, "100% literal %s");
+  ASSERT_EQ(m_records.size(), 3u);
   EXPECT_EQ(m_records[0].channel, LOG_ASSERT);
   EXPECT_EQ(m_records[0].severity, LS_ASSERT);
   EXPECT_EQ(m_records[0].text, "file.cpp (12) : Assertion Failed: x > 0\n");
   EXPECT_EQ(m_records[1].text, "file.cpp (13) : Assertion Failed: bad 7\n");
+  EXPECT_EQ(m_records[2].text, "file.cpp (14) : Assertion Failed: 100% literal %s\n");
 }
 
 TEST_F(LoggingTest, WarningCanCarryACallStack) {
