@@ -32,8 +32,7 @@ bool IsParmStart(const std::string &s) {
 
 // For the text only: an argument already in quotes is shown as it is.
 std::string TextOfArgument(const std::string &arg) {
-  if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"' &&
-      arg.find('"', 1) == arg.size() - 1)
+  if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"' && arg.find('"', 1) == arg.size() - 1)
     return arg;
   return os::QuoteArgument(arg);
 }

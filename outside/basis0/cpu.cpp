@@ -79,7 +79,7 @@ CPUInformation Gather() {
     pi.m_bRDTSC = d & (1u << 4); // TSC
     pi.m_bCMOV = d & bit_CMOV;
     pi.m_bFCMOV = pi.m_bCMOV && (d & (1u << 0)); // FPU present with CMOV
-    pi.m_bMMX = d & (1u << 23); // MMX
+    pi.m_bMMX = d & (1u << 23);                  // MMX
     pi.m_bSSE = d & bit_SSE;
     pi.m_bSSE2 = d & bit_SSE2;
     pi.m_bHT = d & (1u << 28);
@@ -98,7 +98,8 @@ CPUInformation Gather() {
   if (maxExt >= 0x80000004) {
     unsigned *out = reinterpret_cast<unsigned *>(brand);
     for (unsigned leaf = 0; leaf < 3; ++leaf)
-      __get_cpuid(0x80000002 + leaf, &out[leaf * 4], &out[leaf * 4 + 1], &out[leaf * 4 + 2], &out[leaf * 4 + 3]);
+      __get_cpuid(0x80000002 + leaf, &out[leaf * 4], &out[leaf * 4 + 1], &out[leaf * 4 + 2],
+                  &out[leaf * 4 + 3]);
   }
   pi.m_nLogicalProcessors = CountLogicalProcessors();
   pi.m_nPhysicalProcessors = CountPhysicalProcessors(pi.m_nLogicalProcessors);

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <cstdarg>
+#include <cstdlib>
 #include <execinfo.h>
 
 namespace {
@@ -40,10 +40,10 @@ std::string WithCallStack(std::string text, bool enabled, int length) {
 
 } // namespace
 
-#define FORWARD(channel, severity, color, fmt)                                                                    \
-  va_list args;                                                                                                   \
-  va_start(args, fmt);                                                                                            \
-  LoggingSystem_LogV(channel, severity, color, fmt, args);                                                              \
+#define FORWARD(channel, severity, color, fmt)                                                               \
+  va_list args;                                                                                              \
+  va_start(args, fmt);                                                                                       \
+  LoggingSystem_LogV(channel, severity, color, fmt, args);                                                   \
   va_end(args)
 
 void SetDeveloperLevel(int level) {
@@ -56,7 +56,9 @@ int GetDeveloperLevel() { return s_developer; }
 void Msg(const char *fmt, ...) { FORWARD(LOG_GENERAL, LS_MESSAGE, UNSPECIFIED_LOGGING_COLOR, fmt); }
 void ConMsg(const char *fmt, ...) { FORWARD(LOG_CONSOLE, LS_MESSAGE, UNSPECIFIED_LOGGING_COLOR, fmt); }
 void ConColorMsg(const Color &color, const char *fmt, ...) { FORWARD(LOG_CONSOLE, LS_MESSAGE, color, fmt); }
-void ConDMsg(const char *fmt, ...) { FORWARD(LOG_DEVELOPER_CONSOLE, LS_MESSAGE, UNSPECIFIED_LOGGING_COLOR, fmt); }
+void ConDMsg(const char *fmt, ...) {
+  FORWARD(LOG_DEVELOPER_CONSOLE, LS_MESSAGE, UNSPECIFIED_LOGGING_COLOR, fmt);
+}
 void DevMsg(const char *fmt, ...) { FORWARD(LOG_DEVELOPER, LS_MESSAGE, UNSPECIFIED_LOGGING_COLOR, fmt); }
 void DevMsg(int level, const char *fmt, ...) {
   FORWARD(level >= 2 ? LOG_DEVELOPER_VERBOSE : LOG_DEVELOPER, LS_MESSAGE, UNSPECIFIED_LOGGING_COLOR, fmt);
@@ -87,7 +89,9 @@ void Error(const char *fmt, ...) {
 }
 
 void _Warning_AlwaysSpewCallStack_Enable(bool bEnable) { s_warningStacks = bEnable; }
-void _Warning_AlwaysSpewCallStack_Length(int iMaxCallStackLength) { s_warningStackLength = iMaxCallStackLength; }
+void _Warning_AlwaysSpewCallStack_Length(int iMaxCallStackLength) {
+  s_warningStackLength = iMaxCallStackLength;
+}
 void _Error_AlwaysSpewCallStack_Enable(bool bEnable) { s_errorStacks = bEnable; }
 void _Error_AlwaysSpewCallStack_Length(int iMaxCallStackLength) { s_errorStackLength = iMaxCallStackLength; }
 

@@ -128,8 +128,8 @@ void LoggingSystem_SetLoggingResponsePolicy(ILoggingResponsePolicy *pPolicy) {
 
 ILoggingListener *LoggingSystem_GetDefaultListener() { return States().DefaultListener(); }
 
-LoggingResponse_t LoggingSystem_LogDirect(LoggingChannelID_t channelID, LoggingSeverity_t severity, Color color,
-                                          const char *pMessage) {
+LoggingResponse_t LoggingSystem_LogDirect(LoggingChannelID_t channelID, LoggingSeverity_t severity,
+                                          Color color, const char *pMessage) {
   // A channel id that was never registered (a global read before its
   // module's initialiser ran, say) still gets its text out.
   if (!LoggingSystem_IsValidChannelID(channelID))
@@ -185,11 +185,12 @@ LoggingResponse_t LoggingSystem_LogV(LoggingChannelID_t channelID, LoggingSeveri
   return LoggingSystem_LogDirect(channelID, severity, color, text.c_str());
 }
 
-LoggingResponse_t LoggingSystem_Log(LoggingChannelID_t channelID, LoggingSeverity_t severity, const char *pFormat,
-                                    ...) {
+LoggingResponse_t LoggingSystem_Log(LoggingChannelID_t channelID, LoggingSeverity_t severity,
+                                    const char *pFormat, ...) {
   va_list args;
   va_start(args, pFormat);
-  LoggingResponse_t response = LoggingSystem_LogV(channelID, severity, UNSPECIFIED_LOGGING_COLOR, pFormat, args);
+  LoggingResponse_t response =
+      LoggingSystem_LogV(channelID, severity, UNSPECIFIED_LOGGING_COLOR, pFormat, args);
   va_end(args);
   return response;
 }

@@ -128,7 +128,8 @@ std::recursive_mutex &LoggingMutex() {
   return s_mutex.value;
 }
 
-LoggingContext_t LoggingChannelContext(LoggingChannelID_t channelID, LoggingSeverity_t severity, Color color) {
+LoggingContext_t LoggingChannelContext(LoggingChannelID_t channelID, LoggingSeverity_t severity,
+                                       Color color) {
   LoggingChannel *channel = Channels().Get(channelID);
   Assert(channel);
   LoggingContext_t context;
@@ -141,8 +142,9 @@ LoggingContext_t LoggingChannelContext(LoggingChannelID_t channelID, LoggingSeve
   return context;
 }
 
-LoggingChannelID_t LoggingSystem_RegisterLoggingChannel(const char *pName, RegisterTagsFunc registerTags, int flags,
-                                                        LoggingSeverity_t minimumSeverity, Color color) {
+LoggingChannelID_t LoggingSystem_RegisterLoggingChannel(const char *pName, RegisterTagsFunc registerTags,
+                                                        int flags, LoggingSeverity_t minimumSeverity,
+                                                        Color color) {
   return Channels().Register(pName, registerTags, flags, minimumSeverity, color);
 }
 
@@ -150,7 +152,9 @@ void LoggingSystem_AddTagToCurrentChannel(const char *pTagName) { Channels().Add
 
 LoggingChannelID_t LoggingSystem_FindChannel(const char *pName) { return Channels().Find(pName); }
 int LoggingSystem_GetChannelCount() { return Channels().Count(); }
-LoggingChannelID_t LoggingSystem_GetFirstChannelID() { return Channels().Count() > 0 ? 0 : INVALID_LOGGING_CHANNEL_ID; }
+LoggingChannelID_t LoggingSystem_GetFirstChannelID() {
+  return Channels().Count() > 0 ? 0 : INVALID_LOGGING_CHANNEL_ID;
+}
 LoggingChannelID_t LoggingSystem_GetNextChannelID(LoggingChannelID_t channelID) {
   return Channels().IsValid(channelID + 1) ? channelID + 1 : INVALID_LOGGING_CHANNEL_ID;
 }
@@ -173,7 +177,9 @@ const char *LoggingSystem_GetChannelTag(LoggingChannelID_t channelID, int index)
   return channel->tags[index].c_str();
 }
 
-bool LoggingSystem_HasTag(LoggingChannelID_t channelID, const char *pTag) { return Channels().HasTag(channelID, pTag); }
+bool LoggingSystem_HasTag(LoggingChannelID_t channelID, const char *pTag) {
+  return Channels().HasTag(channelID, pTag);
+}
 
 bool LoggingSystem_IsChannelEnabled(LoggingChannelID_t channelID, LoggingSeverity_t severity) {
   LoggingChannel *channel = Channels().Get(channelID);

@@ -162,4 +162,6 @@ float RandomFloatExp(float flMinVal, float flMaxVal, float flExponent) {
   return Stream().RandomFloatExp(flMinVal, flMaxVal, flExponent);
 }
 int RandomInt(int iMinVal, int iMaxVal) { return Stream().RandomInt(iMinVal, iMaxVal); }
-float RandomGaussianFloat(float flMean, float flStdDev) { return s_gaussian.stream.RandomFloat(flMean, flStdDev); }
+float RandomGaussianFloat(float flMean, float flStdDev) {
+  return s_gaussian.stream.RandomFloat(flMean, flStdDev);
+}

@@ -34,7 +34,8 @@ public:
   unsigned Remaining() const {
     if (m_infinite)
       return TT_INFINITE;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_end - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_end - std::chrono::steady_clock::now());
     return left.count() > 0 ? unsigned(left.count()) : 0;
   }
 

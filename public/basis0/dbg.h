@@ -66,7 +66,8 @@ BASIS0_API bool ShouldUseNewAssertDialog();
 #define Verify(x) ((void)(x))
 #else
 #define Assert(x) ((x) ? (void)0 : _AssertFailed(__FILE__, __LINE__, #x) ? Plat_DebugBreak() : (void)0)
-#define AssertMsg(x, ...) ((x) ? (void)0 : _AssertMsgFailed(__FILE__, __LINE__, __VA_ARGS__) ? Plat_DebugBreak() : (void)0)
+#define AssertMsg(x, ...)                                                                                    \
+  ((x) ? (void)0 : _AssertMsgFailed(__FILE__, __LINE__, __VA_ARGS__) ? Plat_DebugBreak() : (void)0)
 #define Verify(x) Assert(x)
 #endif
 #define COMPILE_TIME_ASSERT(x) static_assert(x, #x)

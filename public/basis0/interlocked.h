@@ -18,8 +18,12 @@ static_assert(sizeof(int128) == 16 && alignof(int128) == 16);
 // 32-bit. Increment and Decrement return the new value, Exchange and
 // ExchangeAdd the old one, CompareExchange the value found; AssignIf stores
 // the value when the word equals the comperand and says whether it did.
-inline int32 ThreadInterlockedIncrement(int32 volatile *p) { return __atomic_add_fetch(p, 1, __ATOMIC_SEQ_CST); }
-inline int32 ThreadInterlockedDecrement(int32 volatile *p) { return __atomic_sub_fetch(p, 1, __ATOMIC_SEQ_CST); }
+inline int32 ThreadInterlockedIncrement(int32 volatile *p) {
+  return __atomic_add_fetch(p, 1, __ATOMIC_SEQ_CST);
+}
+inline int32 ThreadInterlockedDecrement(int32 volatile *p) {
+  return __atomic_sub_fetch(p, 1, __ATOMIC_SEQ_CST);
+}
 inline int32 ThreadInterlockedExchange(int32 volatile *p, int32 value) {
   return __atomic_exchange_n(p, value, __ATOMIC_SEQ_CST);
 }
@@ -35,8 +39,12 @@ inline bool ThreadInterlockedAssignIf(int32 volatile *p, int32 value, int32 comp
 }
 
 // 64-bit.
-inline int64 ThreadInterlockedIncrement64(int64 volatile *p) { return __atomic_add_fetch(p, 1, __ATOMIC_SEQ_CST); }
-inline int64 ThreadInterlockedDecrement64(int64 volatile *p) { return __atomic_sub_fetch(p, 1, __ATOMIC_SEQ_CST); }
+inline int64 ThreadInterlockedIncrement64(int64 volatile *p) {
+  return __atomic_add_fetch(p, 1, __ATOMIC_SEQ_CST);
+}
+inline int64 ThreadInterlockedDecrement64(int64 volatile *p) {
+  return __atomic_sub_fetch(p, 1, __ATOMIC_SEQ_CST);
+}
 inline int64 ThreadInterlockedExchange64(int64 volatile *p, int64 value) {
   return __atomic_exchange_n(p, value, __ATOMIC_SEQ_CST);
 }

@@ -67,21 +67,26 @@ protected:
 // Called while a channel registers; adds its tags.
 using RegisterTagsFunc = void (*)();
 
-// Channels basis0 registers before anything else, in this order.
-constexpr LoggingChannelID_t LOG_GENERAL = 0;           // "General": Msg, Warning, Error
-constexpr LoggingChannelID_t LOG_ASSERT = 1;            // "Assert": failed assertions
-constexpr LoggingChannelID_t LOG_CONSOLE = 2;           // "Console", tag "Console": ConMsg, ConColorMsg
-constexpr LoggingChannelID_t LOG_DEVELOPER = 3;         // "Developer", tag "Developer": DevMsg
-constexpr LoggingChannelID_t LOG_DEVELOPER_CONSOLE = 4; // "DeveloperConsole", tags "Developer", "Console": ConDMsg
-constexpr LoggingChannelID_t LOG_DEVELOPER_VERBOSE = 5; // "DeveloperVerbose", tag "DeveloperVerbose": DevMsg level 2+
+// Channels basis0 registers before anything else, in this order:
+//   "General"           Msg, Warning, Error
+//   "Assert"            failed assertions
+//   "Console"           tag "Console": ConMsg, ConColorMsg
+//   "Developer"         tag "Developer": DevMsg, DevWarning
+//   "DeveloperConsole"  tags "Developer", "Console": ConDMsg
+//   "DeveloperVerbose"  tag "DeveloperVerbose": DevMsg and DevWarning at level 2 and above
+constexpr LoggingChannelID_t LOG_GENERAL = 0;
+constexpr LoggingChannelID_t LOG_ASSERT = 1;
+constexpr LoggingChannelID_t LOG_CONSOLE = 2;
+constexpr LoggingChannelID_t LOG_DEVELOPER = 3;
+constexpr LoggingChannelID_t LOG_DEVELOPER_CONSOLE = 4;
+constexpr LoggingChannelID_t LOG_DEVELOPER_VERBOSE = 5;
 
 // Registers a channel and returns its id. A name registered before (letters
 // compared without regard to case) returns the existing channel unchanged.
 // INVALID_LOGGING_CHANNEL_ID when all MAX_LOGGING_CHANNEL_COUNT are taken.
-BASIS0_API LoggingChannelID_t LoggingSystem_RegisterLoggingChannel(const char *pName, RegisterTagsFunc registerTags,
-                                                                   int flags = 0,
-                                                                   LoggingSeverity_t minimumSeverity = LS_MESSAGE,
-                                                                   Color color = UNSPECIFIED_LOGGING_COLOR);
+BASIS0_API LoggingChannelID_t LoggingSystem_RegisterLoggingChannel(
+    const char *pName, RegisterTagsFunc registerTags, int flags = 0,
+    LoggingSeverity_t minimumSeverity = LS_MESSAGE, Color color = UNSPECIFIED_LOGGING_COLOR);
 // Only inside a tag callback: tags the channel being registered.
 BASIS0_API void LoggingSystem_AddTagToCurrentChannel(const char *pTagName);
 
@@ -102,7 +107,8 @@ BASIS0_API bool LoggingSystem_HasTag(LoggingChannelID_t channelID, const char *p
 // Channel settings. Setters ignore an invalid id; getters then give the
 // "off" level, no flags and the unspecified colour.
 BASIS0_API bool LoggingSystem_IsChannelEnabled(LoggingChannelID_t channelID, LoggingSeverity_t severity);
-BASIS0_API void LoggingSystem_SetChannelSpewLevel(LoggingChannelID_t channelID, LoggingSeverity_t minimumSeverity);
+BASIS0_API void LoggingSystem_SetChannelSpewLevel(LoggingChannelID_t channelID,
+                                                  LoggingSeverity_t minimumSeverity);
 BASIS0_API void LoggingSystem_SetChannelSpewLevelByName(const char *pName, LoggingSeverity_t minimumSeverity);
 BASIS0_API void LoggingSystem_SetChannelSpewLevelByTag(const char *pTag, LoggingSeverity_t minimumSeverity);
 BASIS0_API LoggingSeverity_t LoggingSystem_GetChannelSpewLevel(LoggingChannelID_t channelID);
@@ -137,41 +143,43 @@ BASIS0_API ILoggingListener *LoggingSystem_GetDefaultListener();
 // is off. LR_DEBUGGER is left to the caller, so that a break lands at the
 // place that logged.
 BASIS0_API LoggingResponse_t LoggingSystem_Log(LoggingChannelID_t channelID, LoggingSeverity_t severity,
-                                               const char *pFormat, ...) __attribute__((format(printf, 3, 4)));
-BASIS0_API LoggingResponse_t LoggingSystem_Log(LoggingChannelID_t channelID, LoggingSeverity_t severity, Color color,
-                                               const char *pFormat, ...) __attribute__((format(printf, 4, 5)));
+                                               const char *pFormat, ...)
+    __attribute__((format(printf, 3, 4)));
+BASIS0_API LoggingResponse_t LoggingSystem_Log(LoggingChannelID_t channelID, LoggingSeverity_t severity,
+                                               Color color, const char *pFormat, ...)
+    __attribute__((format(printf, 4, 5)));
 // The same with finished text (no formatting).
 BASIS0_API LoggingResponse_t LoggingSystem_LogDirect(LoggingChannelID_t channelID, LoggingSeverity_t severity,
                                                      Color color, const char *pMessage);
 
 // Channel definitions at file scope. The id is a global of the module.
 #define DECLARE_LOGGING_CHANNEL(Channel) extern LoggingChannelID_t Channel
-#define DEFINE_LOGGING_CHANNEL_NO_TAGS(Channel, ChannelName, ...)                                                \
+#define DEFINE_LOGGING_CHANNEL_NO_TAGS(Channel, ChannelName, ...)                                            \
   LoggingChannelID_t Channel = LoggingSystem_RegisterLoggingChannel(ChannelName, nullptr, ##__VA_ARGS__)
-#define BEGIN_DEFINE_LOGGING_CHANNEL(Channel, ChannelName, ...)                                                  \
-  static void Register_##Channel##_Tags();                                                                      \
-  LoggingChannelID_t Channel =                                                                                  \
-      LoggingSystem_RegisterLoggingChannel(ChannelName, Register_##Channel##_Tags, ##__VA_ARGS__);              \
+#define BEGIN_DEFINE_LOGGING_CHANNEL(Channel, ChannelName, ...)                                              \
+  static void Register_##Channel##_Tags();                                                                   \
+  LoggingChannelID_t Channel =                                                                               \
+      LoggingSystem_RegisterLoggingChannel(ChannelName, Register_##Channel##_Tags, ##__VA_ARGS__);           \
   static void Register_##Channel##_Tags() {
 #define ADD_LOGGING_CHANNEL_TAG(Tag) LoggingSystem_AddTagToCurrentChannel(Tag)
 #define END_DEFINE_LOGGING_CHANNEL() }
 
 // Logging calls that skip formatting when the channel would drop the text.
-#define Log_Msg(Channel, ...)                                                                                    \
-  do {                                                                                                           \
-    if (LoggingSystem_IsChannelEnabled(Channel, LS_MESSAGE))                                                     \
-      LoggingSystem_Log(Channel, LS_MESSAGE, __VA_ARGS__);                                                       \
+#define Log_Msg(Channel, ...)                                                                                \
+  do {                                                                                                       \
+    if (LoggingSystem_IsChannelEnabled(Channel, LS_MESSAGE))                                                 \
+      LoggingSystem_Log(Channel, LS_MESSAGE, __VA_ARGS__);                                                   \
   } while (0)
-#define Log_Warning(Channel, ...)                                                                                \
-  do {                                                                                                           \
-    if (LoggingSystem_IsChannelEnabled(Channel, LS_WARNING))                                                     \
-      LoggingSystem_Log(Channel, LS_WARNING, __VA_ARGS__);                                                       \
+#define Log_Warning(Channel, ...)                                                                            \
+  do {                                                                                                       \
+    if (LoggingSystem_IsChannelEnabled(Channel, LS_WARNING))                                                 \
+      LoggingSystem_Log(Channel, LS_WARNING, __VA_ARGS__);                                                   \
   } while (0)
-#define Log_Assert(Channel, ...)                                                                                 \
-  do {                                                                                                           \
-    if (LoggingSystem_IsChannelEnabled(Channel, LS_ASSERT) &&                                                    \
-        LoggingSystem_Log(Channel, LS_ASSERT, __VA_ARGS__) == LR_DEBUGGER)                                       \
-      Plat_DebugBreak();                                                                                         \
+#define Log_Assert(Channel, ...)                                                                             \
+  do {                                                                                                       \
+    if (LoggingSystem_IsChannelEnabled(Channel, LS_ASSERT) &&                                                \
+        LoggingSystem_Log(Channel, LS_ASSERT, __VA_ARGS__) == LR_DEBUGGER)                                   \
+      Plat_DebugBreak();                                                                                     \
   } while (0)
 // Errors are always logged: the policy ends the process.
 #define Log_Error(Channel, ...) LoggingSystem_Log(Channel, LS_ERROR, __VA_ARGS__)

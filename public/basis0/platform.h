@@ -58,9 +58,9 @@ struct CPUInformation {
   int m_Size; // sizeof(CPUInformation), for callers built against another layout
   bool m_bRDTSC, m_bCMOV, m_bFCMOV, m_bMMX, m_bSSE, m_bSSE2, m_bSSE3, m_bSSSE3, m_bSSE4a, m_bSSE41, m_bSSE42;
   bool m_bAVX, m_bCX16, m_b3DNow, m_bHT;
-  int m_nLogicalProcessors;  // processors this process may run on
-  int m_nPhysicalProcessors; // cores, counting each once
-  uint64 m_Speed;            // cycle-counter frequency in Hz (0 when unknown)
+  int m_nLogicalProcessors;    // processors this process may run on
+  int m_nPhysicalProcessors;   // cores, counting each once
+  uint64 m_Speed;              // cycle-counter frequency in Hz (0 when unknown)
   const char *m_szProcessorID; // vendor text, such as "GenuineIntel"
   const char *m_szProcessorBrand;
 };

@@ -285,7 +285,8 @@ using CAutoLock = CAutoLockT<CThreadMutex>;
 
 #define AUTO_LOCK_CONCAT2(a, b) a##b
 #define AUTO_LOCK_CONCAT(a, b) AUTO_LOCK_CONCAT2(a, b)
-#define AUTO_LOCK(mutex) CAutoLockT<std::remove_reference_t<decltype(mutex)>> AUTO_LOCK_CONCAT(autoLock_, __LINE__)(mutex)
+#define AUTO_LOCK(mutex)                                                                                     \
+  CAutoLockT<std::remove_reference_t<decltype(mutex)>> AUTO_LOCK_CONCAT(autoLock_, __LINE__)(mutex)
 
 // A thread object. Start runs Init on the new thread and returns its answer;
 // when Init succeeds the thread goes on with Run, then OnExit. A derived

@@ -155,7 +155,8 @@ public:
   // Waits until all (or, without bWaitAll, one) of the jobs finished. Returns
   // the number finished, or the index of the first finished job when not
   // waiting for all; -1 when the time ran out first.
-  virtual int YieldWait(CJob *const *jobs, int count, bool bWaitAll = true, unsigned timeoutMs = TT_INFINITE) = 0;
+  virtual int YieldWait(CJob *const *jobs, int count, bool bWaitAll = true,
+                        unsigned timeoutMs = TT_INFINITE) = 0;
   // Waits until no job is queued or running in this pool; false on timeout.
   // Never call it from one of the pool's own jobs.
   virtual bool WaitForIdle(unsigned timeoutMs = TT_INFINITE) = 0;

@@ -86,8 +86,10 @@ TEST_F(CommandLineTest, ParametersAndValuesTable) {
     bool present;
   };
   const Case cases[] = {
-      {"-game", "my mod", true}, {"-GAME", "my mod", true}, {"-width", "1024", true}, {"-dev", nullptr, true},
-      {"+map", "dm1", true},     {"-neg", "-5", true},      {"-last", nullptr, true}, {"-missing", nullptr, false},
+      {"-game", "my mod", true}, {"-GAME", "my mod", true},
+      {"-width", "1024", true},  {"-dev", nullptr, true},
+      {"+map", "dm1", true},     {"-neg", "-5", true},
+      {"-last", nullptr, true},  {"-missing", nullptr, false},
       {"dm1", nullptr, true}, // a bare argument is found; a switch after it is no value
   };
   for (const Case &c : cases) {

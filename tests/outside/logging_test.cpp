@@ -94,7 +94,8 @@ TEST(LoggingChannels, RegistrationLookupAndTags) {
   EXPECT_FALSE(LoggingSystem_HasTag(LOG_TEST_PLAIN, "TestTagA"));
 
   // A second registration of a name returns the first channel unchanged.
-  LoggingChannelID_t again = LoggingSystem_RegisterLoggingChannel("TESTPLAIN", nullptr, LCF_DO_NOT_ECHO, LS_ERROR);
+  LoggingChannelID_t again =
+      LoggingSystem_RegisterLoggingChannel("TESTPLAIN", nullptr, LCF_DO_NOT_ECHO, LS_ERROR);
   EXPECT_EQ(again, LOG_TEST_PLAIN);
   EXPECT_EQ(LoggingSystem_GetChannelFlags(LOG_TEST_PLAIN), 0);
   EXPECT_EQ(LoggingSystem_GetChannelSpewLevel(LOG_TEST_PLAIN), LS_MESSAGE);
@@ -129,10 +130,10 @@ TEST_F(LoggingTest, ClassicFunctionsRouteToTheirChannels) {
     const char *text;
   };
   const Expect expected[] = {
-      {LOG_GENERAL, LS_MESSAGE, "m1"},        {LOG_GENERAL, LS_WARNING, "w"},
-      {LOG_CONSOLE, LS_MESSAGE, "c"},         {LOG_CONSOLE, LS_MESSAGE, "cc"},
-      {LOG_DEVELOPER, LS_MESSAGE, "d"},       {LOG_DEVELOPER_VERBOSE, LS_MESSAGE, "dv"},
-      {LOG_DEVELOPER, LS_WARNING, "dw"},      {LOG_DEVELOPER_CONSOLE, LS_MESSAGE, "cd"},
+      {LOG_GENERAL, LS_MESSAGE, "m1"},   {LOG_GENERAL, LS_WARNING, "w"},
+      {LOG_CONSOLE, LS_MESSAGE, "c"},    {LOG_CONSOLE, LS_MESSAGE, "cc"},
+      {LOG_DEVELOPER, LS_MESSAGE, "d"},  {LOG_DEVELOPER_VERBOSE, LS_MESSAGE, "dv"},
+      {LOG_DEVELOPER, LS_WARNING, "dw"}, {LOG_DEVELOPER_CONSOLE, LS_MESSAGE, "cd"},
   };
   ASSERT_EQ(m_records.size(), std::size(expected));
   for (size_t i = 0; i < m_records.size(); ++i) {

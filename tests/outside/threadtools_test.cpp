@@ -59,7 +59,6 @@ TEST(SimpleThread, HandleMayBeReleasedWhileTheThreadRuns) {
   shared->go.Set();
   EXPECT_TRUE(shared->done.Wait());
   delete shared; // Set is the thread's last touch, and it is done once Wait returns
-
 }
 
 TEST(ThreadIdentity, MainThreadAndSmallIndices) {
