@@ -50,6 +50,8 @@ BASIS0_API void WriteMiniDump();
 using ThreadedLoadLibraryFunc = int (*)();
 BASIS0_API void SetThreadedLoadLibraryFunc(ThreadedLoadLibraryFunc fn);
 BASIS0_API ThreadedLoadLibraryFunc GetThreadedLoadLibraryFunc();
+// Full path of the loaded basis0 library (empty when unknown).
+BASIS0_API const char *Plat_GetBasis0Path();
 // Tells crash reporting that a module was loaded from the given path.
 BASIS0_API void StackToolsNotify_LoadedLibrary(const char *path);
 

@@ -13,7 +13,7 @@
 
 inline IFileSystem *LoadTestFileSystem() {
   static IFileSystem *s_pFileSystem = []() -> IFileSystem * {
-    CSysModule *module = Sys_LoadModule(QUARN_ROOT "/bin/diskfs_stdio.dll");
+    CSysModule *module = Sys_LoadModule((std::string(QUARN_ROOT) + "/bin/diskfs_stdio.dll").c_str());
     CreateInterfaceFn factory = Sys_GetFactory(module);
     return factory ? static_cast<IFileSystem *>(factory(FILESYSTEM_INTERFACE_VERSION, nullptr)) : nullptr;
   }();
