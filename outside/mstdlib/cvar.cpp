@@ -41,8 +41,9 @@ CCvar &CvarService() {
   return *s_pService;
 }
 
-// mstdlib is loaded with the executable, so its first user is the main
-// thread.
+// Made while mstdlib loads with the executable, so on the main thread.
+[[maybe_unused]] static const CCvar &s_LoadTimeService = CvarService();
+
 CCvar::CCvar() : m_MainThread(std::this_thread::get_id()) {}
 
 CVarDLLIdentifier_t CCvar::AllocateDLLIdentifier() { return m_nNextDLLIdentifier++; }
