@@ -103,3 +103,11 @@ void CalculateSphereFromProjectionMatrix(const VMatrix &cubeToWorld, Vector &cen
   centre = nearCentre + (farCentre - nearCentre) * (s / axisLength);
   radius = std::sqrt(s * s + nearRadiusSqr);
 }
+
+bool CalculateAABBFromForwardProjection(const VMatrix &worldToCube, Vector &mins, Vector &maxs) {
+  VMatrix cubeToWorld;
+  if (!MatrixInverseGeneral(worldToCube, cubeToWorld))
+    return false;
+  CalculateAABBFromProjectionMatrix(cubeToWorld, mins, maxs);
+  return true;
+}

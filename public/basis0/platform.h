@@ -47,3 +47,16 @@ BASIS0_API void SetThreadedLoadLibraryFunc(ThreadedLoadLibraryFunc fn);
 BASIS0_API ThreadedLoadLibraryFunc GetThreadedLoadLibraryFunc();
 // Tells crash reporting that a module was loaded from the given path.
 BASIS0_API void StackToolsNotify_LoadedLibrary(const char *path);
+
+// What the processor offers; filled once, on first use.
+struct CPUInformation {
+  int m_Size; // sizeof(CPUInformation), for callers built against another layout
+  bool m_bRDTSC, m_bCMOV, m_bFCMOV, m_bMMX, m_bSSE, m_bSSE2, m_bSSE3, m_bSSSE3, m_bSSE4a, m_bSSE41, m_bSSE42;
+  bool m_bAVX, m_bCX16, m_b3DNow, m_bHT;
+  int m_nLogicalProcessors;  // processors this process may run on
+  int m_nPhysicalProcessors; // cores, counting each once
+  uint64 m_Speed;            // cycle-counter frequency in Hz (0 when unknown)
+  const char *m_szProcessorID; // vendor text, such as "GenuineIntel"
+  const char *m_szProcessorBrand;
+};
+BASIS0_API const CPUInformation &GetCPUInformation();

@@ -73,6 +73,9 @@ void FrustumPlanesFromMatrix(const VMatrix &cubeToWorld, Frustum_t &frustum);
 // The box around the eight corners of [0,1]^3 carried through the matrix
 // with its projective divide.
 void CalculateAABBFromProjectionMatrix(const VMatrix &cubeToWorld, Vector &mins, Vector &maxs);
+// The same box from a forward (world-to-cube) matrix; false, with the box
+// untouched, when the matrix cannot be inverted.
+bool CalculateAABBFromForwardProjection(const VMatrix &worldToCube, Vector &mins, Vector &maxs);
 // A sphere around the volume, centred on the axis between the near and far
 // face centres where it is equally far from a near and a far corner.
 void CalculateSphereFromProjectionMatrix(const VMatrix &cubeToWorld, Vector &centre, float &radius);

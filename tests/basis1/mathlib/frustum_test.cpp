@@ -225,6 +225,22 @@ TEST(ProjectionBounds, BoxOfTheProjectedCube) {
   EXPECT_EQ(maxs, Vector(0, 0, 0));
 }
 
+TEST(ProjectionBounds, ForwardProjectionInvertsFirst) {
+  // The inverse of the cube-to-world scale and offset above gives its box back.
+  VMatrix cubeToWorld(4, 0, 0, -1, 0, 2, 0, 2, 0, 0, 4, 5, 0, 0, 0, 1), worldToCube;
+  ASSERT_TRUE(MatrixInverseGeneral(cubeToWorld, worldToCube));
+  Vector mins, maxs;
+  ASSERT_TRUE(CalculateAABBFromForwardProjection(worldToCube, mins, maxs));
+  EXPECT_TRUE(VecNear(mins, Vector(-1, 2, 5), 1e-4f));
+  EXPECT_TRUE(VecNear(maxs, Vector(3, 4, 9), 1e-4f));
+
+  Vector untouched(7, 7, 7);
+  VMatrix singular = g_IdentityVMatrix;
+  singular.m[1][1] = 0;
+  EXPECT_FALSE(CalculateAABBFromForwardProjection(singular, untouched, untouched));
+  EXPECT_EQ(untouched, Vector(7, 7, 7));
+}
+
 TEST(ProjectionBounds, SphereIsEquallyFarFromNearAndFarCorners) {
   Vector centre;
   float radius;
