@@ -95,9 +95,6 @@ public:
   void SetParent(ConVar *pParent) override;
   ConCommandBase *CreateSplitScreenCopy(int nSlot) override;
 
-  // The next object on this module's list.
-  const ConCommandBase *GetNext() const { return m_pNext; }
-
 protected:
   // Stores name, help and flags, puts the object on the module list (unless
   // FCVAR_UNLINKED) and, when the module has registered, registers it.
@@ -115,7 +112,6 @@ private:
   void Unlink();
 
   friend void ConVar_Register(int nCVarFlag, IConCommandBaseAccessor *pAccessor);
-  friend void ConVar_Unregister();
 };
 
 // A console command: a handler of one of three kinds and an optional
@@ -227,8 +223,6 @@ public:
   virtual bool IsServerBounded() const { return false; }
 
 protected:
-  ConVar() = default;
-
   virtual void InternalSetValue(const char *pValue);
   virtual void InternalSetFloatValue(float fNewValue);
   virtual void InternalSetIntValue(int nValue);
