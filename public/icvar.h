@@ -17,6 +17,7 @@
 // and the console print calls may be used from any thread.
 #pragma once
 
+#include "appframework/iappsystem.h"
 #include "basis0/dbg.h"
 #include "basis1/interface.h"
 #include "color.h"
@@ -68,9 +69,10 @@ public:
   virtual ConCommandBase *CreateSplitScreenCopy(int nSlot) = 0;
 };
 
-// Consulted before the service links a newcomer (child) to a registered
-// object of the same name (parent); false refuses the link.
-class ICvarQuery {
+// The engine's query object ("VCvarQuery001"), which installs itself in the
+// service: consulted before the service links a newcomer (child) to a
+// registered object of the same name (parent); false refuses the link.
+class ICvarQuery : public IAppSystem {
 public:
   virtual bool CheckConVarLinkage(ConCommandBase *pChild, ConCommandBase *pParent) = 0;
 
@@ -89,7 +91,10 @@ protected:
   ~IConsoleDisplayFunc() = default;
 };
 
-class ICvar {
+// An application system of its own: its stages do no work (registrations
+// outlive its shutdown, as modules unregister later), and it answers
+// QueryInterface for "VEngineCvar007" only.
+class ICvar : public IAppSystem {
 public:
   // Module identifiers: a new one per registering module, never reused.
   virtual CVarDLLIdentifier_t AllocateDLLIdentifier() = 0;

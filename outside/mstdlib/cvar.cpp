@@ -46,6 +46,18 @@ CCvar &CvarService() {
 
 CCvar::CCvar() : m_MainThread(std::this_thread::get_id()) {}
 
+bool CCvar::Connect(CreateInterfaceFn) { return true; }
+void CCvar::Disconnect() {}
+void *CCvar::QueryInterface(const char *pInterfaceName) {
+  return MStdLib_GetICVarFactory()(pInterfaceName, nullptr);
+}
+InitReturnVal_t CCvar::Init() { return INIT_OK; }
+void CCvar::Shutdown() {}
+const AppSystemInfo_t *CCvar::GetDependencies() { return nullptr; }
+// Services outside the engine sit below all of its tiers.
+int CCvar::GetTier() { return 0; }
+void CCvar::Reconnect(CreateInterfaceFn, const char *) {}
+
 CVarDLLIdentifier_t CCvar::AllocateDLLIdentifier() { return m_nNextDLLIdentifier++; }
 
 void CCvar::RegisterConCommand(ConCommandBase *pCommandBase) {

@@ -29,6 +29,15 @@ class CCvar final : public ICvar {
 public:
   CCvar();
 
+  bool Connect(CreateInterfaceFn factory) override;
+  void Disconnect() override;
+  void *QueryInterface(const char *pInterfaceName) override;
+  InitReturnVal_t Init() override;
+  void Shutdown() override;
+  const AppSystemInfo_t *GetDependencies() override;
+  int GetTier() override;
+  void Reconnect(CreateInterfaceFn factory, const char *pInterfaceName) override;
+
   CVarDLLIdentifier_t AllocateDLLIdentifier() override;
   void RegisterConCommand(ConCommandBase *pCommandBase) override;
   void UnregisterConCommand(ConCommandBase *pCommandBase) override;

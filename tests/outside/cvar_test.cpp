@@ -1,6 +1,7 @@
 // mstdlib's console-variable service: the factory, iteration, counting,
 // linking refused by the query object, reverting, global callbacks and the
 // display sinks. Objects are registered with the service directly.
+#include "appframework/baseappsystem.h"
 #include "basis1/convar.h"
 #include "icvar.h"
 
@@ -34,6 +35,14 @@ TEST(CvarFactory, ServesOnlyTheServiceVersion) {
   EXPECT_EQ(factory("VEngineCvar007", nullptr), pService);
   EXPECT_EQ(factory("VEngineCvar006", &code), nullptr);
   EXPECT_EQ(code, IFACE_FAILED);
+
+  // An application system whose stages always succeed.
+  auto *pSystem = static_cast<ICvar *>(pService);
+  EXPECT_TRUE(pSystem->Connect(factory));
+  EXPECT_EQ(pSystem->Init(), INIT_OK);
+  EXPECT_EQ(pSystem->QueryInterface(CVAR_INTERFACE_VERSION), pService);
+  EXPECT_EQ(pSystem->QueryInterface("VCvarQuery001"), nullptr);
+  EXPECT_EQ(pSystem->GetDependencies(), nullptr);
 }
 
 TEST_F(CvarService, IteratesInRegistrationOrderAndCounts) {
@@ -64,7 +73,7 @@ TEST_F(CvarService, IteratesInRegistrationOrderAndCounts) {
   EXPECT_EQ(m_pCvar->GetCommandBase(before + 1), &c);
 }
 
-struct RefusingQuery : ICvarQuery {
+struct RefusingQuery : CBaseAppSystem<ICvarQuery> {
   bool CheckConVarLinkage(ConCommandBase *pChild, ConCommandBase *pParent) override {
     m_Asked.push_back(std::string(pChild->GetName()) + "->" + pParent->GetName());
     return false;
