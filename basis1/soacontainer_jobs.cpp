@@ -3,6 +3,7 @@
 #include "basis1/soacontainer.h"
 
 #include "basis0/dbg.h"
+#include "mstdlib/jobthread.h"
 
 #include <algorithm>
 #include <atomic>
@@ -52,7 +53,24 @@ void CSOAContainer::ForEachRowChunk(void (*fn)(void *, int, int), void *context)
     return;
   }
   CRowChunkQueue queue(m_nRows, fn, context);
-  // The calling thread always takes part; with the shared pool present,
-  // min(pool threads, chunks) - 1 worker jobs drain the same queue beside it.
+  IThreadPool *pool = g_pThreadPool;
+  const int participants = std::min(pool ? pool->NumThreads() : 0, queue.ChunkCount());
+  if (participants <= 1) {
+    queue.Drain();
+    return;
+  }
+
+  // The calling thread is one participant; the others are pool jobs.
+  CJob *jobs[MAX_POOL_THREADS];
+  const int jobCount = std::min(participants - 1, int(MAX_POOL_THREADS));
+  for (int i = 0; i < jobCount; ++i)
+    jobs[i] = pool->QueueCall([&queue] { queue.Drain(); });
   queue.Drain();
+  // Jobs no thread has taken yet find the queue empty: run them here rather
+  // than wait for a thread that may be busy (even waiting on us).
+  for (int i = 0; i < jobCount; ++i)
+    jobs[i]->Execute();
+  pool->YieldWait(jobs, jobCount);
+  for (int i = 0; i < jobCount; ++i)
+    jobs[i]->Release();
 }

@@ -1,6 +1,8 @@
 // Time, debugger and process services.
 #include "basis0/platform.h"
 
+#include "os/os_process.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,10 @@ bool Plat_IsInDebugSession() {
 }
 
 void Plat_DebugString(const char *text) { fputs(text, stderr); }
+
+void Plat_MessageBox(const char *pTitle, const char *pMessage) {
+  os::MessageBox(pTitle ? pTitle : "", pMessage ? pMessage : "");
+}
 
 void Plat_ExitProcess(int code) {
   fflush(stdout);

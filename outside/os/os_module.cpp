@@ -2,7 +2,7 @@
 
 #include "os/os_path.h"
 
-#include "basis0/memalloc.h"
+#include "basis0/platform.h"
 
 #include <cctype>
 #include <climits>
@@ -37,15 +37,9 @@ const char *RootDir() {
   // The root is the parent of the bin/ folder that holds basis0, which is
   // the same for the game, its game libraries and for test programs.
   static std::string s_root = [] {
-    Dl_info info;
-    if (dladdr(static_cast<void *>(&g_pMemAlloc), &info) && info.dli_fname) {
-      char real[PATH_MAX];
-      if (realpath(info.dli_fname, real)) {
-        std::string dir = Dirname(real);
-        if (dir.size() >= 4 && dir.compare(dir.size() - 4, 4, "/bin") == 0)
-          return dir.substr(0, dir.size() - 4);
-      }
-    }
+    std::string dir = Dirname(Plat_GetBasis0Path());
+    if (dir.size() >= 4 && dir.compare(dir.size() - 4, 4, "/bin") == 0)
+      return dir.substr(0, dir.size() - 4);
     return Dirname(ExecutablePath());
   }();
   return s_root.c_str();

@@ -70,7 +70,11 @@ public:
   CUtlMemory(CUtlMemory &&other) noexcept : CUtlMemory() { Swap(other); }
   CUtlMemory &operator=(CUtlMemory &&other) noexcept {
     if (this != &other) {
+      // Purge leaves caller memory in place: drop it before the swap, or
+      // the moved-from side would take it over as owned and free it.
       Purge();
+      m_pMemory = nullptr;
+      m_nAllocationCount = 0;
       m_nGrowSize = 0;
       Swap(other);
     }

@@ -1,6 +1,7 @@
 // mstdlib, the support library shared by every module: the console-variable
-// service, the key-values system, random numbers, the thread pool and
-// process utilities.
+// service, the key-values system, random numbers (random.h), thread pools and
+// jobs (jobthread.h) and process utilities. Its API is exported with
+// MSTDLIB_API.
 #pragma once
 
 #include "basis0/platform.h"

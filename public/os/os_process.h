@@ -1,14 +1,26 @@
 // Operating-system boundary for the process: the command-line text and
 // message boxes.
+//
+// The command line travels as one text with Windows-style quoting, as the
+// launcher's entry expects. Arguments are separated by blanks; a double
+// quote starts or ends a quoted stretch where blanks are kept; backslashes
+// are literal except before a double quote, where 2n of them give n and
+// the quote keeps its meaning, and 2n+1 give n and a literal quote.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace os {
 
-// Joins argv into one command-line text with Windows-style quoting: an
-// argument with blanks or quotes is quoted, inner quotes are escaped.
+// Quotes one argument when it is empty or holds a blank or a quote, so that
+// SplitCommandLine gives it back unchanged.
+std::string QuoteArgument(const std::string &arg);
+// Joins argv with QuoteArgument between single blanks.
 std::string JoinCommandLine(int argc, char **argv);
+// Splits a command-line text into its arguments. Any bytes are accepted; an
+// unterminated quote runs to the end of the text.
+std::vector<std::string> SplitCommandLine(const char *text);
 
 // Shows a message box when a display is present; always writes the caption
 // and text to stderr so that headless runs keep the message.

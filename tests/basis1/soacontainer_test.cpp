@@ -1,6 +1,8 @@
 // The structure-of-arrays container: layout, strides, fills and copies.
 #include "basis1/soacontainer.h"
 
+#include "mstdlib/jobthread.h"
+
 #include <cstdint>
 #include <gtest/gtest.h>
 
@@ -146,6 +148,33 @@ TEST(SOAContainerTest, CopyAttrFromCopiesGridsAndConstantGroups) {
   b.CopyAttrFrom(a, ATTR_RED, ATTR_CONST);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(*b.ElementPointer<float>(ATTR_RED, 1, 0, 0), 1.0f);
+}
+
+TEST(SOAContainerTest, LargeGridsFillAndCopyOnTheSharedPool) {
+  ThreadPoolStartParams_t params;
+  params.nThreads = 3;
+  ASSERT_TRUE(g_pThreadPool->Start(params));
+  {
+    CSOAContainer a, b;
+    for (CSOAContainer *soa : {&a, &b}) {
+      soa->SetAttributeType(ATTR_RED, ATTRDATATYPE_FLOAT);
+      soa->SetAttributeType(ATTR_POS, ATTRDATATYPE_VECTOR);
+      soa->SetSize(70, 96, 3); // 32 chunks of 3 rows
+    }
+    a.FillAttr(ATTR_POS, 4.0f);
+    for (int s = 0; s < 3; ++s)
+      for (int r = 0; r < 96; ++r)
+        *a.ElementPointer<float>(ATTR_RED, 69, r, s) = float(r + 1000 * s);
+    b.CopyAttrFrom(a, ATTR_RED);
+    b.CopyAttrFrom(a, ATTR_POS);
+    for (int s = 0; s < 3; ++s)
+      for (int r = 0; r < 96; ++r) {
+        ASSERT_EQ(*b.ElementPointer<float>(ATTR_RED, 69, r, s), float(r + 1000 * s));
+        for (int c = 0; c < 72; ++c)
+          ASSERT_EQ(b.ElementPointer<float>(ATTR_POS, c, r, s)[2], 4.0f);
+      }
+  }
+  EXPECT_TRUE(g_pThreadPool->Stop());
 }
 
 } // namespace

@@ -109,6 +109,21 @@ TEST(UtlMemoryTest, EnsureCapacityIsExactAndExternalMemoryNeverMoves) {
   EXPECT_EQ(ext.NumAllocated(), 4);
 }
 
+TEST(UtlMemoryTest, MoveIntoExternalMemoryDoesNotHandItOver) {
+  // The moved-from side must not end up owning (and freeing) caller memory.
+  int block[4] = {1, 2, 3, 4};
+  CUtlMemory<int> target(block, 4);
+  {
+    CUtlMemory<int> source(0, 8);
+    int *owned = source.Base();
+    target = std::move(source);
+    EXPECT_EQ(target.Base(), owned);
+    EXPECT_FALSE(target.IsExternallyAllocated());
+    EXPECT_EQ(source.Base(), nullptr);
+  }
+  EXPECT_EQ(block[0], 1);
+}
+
 TEST(UtlVectorTest, GrowthFollowsTheMemoryRule) {
   CUtlVector<int> v;
   EXPECT_EQ(v.Base(), nullptr);

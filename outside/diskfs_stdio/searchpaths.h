@@ -1,0 +1,37 @@
+// The file system's search paths and the one place where a name becomes a
+// real path: separators turned into '/', components found without regard to
+// case.
+#pragma once
+
+#include "filesystem.h"
+
+#include <shared_mutex>
+#include <string>
+#include <vector>
+
+class CSearchPathList {
+public:
+  void Add(const char *pPath, const char *pPathID, SearchPathAdd_t addType);
+  bool Remove(const char *pPath, const char *pPathID);
+  // Removes every folder of the id; every folder at all for null.
+  void RemoveAll(const char *pPathID);
+  int Describe(const char *pPathID, char *pDest, int maxLen);
+
+  // The real path of an existing entry named by pName, searched through the
+  // folders of the id in order; with bRegularFile only regular files count.
+  bool FindExisting(const char *pName, const char *pPathID, bool bRegularFile, std::string &out);
+  // The real path a new or rewritten file named pName goes to.
+  bool FindWriteTarget(const char *pName, const char *pPathID, std::string &out);
+
+private:
+  struct Entry {
+    std::string folder; // absolute, '/' separators, with a trailing '/'
+    std::string pathID;
+  };
+  static bool Matches(const Entry &entry, const char *pPathID);
+  // Folder + name resolved against the disk; false when it does not fit.
+  static bool Resolve(const std::string &folder, const char *pName, std::string &out);
+
+  std::shared_mutex m_Lock;
+  std::vector<Entry> m_Paths;
+};

@@ -1,0 +1,94 @@
+// Key names as symbols. One store holds every distinct spelling; the
+// case-insensitive map points a folded name at the spelling seen first, the
+// exact map points each spelling at its own entry.
+#include "keyvaluessystem_local.h"
+
+#include <mutex>
+
+namespace {
+// Symbols fit the 24 bits a node keeps for them; all ones means "none".
+constexpr HKeySymbol kMaxSymbol = 0xFFFFFE;
+} // namespace
+
+size_t CKeyValuesSymbolTable::FoldHash::operator()(std::string_view s) const {
+  uint32_t hash = 2166136261u; // FNV-1a over the folded bytes
+  for (char c : s) {
+    hash ^= uint8_t(KeyValuesFoldChar(c));
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+bool CKeyValuesSymbolTable::FoldEqual::operator()(std::string_view a, std::string_view b) const {
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (KeyValuesFoldChar(a[i]) != KeyValuesFoldChar(b[i]))
+      return false;
+  return true;
+}
+
+HKeySymbol CKeyValuesSymbolTable::Lookup(std::string_view name, bool bCaseSensitive) const {
+  if (bCaseSensitive) {
+    auto it = m_Exact.find(name);
+    return it == m_Exact.end() ? INVALID_KEY_SYMBOL : it->second;
+  }
+  auto it = m_Caseless.find(name);
+  return it == m_Caseless.end() ? INVALID_KEY_SYMBOL : it->second;
+}
+
+HKeySymbol CKeyValuesSymbolTable::AddText(std::string_view name) {
+  if (m_Texts.size() > size_t(kMaxSymbol))
+    return INVALID_KEY_SYMBOL;
+  const HKeySymbol symbol = HKeySymbol(m_Texts.size());
+  const std::string &text = m_Texts.emplace_back(name);
+  m_Exact.emplace(std::string_view(text), symbol);
+  return symbol;
+}
+
+HKeySymbol CKeyValuesSymbolTable::Find(const char *pName, bool bCreate) {
+  const std::string_view name(pName ? pName : "");
+  {
+    std::shared_lock lock(m_Lock);
+    HKeySymbol symbol = Lookup(name, false);
+    if (symbol != INVALID_KEY_SYMBOL || !bCreate)
+      return symbol;
+  }
+  std::unique_lock lock(m_Lock);
+  HKeySymbol symbol = Lookup(name, false);
+  if (symbol != INVALID_KEY_SYMBOL)
+    return symbol;
+  // The exact spelling may already be stored: every exact entry also has a
+  // caseless one, so this only happens for a spelling seen first here.
+  symbol = Lookup(name, true);
+  if (symbol == INVALID_KEY_SYMBOL)
+    symbol = AddText(name);
+  if (symbol != INVALID_KEY_SYMBOL)
+    m_Caseless.emplace(std::string_view(m_Texts[size_t(symbol)]), symbol);
+  return symbol;
+}
+
+HKeySymbol CKeyValuesSymbolTable::FindCaseSensitive(HKeySymbol &hCaseInsensitive, const char *pName,
+                                                    bool bCreate) {
+  const std::string_view name(pName ? pName : "");
+  {
+    std::shared_lock lock(m_Lock);
+    hCaseInsensitive = Lookup(name, false);
+    HKeySymbol symbol = Lookup(name, true);
+    if ((hCaseInsensitive != INVALID_KEY_SYMBOL && symbol != INVALID_KEY_SYMBOL) || !bCreate)
+      return symbol;
+  }
+  hCaseInsensitive = Find(pName, true);
+  std::unique_lock lock(m_Lock);
+  HKeySymbol symbol = Lookup(name, true);
+  if (symbol == INVALID_KEY_SYMBOL)
+    symbol = AddText(name);
+  return symbol;
+}
+
+const char *CKeyValuesSymbolTable::Text(HKeySymbol symbol) {
+  std::shared_lock lock(m_Lock);
+  if (symbol < 0 || size_t(symbol) >= m_Texts.size())
+    return "";
+  return m_Texts[size_t(symbol)].c_str();
+}

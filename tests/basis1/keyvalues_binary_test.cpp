@@ -1,0 +1,164 @@
+// The binary form: exact bytes, round trips of every type, byte swapping
+// and refusals.
+#include "keyvalues_test_util.h"
+
+#include "basis1/utlbuffer.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> Bytes(const CUtlBuffer &buf) {
+  const uint8_t *p = static_cast<const uint8_t *>(buf.Base());
+  return std::vector<uint8_t>(p, p + buf.TellPut());
+}
+
+TEST(KeyValuesBinary, OneStringChildIsByteExact) {
+  KeyValuesPtr kv(new KeyValues("root", "a", "b"));
+  CUtlBuffer buf;
+  ASSERT_TRUE(kv->GetFirstSubKey()->WriteAsBinary(buf));
+  EXPECT_EQ(Bytes(buf), (std::vector<uint8_t>{0x01, 'a', 0x00, 'b', 0x00, 0x0B}));
+}
+
+TEST(KeyValuesBinary, EveryTypeHasItsLayout) {
+  KeyValuesPtr kv(new KeyValues("r"));
+  kv->SetInt("i", 0x01020304);
+  kv->SetFloat("f", 1.0f);
+  int dummy;
+  kv->SetPtr("p", &dummy);
+  kv->SetWString("w", u"hi");
+  kv->SetColor("c", Color(1, 2, 3, 4));
+  kv->SetUint64("u", 0x0102030405060708ull);
+  kv->FindKey("e", true);
+  CUtlBuffer buf;
+  ASSERT_TRUE(kv->WriteAsBinary(buf));
+  const std::vector<uint8_t> expected = {
+      0x00, 'r', 0,                                       // a block...
+      0x02, 'i', 0, 0x04, 0x03, 0x02, 0x01,               // int, little-endian
+      0x03, 'f', 0, 0x00, 0x00, 0x80, 0x3F,               // float 1.0
+      0x04, 'p', 0, 0x00, 0x00, 0x00, 0x00,               // a pointer is 4 zero bytes
+      0x05, 'w', 0, 0x02, 0x00, 'h',  0,    'i', 0,       // count, then UTF-16 units
+      0x06, 'c', 0, 1,    2,    3,    4,                  // red, green, blue, alpha
+      0x07, 'u', 0, 8,    7,    6,    5,    4,   3, 2, 1, // 64-bit
+      0x00, 'e', 0, 0x0B,                                 // an empty block
+      0x0B,                                               // ...ends its children
+      0x0B,                                               // and the top-level list ends
+  };
+  EXPECT_EQ(Bytes(buf), expected);
+
+  KeyValuesPtr back(new KeyValues("x"));
+  ASSERT_TRUE(back->ReadAsBinary(buf));
+  EXPECT_STREQ(back->GetName(), "r");
+  EXPECT_EQ(back->GetInt("i"), 0x01020304);
+  EXPECT_FLOAT_EQ(back->GetFloat("f"), 1.0f);
+  EXPECT_EQ(back->GetDataType("p"), KeyValues::TYPE_PTR);
+  EXPECT_EQ(back->GetPtr("p", &dummy), nullptr); // read back as null
+  EXPECT_EQ(std::u16string(back->GetWString("w")), u"hi");
+  EXPECT_EQ(back->GetColor("c"), Color(1, 2, 3, 4));
+  EXPECT_EQ(back->GetUint64("u"), 0x0102030405060708ull);
+  // An empty block comes back holding one unnamed, empty child.
+  KeyValues *e = back->FindKey("e");
+  ASSERT_NE(e, nullptr);
+  ASSERT_NE(e->GetFirstSubKey(), nullptr);
+  EXPECT_STREQ(e->GetFirstSubKey()->GetName(), "");
+  EXPECT_EQ(e->GetFirstSubKey()->GetDataType(), KeyValues::TYPE_NONE);
+  EXPECT_EQ(e->GetFirstSubKey()->GetFirstSubKey(), nullptr);
+  EXPECT_EQ(e->GetFirstSubKey()->GetNextKey(), nullptr);
+}
+
+TEST(KeyValuesBinary, SiblingsRoundTripAndReplaceTheOldTree) {
+  KeyValuesPtr first(new KeyValues("one", "k", 1));
+  KeyValues *second = new KeyValues("two");
+  second->SetString("deep/er/est", "x");
+  first->SetNextKey(second);
+  CUtlBuffer buf;
+  ASSERT_TRUE(first->WriteAsBinary(buf));
+
+  KeyValuesPtr back(new KeyValues("old", "stale", "value"));
+  back->SetNextKey(new KeyValues("stale sibling"));
+  ASSERT_TRUE(back->ReadAsBinary(buf));
+  EXPECT_STREQ(back->GetName(), "one");
+  EXPECT_EQ(back->FindKey("stale"), nullptr);
+  ASSERT_NE(back->GetNextKey(), nullptr);
+  EXPECT_STREQ(back->GetNextKey()->GetString("deep/er/est"), "x");
+  EXPECT_EQ(back->GetNextKey()->GetNextKey(), nullptr);
+  EXPECT_EQ(buf.GetBytesRemaining(), 0);
+}
+
+TEST(KeyValuesBinary, ByteSwappingReversesNumbers) {
+  KeyValuesPtr kv(new KeyValues("r", "i", 0x01020304));
+  kv->SetWString("w", u"A");
+  CUtlBuffer buf;
+  buf.ActivateByteSwapping(true);
+  ASSERT_TRUE(kv->WriteAsBinary(buf));
+  EXPECT_EQ(Bytes(buf), (std::vector<uint8_t>{0x00, 'r', 0, 0x02, 'i', 0, 0x01, 0x02, 0x03, 0x04, 0x05, 'w',
+                                              0, 0x00, 0x01, 0x00, 'A', 0x0B, 0x0B}));
+  KeyValuesPtr back(new KeyValues("x"));
+  ASSERT_TRUE(back->ReadAsBinary(buf));
+  EXPECT_EQ(back->GetInt("i"), 0x01020304);
+  EXPECT_EQ(std::u16string(back->GetWString("w")), u"A");
+}
+
+TEST(KeyValuesBinary, RefusesTextAndFailedBuffers) {
+  KeyValuesPtr kv(new KeyValues("r", "a", "b"));
+  CUtlBuffer text(0, 0, CUtlBuffer::TEXT_BUFFER);
+  EXPECT_FALSE(kv->WriteAsBinary(text));
+  EXPECT_FALSE(kv->ReadAsBinary(text));
+  EXPECT_STREQ(kv->GetString("a"), "b"); // untouched
+
+  CUtlBuffer empty;
+  EXPECT_FALSE(kv->ReadAsBinary(empty)); // nothing to read is an error
+  EXPECT_FALSE(kv->ReadAsBinary(empty)); // and stays one
+
+  const uint8_t endOnly[] = {0x0B};
+  CUtlBuffer end(endOnly, sizeof(endOnly), CUtlBuffer::READ_ONLY);
+  KeyValuesPtr emptyTree(new KeyValues("x", "a", 1));
+  EXPECT_TRUE(emptyTree->ReadAsBinary(end));
+  EXPECT_STREQ(emptyTree->GetName(), "");
+  EXPECT_EQ(emptyTree->GetFirstSubKey(), nullptr);
+
+  const uint8_t badType[] = {0x09, 'a', 0, 0x0B};
+  const uint8_t negativeCount[] = {0x05, 'w', 0, 0xFF, 0xFF, 0x0B};
+  const uint8_t countTooBig[] = {0x05, 'w', 0, 0x10, 0x00, 'a', 0, 0x0B};
+  const uint8_t noEnd[] = {0x01, 'a', 0, 'b', 0};
+  const uint8_t cutInt[] = {0x02, 'i', 0, 1, 2};
+  struct Bad {
+    const uint8_t *data;
+    int size;
+  };
+  for (const Bad &bad :
+       {Bad{badType, sizeof(badType)}, Bad{negativeCount, sizeof(negativeCount)},
+        Bad{countTooBig, sizeof(countTooBig)}, Bad{noEnd, sizeof(noEnd)}, Bad{cutInt, sizeof(cutInt)}}) {
+    CUtlBuffer buf(bad.data, bad.size, CUtlBuffer::READ_ONLY);
+    KeyValuesPtr tree(new KeyValues("x"));
+    EXPECT_FALSE(tree->ReadAsBinary(buf)) << int(bad.data[0]) << " size " << bad.size;
+  }
+}
+
+TEST(KeyValuesBinary, LongTextsAndDeepNesting) {
+  // Names and strings keep 1022 characters; the rest is skipped.
+  KeyValuesPtr kv(new KeyValues(std::string(2000, 'n').c_str()));
+  kv->SetString(std::string(1500, 'k').c_str(), std::string(3000, 'v').c_str());
+  kv->SetInt("after", 9);
+  CUtlBuffer buf;
+  ASSERT_TRUE(kv->WriteAsBinary(buf));
+  KeyValuesPtr back(new KeyValues("x"));
+  ASSERT_TRUE(back->ReadAsBinary(buf));
+  EXPECT_EQ(std::string(back->GetName()), std::string(1022, 'n'));
+  EXPECT_EQ(std::string(back->GetString(std::string(1022, 'k').c_str())), std::string(1022, 'v'));
+  EXPECT_EQ(back->GetInt("after"), 9);
+
+  // Nesting deeper than the readers allow is refused, not recursed into.
+  std::vector<uint8_t> deep;
+  for (int i = 0; i < 100000; ++i)
+    deep.insert(deep.end(), {0x00, 'd', 0});
+  deep.insert(deep.end(), 100001, 0x0B);
+  CUtlBuffer deepBuf(deep.data(), int(deep.size()), CUtlBuffer::READ_ONLY);
+  KeyValuesPtr tree(new KeyValues("x"));
+  EXPECT_FALSE(tree->ReadAsBinary(deepBuf));
+}
+
+} // namespace

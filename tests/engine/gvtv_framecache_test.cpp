@@ -1,0 +1,48 @@
+// The relay server's frame lookup by tick and its cache.
+#include "basis1/convar.h"
+#include "gvtv/gvtvserver.h"
+
+#include <gtest/gtest.h>
+
+extern ConVar tv_deltacache;
+
+namespace {
+
+TEST(GVTVFrameCache, CachesExactLookups) {
+  CGVTVServer server;
+  auto *pFrame1 = new CClientFrame(1);
+  auto *pFrame5 = new CClientFrame(5);
+  server.AddClientFrame(pFrame1);
+  server.AddClientFrame(pFrame5);
+
+  EXPECT_STREQ(tv_deltacache.GetString(), "2");
+  EXPECT_EQ(server.GetFrameForTick(5), pFrame5);
+  EXPECT_EQ(server.GetFrameForTick(5), pFrame5);
+  EXPECT_EQ(server.GetFrameCacheCount(), 1);
+  EXPECT_EQ(server.GetFrameForTick(3), nullptr);
+  EXPECT_EQ(server.GetFrameForTick(-1), nullptr);
+  EXPECT_EQ(server.GetFrameCacheCount(), 3);
+
+  // A stored miss stays a miss until the cache is emptied.
+  auto *pFrame7 = new CClientFrame(7);
+  server.AddClientFrame(pFrame7);
+  EXPECT_EQ(server.GetFrameForTick(3), nullptr);
+  server.ClearFrameCache();
+  EXPECT_EQ(server.GetFrameCacheCount(), 0);
+  EXPECT_EQ(server.GetFrameForTick(7), pFrame7);
+  EXPECT_EQ(server.GetFrameForTick(1), pFrame1);
+}
+
+TEST(GVTVFrameCache, DisabledCacheAsksTheFrameList) {
+  CGVTVServer server;
+  auto *pFrame2 = new CClientFrame(2);
+  server.AddClientFrame(pFrame2);
+  tv_deltacache.SetValue(0);
+  EXPECT_EQ(server.GetFrameForTick(2), pFrame2);
+  EXPECT_EQ(server.GetFrameForTick(3), nullptr);
+  EXPECT_EQ(server.GetFrameCacheCount(), 0);
+  tv_deltacache.SetValue(2);
+  EXPECT_EQ(server.GetClientFrame(3, false), pFrame2);
+}
+
+} // namespace

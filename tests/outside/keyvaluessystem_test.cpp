@@ -1,0 +1,90 @@
+// mstdlib's key-values system: name symbols, condition symbols, node memory
+// and the load lock.
+#include "mstdlib/ikeyvaluessystem.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(KeyValuesSystem, CaseInsensitiveSymbolsKeepTheFirstSpelling) {
+  IKeyValuesSystem *kvs = KeyValuesSystem();
+  ASSERT_EQ(kvs, KeyValuesSystem());
+  const HKeySymbol first = kvs->GetSymbolForString("KvsTest_MixedCase");
+  ASSERT_NE(first, INVALID_KEY_SYMBOL);
+  EXPECT_LE(first, 0xFFFFFE);
+  EXPECT_EQ(kvs->GetSymbolForString("kvstest_mixedcase"), first);
+  EXPECT_EQ(kvs->GetSymbolForString("KVSTEST_MIXEDCASE", false), first);
+  EXPECT_STREQ(kvs->GetStringForSymbol(first), "KvsTest_MixedCase");
+
+  EXPECT_EQ(kvs->GetSymbolForString("KvsTest_NeverSeen", false), INVALID_KEY_SYMBOL);
+  EXPECT_STREQ(kvs->GetStringForSymbol(INVALID_KEY_SYMBOL), "");
+  EXPECT_STREQ(kvs->GetStringForSymbol(0x7FFFFFFF), "");
+  // Null reads as the empty name.
+  EXPECT_EQ(kvs->GetSymbolForString(nullptr), kvs->GetSymbolForString(""));
+}
+
+TEST(KeyValuesSystem, CaseSensitiveSymbolsKeepEachSpelling) {
+  IKeyValuesSystem *kvs = KeyValuesSystem();
+  HKeySymbol caseless1 = INVALID_KEY_SYMBOL, caseless2 = INVALID_KEY_SYMBOL;
+  const HKeySymbol exact1 = kvs->GetSymbolForStringCaseSensitive(caseless1, "KvsTest_Exact");
+  const HKeySymbol exact2 = kvs->GetSymbolForStringCaseSensitive(caseless2, "kvstest_EXACT");
+  EXPECT_NE(exact1, exact2);
+  EXPECT_EQ(caseless1, caseless2);
+  EXPECT_STREQ(kvs->GetStringForSymbol(exact1), "KvsTest_Exact");
+  EXPECT_STREQ(kvs->GetStringForSymbol(exact2), "kvstest_EXACT");
+  EXPECT_STREQ(kvs->GetStringForSymbol(caseless1), "KvsTest_Exact");
+
+  HKeySymbol caseless3 = 0;
+  EXPECT_EQ(kvs->GetSymbolForStringCaseSensitive(caseless3, "KvsTest_Absent", false), INVALID_KEY_SYMBOL);
+  EXPECT_EQ(caseless3, INVALID_KEY_SYMBOL);
+}
+
+TEST(KeyValuesSystem, SymbolsAreSharedAcrossThreads) {
+  // Every thread creates the same names; each name ends with one symbol.
+  constexpr int kThreads = 4, kNames = 200;
+  std::vector<std::vector<HKeySymbol>> seen(kThreads, std::vector<HKeySymbol>(kNames));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([t, &seen] {
+      for (int i = 0; i < kNames; ++i) {
+        const std::string name = "KvsThread_" + std::to_string(i);
+        seen[t][i] = KeyValuesSystem()->GetSymbolForString(name.c_str());
+      }
+    });
+  for (std::thread &thread : threads)
+    thread.join();
+  for (int t = 1; t < kThreads; ++t)
+    EXPECT_EQ(seen[t], seen[0]);
+}
+
+TEST(KeyValuesSystem, ConditionSymbolsIgnoreCaseAndDollar) {
+  IKeyValuesSystem *kvs = KeyValuesSystem();
+  EXPECT_FALSE(kvs->GetKeyValuesExpressionSymbol("KVSTEST_LOWVIOLENCE"));
+  kvs->AddKeyValuesExpressionSymbol("$KvsTest_LowViolence");
+  EXPECT_TRUE(kvs->GetKeyValuesExpressionSymbol("KVSTEST_LOWVIOLENCE"));
+  EXPECT_TRUE(kvs->GetKeyValuesExpressionSymbol("$kvstest_lowviolence"));
+  kvs->RemoveKeyValuesExpressionSymbol("kvstest_lowviolence");
+  EXPECT_FALSE(kvs->GetKeyValuesExpressionSymbol("$KVSTEST_LOWVIOLENCE"));
+  EXPECT_FALSE(kvs->GetKeyValuesExpressionSymbol(nullptr));
+}
+
+TEST(KeyValuesSystem, NodeMemoryAndRecursiveLoadLock) {
+  IKeyValuesSystem *kvs = KeyValuesSystem();
+  void *mem = kvs->AllocKeyValuesMemory(64);
+  ASSERT_NE(mem, nullptr);
+  memset(mem, 0xAB, 64);
+  kvs->FreeKeyValuesMemory(mem);
+  kvs->FreeKeyValuesMemory(kvs->AllocKeyValuesMemory(0));
+
+  // The same thread may take the load lock again (an include inside a load).
+  kvs->LockLoad();
+  kvs->LockLoad();
+  kvs->UnlockLoad();
+  kvs->UnlockLoad();
+}
+
+} // namespace
