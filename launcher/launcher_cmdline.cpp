@@ -4,6 +4,7 @@
 #include "basis1/strtools.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -19,8 +20,8 @@ constexpr FileArgumentCommand kFileArgumentCommands[] = {
 };
 
 constexpr const char *kVideoSwitches[] = {
-    "-w",       "-h",          "-width", "-height",    "-sw",        "-startwindowed",
-    "-windowed", "-window",    "-full",  "-fullscreen", "-autoconfig", "+mat_hdr_level",
+    "-w",        "-h",      "-width", "-height",     "-sw",         "-startwindowed",
+    "-windowed", "-window", "-full",  "-fullscreen", "-autoconfig", "+mat_hdr_level",
 };
 
 } // namespace
@@ -44,6 +45,18 @@ void LauncherCmdLine_GameFromExecutable(const char *pExecutableName) {
     return;
   CommandLine()->RemoveParm("-game");
   CommandLine()->AppendParm("-game", pExecutableName);
+}
+
+void LauncherCmdLine_MotionControllerVariant() {
+  const char *pGame = CommandLine()->ParmValue("-game");
+  if (!pGame || Q_strcmp(pGame, "ferrule2") || CommandLine()->CheckParm("-nosixense"))
+    return;
+  FILE *fp = fopen("ferrule2_sixense/gameinfo.txt", "rb");
+  if (!fp)
+    return;
+  fclose(fp);
+  CommandLine()->RemoveParm("-game");
+  CommandLine()->AppendParm("-game", "ferrule2_sixense");
 }
 
 void LauncherCmdLine_RemoveDuplicateGame() {

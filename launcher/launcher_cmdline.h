@@ -7,6 +7,10 @@
 // The executable's name (no folder, no extension, lower-cased) becomes the
 // game folder unless it is empty or "gv2" or the command line names a game.
 void LauncherCmdLine_GameFromExecutable(const char *pExecutableName);
+// "-game ferrule2" becomes the motion-controller variant when its
+// "ferrule2_sixense/gameinfo.txt" exists below the working folder, unless
+// -nosixense is given.
+void LauncherCmdLine_MotionControllerVariant();
 // "-game a -game b" ends as one -game with the last value, quoted.
 void LauncherCmdLine_RemoveDuplicateGame();
 // A file argument's console command: ".dem" plays it, ".sav" loads it,

@@ -25,9 +25,10 @@ int HandOverCommandLine() {
     os::MessageBox("Quarn Engine Not Running", "The modified entity keyvalues could not be sent to the Quarn "
                                                "Engine because the engine does not appear to be running.");
   } else {
-    os::MessageBox("Quarn Engine Declined Request",
-                   "The Quarn Engine was found running, but did not accept the request to load a savegame. It "
-                   "may be an old version of the engine that does not support this functionality.");
+    os::MessageBox(
+        "Quarn Engine Declined Request",
+        "The Quarn Engine was found running, but did not accept the request to load a savegame. It "
+        "may be an old version of the engine that does not support this functionality.");
   }
   return -1;
 }

@@ -81,6 +81,7 @@ DLL_EXPORT int LauncherMain(void *hInstance, void *hPrevInstance, const char *lp
   SetupBaseDirectory();
 
   LauncherCmdLine_GameFromExecutable(LauncherCmdLine_ExecutableName(os::ExecutablePath()).c_str());
+  LauncherCmdLine_MotionControllerVariant();
   LauncherCmdLine_RemoveDuplicateGame();
 
   if (CommandLine()->FindParm("-textmode")) {

@@ -58,7 +58,8 @@ bool CQuarnAppSystemGroup::Create() {
   if (!AddSystems(kLauncherSystems))
     return false;
   for (const AppSystemInfo_t *pSystem = kLauncherSystems; *pSystem->m_pModuleName; ++pSystem)
-    COM_TimestampedLog("CQuarnAppSystemGroup::Create() - %s from %s", pSystem->m_pInterfaceName, pSystem->m_pModuleName);
+    COM_TimestampedLog("CQuarnAppSystemGroup::Create() - %s from %s", pSystem->m_pInterfaceName,
+                       pSystem->m_pModuleName);
 
   if (WantsDepot()) {
     int nDepot = LoadModule("depotlib.dll");
@@ -69,7 +70,8 @@ bool CQuarnAppSystemGroup::Create() {
   if (!AddSystem(LoadModule("mstdlib.dll"), PROCESS_UTILS_INTERFACE_VERSION))
     return false;
 
-  if (CommandLine()->FindParm("-dev") && !AddSystem(LoadModule("assetcache.dll"), "VResourceAccessControl001"))
+  if (CommandLine()->FindParm("-dev") &&
+      !AddSystem(LoadModule("assetcache.dll"), "VResourceAccessControl001"))
     return false;
 
   g_pSurfaceSys = static_cast<ISurfaceSys *>(FindSystem("VSurfaceSys080"));

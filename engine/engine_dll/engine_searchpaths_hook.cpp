@@ -4,4 +4,6 @@
 
 #include "engine_launcher_api.h"
 
-bool EngineSearchPaths_InitFromStartupInfo(const StartupInfo_t &info) { return info.m_pInitialMod != nullptr; }
+bool EngineSearchPaths_InitFromStartupInfo(const StartupInfo_t &info) {
+  return info.m_pInitialMod != nullptr;
+}

@@ -12,7 +12,7 @@ namespace {
 
 // The interfaces the engine cannot run without.
 const char *const kRequiredInterfaces[] = {
-    "VMeshRender026", "VAssetCache003", "MPhysics031", "MDLCache004",
+    "VMeshRender026",      "VAssetCache003",     "MPhysics031",      "MDLCache004",
     "MatSystemSurface006", "InputHubVersion001", "VSoundEmitter003",
 };
 
@@ -51,7 +51,9 @@ public:
     m_AppSystemFactory = nullptr;
   }
 
-  void *QueryInterface(const char *pInterfaceName) override { return Sys_GetFactoryThis()(pInterfaceName, nullptr); }
+  void *QueryInterface(const char *pInterfaceName) override {
+    return Sys_GetFactoryThis()(pInterfaceName, nullptr);
+  }
 
   InitReturnVal_t Init() override {
     COM_TimestampedLog("CEngineAPI::Init");

@@ -24,7 +24,8 @@ public:
   bool Load(const char *pModuleName) {
     m_pModule = Sys_LoadModule(pModuleName);
     CreateInterfaceFn factory = m_pModule ? Sys_GetFactory(m_pModule) : nullptr;
-    m_pFileSystem = factory ? static_cast<IFileSystem *>(factory(FILESYSTEM_INTERFACE_VERSION, nullptr)) : nullptr;
+    m_pFileSystem =
+        factory ? static_cast<IFileSystem *>(factory(FILESYSTEM_INTERFACE_VERSION, nullptr)) : nullptr;
     return m_pFileSystem != nullptr;
   }
   void Unload() {

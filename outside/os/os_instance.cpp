@@ -23,8 +23,10 @@ socklen_t CopyDataAddress(const char *windowClass, sockaddr_un &addr) {
   memset(&addr, 0, sizeof(addr));
   addr.sun_family = AF_UNIX;
   char name[sizeof(addr.sun_path) - 1];
-  int n = snprintf(name, sizeof(name), "%s.%u", windowClass ? windowClass : "", static_cast<unsigned>(getuid()));
-  size_t len = n < 0 ? 0 : (static_cast<size_t>(n) < sizeof(name) ? static_cast<size_t>(n) : sizeof(name) - 1);
+  int n =
+      snprintf(name, sizeof(name), "%s.%u", windowClass ? windowClass : "", static_cast<unsigned>(getuid()));
+  size_t len =
+      n < 0 ? 0 : (static_cast<size_t>(n) < sizeof(name) ? static_cast<size_t>(n) : sizeof(name) - 1);
   memcpy(addr.sun_path + 1, name, len);
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + len);
 }
@@ -129,7 +131,8 @@ bool CopyDataReceiver::ServeOne(Handler handler, void *context) {
     return false;
   unsigned char header[4];
   bool ok = ReadAll(fd, header, 4);
-  uint32_t size = ok ? header[0] | header[1] << 8 | header[2] << 16 | static_cast<uint32_t>(header[3]) << 24 : 0;
+  uint32_t size =
+      ok ? header[0] | header[1] << 8 | header[2] << 16 | static_cast<uint32_t>(header[3]) << 24 : 0;
   ok = ok && size <= kMaxMessage;
   std::vector<char> data;
   if (ok) {

@@ -3,6 +3,8 @@
 
 #include "basis0/icommandline.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -39,6 +41,35 @@ TEST(LauncherCmdLine, ExecutableNameIsLowerCasedWithoutFolderOrExtension) {
   EXPECT_EQ(LauncherCmdLine_ExecutableName("C:\\Game\\Other.EXE"), "other");
   EXPECT_EQ(LauncherCmdLine_ExecutableName("gv2"), "gv2");
   EXPECT_EQ(LauncherCmdLine_ExecutableName(""), "");
+}
+
+TEST(LauncherCmdLine, MotionControllerVariantNeedsItsGameInfo) {
+  char tmpl[] = "/tmp/quarn_sixense_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::filesystem::path dir = tmpl, oldCwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  const struct {
+    const char *m_pCmdLine;
+    bool m_bFilePresent;
+    const char *m_pExpected;
+  } kCases[] = {
+      {"exe -game ferrule2", false, "exe -game ferrule2"},
+      {"exe -game ferrule2 -x", true, "exe -x -game ferrule2_sixense"},
+      {"exe -game ferrule2 -nosixense", true, "exe -game ferrule2 -nosixense"},
+      {"exe -game Ferrule2", true, "exe -game Ferrule2"},
+  };
+  for (const auto &c : kCases) {
+    std::filesystem::remove_all(dir / "ferrule2_sixense");
+    if (c.m_bFilePresent) {
+      std::filesystem::create_directory(dir / "ferrule2_sixense");
+      std::ofstream(dir / "ferrule2_sixense" / "gameinfo.txt") << "x";
+    }
+    CommandLine()->CreateCmdLine(c.m_pCmdLine);
+    LauncherCmdLine_MotionControllerVariant();
+    EXPECT_STREQ(CommandLine()->GetCmdLine(), c.m_pExpected) << c.m_pCmdLine;
+  }
+  std::filesystem::current_path(oldCwd);
+  std::filesystem::remove_all(dir);
 }
 
 struct ForwardCase {

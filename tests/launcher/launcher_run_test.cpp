@@ -57,8 +57,8 @@ protected:
     char tmpl[] = "/tmp/quarn_launcher_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     m_Temp = tmpl;
-    m_Env = {"XDG_RUNTIME_DIR=" + m_Temp.string(), "QUARN_REGISTRY_FILE=" + (m_Temp / "registry.txt").string(),
-             "ASAN_OPTIONS=detect_leaks=0"};
+    m_Env = {"XDG_RUNTIME_DIR=" + m_Temp.string(),
+             "QUARN_REGISTRY_FILE=" + (m_Temp / "registry.txt").string(), "ASAN_OPTIONS=detect_leaks=0"};
   }
   // Takes the single-instance lock the way a running game holds it.
   bool HoldSingleInstanceLock() {
@@ -162,7 +162,8 @@ TEST_F(LauncherRunTest, RestartRunsAgainWithoutVideoSwitches) {
                 fs::copy_options::overwrite_existing);
   fs::path engineLog = m_Temp / "engine.log";
   m_Env.push_back("FIXTURE_ENGINE_LOG=" + engineLog.string());
-  RunResult r = Run({"-textmode", "-w", "640", "-fullscreen", "+mat_hdr_level", "2", "-game", "g", "+map", "m"}, root);
+  RunResult r =
+      Run({"-textmode", "-w", "640", "-fullscreen", "+mat_hdr_level", "2", "-game", "g", "+map", "m"}, root);
   EXPECT_EQ(r.m_nExitCode, 0) << r.m_Stderr;
 
   std::ifstream in(engineLog);

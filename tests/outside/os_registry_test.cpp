@@ -64,13 +64,13 @@ TEST_F(RegistryTest, ValuesKeepTheirTypeAndSurviveRewrites) {
 
 TEST_F(RegistryTest, MalformedLinesAreSkipped) {
   static const char kRaw[] = "k\tgood\ti\t5\n"
-                       "k\tbad\ti\t99999999999\n"
-                       "k\tnotype\tq\tv\n"
-                       "k\tshort\n"
-                       "\tnokey\ts\tv\n"
-                       "k\tnum\ti\t12x\n"
-                       "\x01\xff\0\t\t\t\t\n"
-                       "k\ttext\ts\ttrail\\";
+                             "k\tbad\ti\t99999999999\n"
+                             "k\tnotype\tq\tv\n"
+                             "k\tshort\n"
+                             "\tnokey\ts\tv\n"
+                             "k\tnum\ti\t12x\n"
+                             "\x01\xff\0\t\t\t\t\n"
+                             "k\ttext\ts\ttrail\\";
   WriteRaw(std::string(kRaw, sizeof(kRaw) - 1));
   int32_t n = 0;
   EXPECT_TRUE(os::RegistryGetInt("k", "good", &n));
