@@ -11,6 +11,7 @@
 #include "launcher_instance.h"
 #include "launcher_local.h"
 #include "launcher_logging.h"
+#include "mstdlib/jobthread.h"
 #include "os/os_cwd.h"
 #include "os/os_module.h"
 #include "os/os_process.h"
@@ -82,6 +83,11 @@ DLL_EXPORT int LauncherMain(void *hInstance, void *hPrevInstance, const char *lp
 
   LauncherCmdLine_GameFromExecutable(LauncherCmdLine_ExecutableName(os::ExecutablePath()).c_str());
   LauncherCmdLine_MotionControllerVariant();
+  if (CommandLine()->FindParm("-tslist")) {
+    // basis0 has no list or queue self-tests yet; the thread pool's runs.
+    DevMsg("Running Thread Pool tests\n");
+    RunThreadPoolTests();
+  }
   LauncherCmdLine_RemoveDuplicateGame();
 
   if (CommandLine()->FindParm("-textmode")) {
