@@ -48,13 +48,16 @@ void LogFileChanged(IConVar *pVar, const char *, float) {
 ConVar con_timestamp("con_timestamp", "0", 0, "Prefix console.log entries with timestamps");
 ConVar con_logfile("con_logfile", "", 0, "Console output gets written to this file", LogFileChanged);
 ConVar con_trace("con_trace", "0", 0, "Print console text to low level printout.");
-ConVar con_filter_enable("con_filter_enable", "0", 0,
-                         "Filters console output based on the setting of con_filter_text. 1 filters completely, "
-                         "2 displays filtered text brighter than other text.");
-ConVar con_filter_text("con_filter_text", "", 0, "Text with which to filter console spew. Set con_filter_enable "
-                                                 "1 or 2 to activate.");
-ConVar con_filter_text_out("con_filter_text_out", "", 0, "Text with which to filter OUT of console spew. Set "
-                                                         "con_filter_enable 1 or 2 to activate.");
+ConVar
+    con_filter_enable("con_filter_enable", "0", 0,
+                      "Filters console output based on the setting of con_filter_text. 1 filters completely, "
+                      "2 displays filtered text brighter than other text.");
+ConVar con_filter_text("con_filter_text", "", 0,
+                       "Text with which to filter console spew. Set con_filter_enable "
+                       "1 or 2 to activate.");
+ConVar con_filter_text_out("con_filter_text_out", "", 0,
+                           "Text with which to filter OUT of console spew. Set "
+                           "con_filter_enable 1 or 2 to activate.");
 
 const char *Timestamp() {
   static char s_Buffer[128];
@@ -106,7 +109,8 @@ void ColorPrintRoutine(const Color &clr, const char *pText, bool bFromListener) 
   bool bDone = false;
   switch (con_filter_enable.GetInt()) {
   case 1:
-    bDone = (bHasFilter && !Contains(pText, con_filter_text)) || (bHasFilterOut && Contains(pText, con_filter_text_out));
+    bDone = (bHasFilter && !Contains(pText, con_filter_text)) ||
+            (bHasFilterOut && Contains(pText, con_filter_text_out));
     break;
   case 2:
     if (bHasFilterOut && Contains(pText, con_filter_text_out)) {
@@ -172,7 +176,9 @@ public:
       clr = Color(255, 0, 0, 255);
       break;
     default:
-      clr = pContext->m_Color.GetRawColor() == UNSPECIFIED_LOGGING_COLOR.GetRawColor() ? Color(255, 255, 255, 255) : pContext->m_Color;
+      clr = pContext->m_Color.GetRawColor() == UNSPECIFIED_LOGGING_COLOR.GetRawColor()
+                ? Color(255, 255, 255, 255)
+                : pContext->m_Color;
       break;
     }
     PrintEntry(clr, pMessage, true);

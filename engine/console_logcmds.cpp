@@ -85,7 +85,8 @@ bool SetLevel(LoggingChannelID_t channel, const char *pValue) {
   static const struct {
     const char *m_pName;
     LoggingSeverity_t m_Severity;
-  } kLevels[] = {{"all", LS_MESSAGE}, {"warning", LS_WARNING}, {"error", LS_ERROR}, {"off", LS_HIGHEST_SEVERITY}};
+  } kLevels[] = {
+      {"all", LS_MESSAGE}, {"warning", LS_WARNING}, {"error", LS_ERROR}, {"off", LS_HIGHEST_SEVERITY}};
   for (const auto &level : kLevels) {
     if (!Q_stricmp(pValue, level.m_pName)) {
       Log_Msg(LOG_CONSOLE, "Setting channel '%s' minimum spew level to '%s'.\n",
@@ -169,8 +170,8 @@ static ConCommand log_flags_command("log_flags", log_flags_f,
                                     FCVAR_DONTRECORD);
 
 static void log_dumpchannels_f(const CCommand &) {
-  Log_Msg(LOG_CONSOLE, "%-4s    %-32s    %-10s    %-10s    %-32s    %-32s\n", "ID", "Channel Name", "Severity",
-          "Color", "Flags", "Tags");
+  Log_Msg(LOG_CONSOLE, "%-4s    %-32s    %-10s    %-10s    %-32s    %-32s\n", "ID", "Channel Name",
+          "Severity", "Color", "Flags", "Tags");
   char dashes[149];
   memset(dashes, '-', 148);
   dashes[148] = '\0';
@@ -178,7 +179,8 @@ static void log_dumpchannels_f(const CCommand &) {
   for (LoggingChannelID_t channel = LoggingSystem_GetFirstChannelID(); channel != INVALID_LOGGING_CHANNEL_ID;
        channel = LoggingSystem_GetNextChannelID(channel)) {
     const Color clr = LoggingSystem_GetChannelColor(channel);
-    const uint32_t rgba = uint32_t(clr.r()) << 24 | uint32_t(clr.g()) << 16 | uint32_t(clr.b()) << 8 | clr.a();
+    const uint32_t rgba =
+        uint32_t(clr.r()) << 24 | uint32_t(clr.g()) << 16 | uint32_t(clr.b()) << 8 | clr.a();
     const int flags = LoggingSystem_GetChannelFlags(channel);
     char flagText[64] = "";
     if (flags & LCF_CONSOLE_ONLY)
@@ -192,12 +194,13 @@ static void log_dumpchannels_f(const CCommand &) {
       Q_strncat(tagText, "]", sizeof(tagText));
     }
     Log_Msg(LOG_CONSOLE, "%-4d    %-32s    %-10s    0x%08X    %-32s    %-32s\n", channel,
-            LoggingSystem_GetChannelName(channel), SeverityName(LoggingSystem_GetChannelSpewLevel(channel)), rgba,
-            flagText, tagText);
+            LoggingSystem_GetChannelName(channel), SeverityName(LoggingSystem_GetChannelSpewLevel(channel)),
+            rgba, flagText, tagText);
   }
 }
-static ConCommand log_dumpchannels_command("log_dumpchannels", log_dumpchannels_f, "Dumps information about all "
-                                                                                   "logging channels.",
+static ConCommand log_dumpchannels_command("log_dumpchannels", log_dumpchannels_f,
+                                           "Dumps information about all "
+                                           "logging channels.",
                                            FCVAR_DONTRECORD);
 
 // Referenced from the console's start-up so that a static link keeps these

@@ -14,8 +14,9 @@
 #include <cstdarg>
 #include <cstring>
 
-static ConVar con_notifytime("con_notifytime", "8", 0, "How long to display recent console text to the upper part "
-                                                       "of the game window");
+static ConVar con_notifytime("con_notifytime", "8", 0,
+                             "How long to display recent console text to the upper part "
+                             "of the game window");
 static ConVar contimes("contimes", "8", 0, "Number of console lines to overlay for debugging.");
 
 namespace {
@@ -51,7 +52,8 @@ void Touch(ConNotifyLine_t &line, const Color &clr) {
   line.m_flLifeRemaining = con_notifytime.GetFloat();
 }
 
-void SetDebugLine(int idx, float flExpire, const float color[3], bool bFixed, const char *pFormat, va_list args) {
+void SetDebugLine(int idx, float flExpire, const float color[3], bool bFixed, const char *pFormat,
+                  va_list args) {
   char text[MAX_NOTIFY_TEXT * 4];
   Q_vsnprintf(text, sizeof(text), pFormat, args);
   ConDebugLine_t &line = s_DebugLines[idx];
@@ -119,8 +121,7 @@ void Con_NPrintf(int idx, const char *pFormat, ...) {
 void Con_NXPrintf(const con_nprint_t *pInfo, const char *pFormat, ...) {
   if (!pInfo || pInfo->index < 0 || pInfo->index >= MAX_DBG_NOTIFY)
     return;
-  const float flExpire =
-      pInfo->time_to_live == -1.0f ? -1.0f : float(Plat_FloatTime()) + pInfo->time_to_live;
+  const float flExpire = pInfo->time_to_live == -1.0f ? -1.0f : float(Plat_FloatTime()) + pInfo->time_to_live;
   va_list args;
   va_start(args, pFormat);
   SetDebugLine(pInfo->index, flExpire, pInfo->color, pInfo->fixed_width_font, pFormat, args);

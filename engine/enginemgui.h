@@ -68,7 +68,7 @@ IEngineMGui *EngineMGui();
 void SetEngineMGui(IEngineMGui *pUI); // null restores the stand-in
 IToolFrameworkInternal *ToolFramework();
 void SetToolFramework(IToolFrameworkInternal *pTools); // null restores the stand-in
-IClientKeyInput *ClientKeyInput();                  // null while no client library is loaded
+IClientKeyInput *ClientKeyInput();                     // null while no client library is loaded
 void SetClientKeyInput(IClientKeyInput *pClient);
 
 // The loading plaque (world rendering).

@@ -83,7 +83,8 @@ static void key_listboundkeys_f(const CCommand &) {
       ConMsg("\"%s\" = \"%s\"\n", Key_NameForCode(code), Key_GetBinding(code));
   }
 }
-static ConCommand key_listboundkeys_command("key_listboundkeys", key_listboundkeys_f, "List bound keys with bindings.", 0);
+static ConCommand key_listboundkeys_command("key_listboundkeys", key_listboundkeys_f,
+                                            "List bound keys with bindings.", 0);
 
 static void key_findbinding_f(const CCommand &args) {
   if (args.ArgC() != 2 || !*args[1]) {
@@ -99,7 +100,8 @@ static void key_findbinding_f(const CCommand &args) {
       ConMsg("\"%s\" = \"%s\"\n", Key_NameForCode(code), Key_GetBinding(code));
   }
 }
-static ConCommand key_findbinding_command("key_findbinding", key_findbinding_f, "Find key bound to specified command string.", 0);
+static ConCommand key_findbinding_command("key_findbinding", key_findbinding_f,
+                                          "Find key bound to specified command string.", 0);
 
 static void escape_f(const CCommand &) { EngineMGui()->HideMenuShell(); }
 static ConCommand escape_command("escape", escape_f, "Escape key pressed.", FCVAR_CLIENTCMD_CAN_EXECUTE);

@@ -65,7 +65,8 @@ void LoadDefaults() {
   CharacterSetBuild(&breaks, "{}()':");
   char keyName[1024];
   char command[1024];
-  while (NextToken(buf, breaks, keyName, sizeof(keyName)) && NextToken(buf, breaks, command, sizeof(command))) {
+  while (NextToken(buf, breaks, keyName, sizeof(keyName)) &&
+         NextToken(buf, breaks, command, sizeof(command))) {
     keyName[255] = '\0';
     DefaultKey_t &entry = s_Defaults.m_Entries[s_Defaults.m_Entries.AddToTail()];
     entry.m_Command = command;

@@ -118,8 +118,8 @@ void DispatchToLayers(const KeyEvent_t &event) {
     return;
   }
   const bool bEscape = event.m_nCode == KEY_ESCAPE;
-  const int order[] = {LAYER_TOOLS, bEscape ? LAYER_NONE : LAYER_ENGINE_UI, LAYER_CLIENT_HOOK, LAYER_CLIENT_INPUT,
-                       bEscape ? LAYER_ENGINE_UI : LAYER_NONE, LAYER_BINDING};
+  const int order[] = {LAYER_TOOLS,        bEscape ? LAYER_NONE : LAYER_ENGINE_UI, LAYER_CLIENT_HOOK,
+                       LAYER_CLIENT_INPUT, bEscape ? LAYER_ENGINE_UI : LAYER_NONE, LAYER_BINDING};
   for (int layer : order) {
     if (layer == LAYER_NONE || !OfferToLayer(layer, event))
       continue;

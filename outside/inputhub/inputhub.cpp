@@ -8,7 +8,9 @@
 namespace {
 class CInputSystem final : public CBaseAppSystem<IInputSystem> {
 public:
-  const char *ButtonCodeToString(ButtonCode_t code) const override { return InputHub_ButtonCodeToString(code); }
+  const char *ButtonCodeToString(ButtonCode_t code) const override {
+    return InputHub_ButtonCodeToString(code);
+  }
   ButtonCode_t StringToButtonCode(const char *pName) const override {
     return InputHub_StringToButtonCode(pName);
   }

@@ -6,8 +6,8 @@
 #include "basis1/convar_fixture.h"
 #include "basis1/interface_connect.h"
 #include "console.h"
-#include "keys.h"
 #include "inputhub/iinputhub.h"
+#include "keys.h"
 #include "outside/filesystem_test_util.h"
 
 #include <string>

@@ -30,7 +30,6 @@ protected:
   }
 };
 
-
 TEST_F(KeysTest, KeyNamesRoundTrip) {
   for (ButtonCode_t code = KEY_FIRST; code < BUTTON_CODE_LAST; ++code) {
     const char *pName = Key_NameForCode(code);
@@ -117,9 +116,9 @@ TEST_F(KeysTest, DefaultKeysAndForcebind) {
   Run("bind e +attack");
   Run("bind r +reload");
   Run("forcebind +forward +use +reload");
-  EXPECT_EQ(Binding("W"), "+forward");       // its free default key
-  EXPECT_EQ(Binding("F"), "+use");           // E was taken: the next free key
-  EXPECT_EQ(Binding("R"), "");               // not listed: obsolete
+  EXPECT_EQ(Binding("W"), "+forward"); // its free default key
+  EXPECT_EQ(Binding("F"), "+use");     // E was taken: the next free key
+  EXPECT_EQ(Binding("R"), "");         // not listed: obsolete
 }
 
 TEST_F(KeysTest, MissingDefaultListChangesNothing) {
