@@ -11,7 +11,7 @@
 
 #include <cstdio>
 
-static ConVar in_forceuser("in_forceuser", "0", FCVAR_CHEAT, "Force user input to this split screen player.");
+static ConVar in_forceuser("in_forceuser", "0", 0, "Force user input to this split screen player.");
 
 namespace {
 
