@@ -92,9 +92,9 @@ TEST_F(LauncherRunTest, TextModeRunsTheEngineOnceFromAnyFolder) {
   const std::string text = log.str();
   const char *kOrder[] = {
       "CQuarnAppSystemGroup::Create()",
-      "Took ",
       "VCvarQuery001 from engine.dll",
       "VENGINE_LAUNCHER_API_VERSION004 from engine.dll",
+      "secs to load libraries and get factories.",
       "CEngineAPI::Connect",
       "CEngineAPI::SetStartupInfo",
       "CEngineAPI::Init",
