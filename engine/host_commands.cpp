@@ -38,14 +38,17 @@ ConCommand display_elapsedtime("display_elapsedtime", Pending,
                                "Displays how much time has elapsed since the game started", FCVAR_CHEAT);
 ConCommand host_writeconfig("host_writeconfig", Pending,
                             "Store current settings to config.cfg (or specified .cfg file).");
-ConCommand host_writeconfig_ss("host_writeconfig_ss", Pending,
-                               "Store current settings to config.cfg (or specified .cfg file) with first param "
-                               "as splitscreen index.");
-ConCommand recompute_speed("recompute_speed", PendingNoArgs, "Recomputes clock speed (for debugging purposes).",
-                           FCVAR_CHEAT);
-ConCommand dti_flush("dti_flush", PendingNoArgs,
-                     "Write out the datatable instrumentation files (you must run with -dti for this to work).");
-ConCommand host_runofftime("host_runofftime", Pending, "Run off some time without rendering/updating sounds\n");
+ConCommand
+    host_writeconfig_ss("host_writeconfig_ss", Pending,
+                        "Store current settings to config.cfg (or specified .cfg file) with first param "
+                        "as splitscreen index.");
+ConCommand recompute_speed("recompute_speed", PendingNoArgs,
+                           "Recomputes clock speed (for debugging purposes).", FCVAR_CHEAT);
+ConCommand
+    dti_flush("dti_flush", PendingNoArgs,
+              "Write out the datatable instrumentation files (you must run with -dti for this to work).");
+ConCommand host_runofftime("host_runofftime", Pending,
+                           "Run off some time without rendering/updating sounds\n");
 
 // Host commands.
 ConCommand _restart("_restart", Pending, "Shutdown and restart the engine.");
@@ -53,10 +56,12 @@ ConCommand light_crosshair("light_crosshair", PendingNoArgs, "Show texture color
 ConCommand status("status", Pending, "Display map and connection status.");
 ConCommand ping("ping", Pending, "Display ping to server.");
 ConCommand map_edit("map_edit", Pending);
-ConCommand restart("restart", Pending,
-                   "Restart the game on the same level (add setpos to jump to current view position on restart).");
-ConCommand reload("reload", Pending,
-                  "Reload the most recent saved game (add setpos to jump to current view position on reload).");
+ConCommand
+    restart("restart", Pending,
+            "Restart the game on the same level (add setpos to jump to current view position on restart).");
+ConCommand
+    reload("reload", Pending,
+           "Reload the most recent saved game (add setpos to jump to current view position on reload).");
 ConCommand disconnect("disconnect", Pending, "Disconnect game from server.");
 ConCommand version("version", Pending, "Print version info string.");
 ConCommand pause("pause", Pending, "Toggle the server pause state.");
@@ -88,12 +93,14 @@ ConCommand flush_locked("flush_locked", Pending, "Flush unlocked and locked cach
 ConCommand cache_print("cache_print", Pending, "cache_print [section]\nPrint out contents of cache memory.");
 ConCommand cache_print_lru("cache_print_lru", Pending,
                            "cache_print_lru [section]\nPrint out contents of cache memory.");
-ConCommand cache_print_summary("cache_print_summary", Pending,
-                               "cache_print_summary [section]\nPrint out a summary contents of cache memory.");
-ConCommand ss_connect("ss_connect", Pending,
-                      "If connected with available split screen slots, connects a split screen player to this "
-                      "machine.",
-                      FCVAR_NOCONSOLE);
+ConCommand
+    cache_print_summary("cache_print_summary", Pending,
+                        "cache_print_summary [section]\nPrint out a summary contents of cache memory.");
+ConCommand
+    ss_connect("ss_connect", Pending,
+               "If connected with available split screen slots, connects a split screen player to this "
+               "machine.",
+               FCVAR_NOCONSOLE);
 ConCommand ss_disconnect("ss_disconnect", Pending,
                          "Disconnects a split screen player from this machine (optionally the given slot).",
                          FCVAR_NOCONSOLE);

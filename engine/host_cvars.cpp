@@ -19,25 +19,30 @@ void HostnameChanged(IConVar *, const char *, float) {}
 
 ConVar host_showcachemiss("host_showcachemiss", "0", 0,
                           "Print a debug message when the client or server cache is missed.");
-ConVar mem_dumpstats("mem_dumpstats", "0", 0,
-                     "Dump current and max heap usage info to console at end of frame ( set to 2 for continuous "
-                     "output )\n");
-ConVar host_ShowIPCCallCount("host_ShowIPCCallCount", "0", 0,
-                             "Print # of IPC calls this number of times per second. If set to -1, the # of IPC "
-                             "calls is shown every frame.");
+ConVar
+    mem_dumpstats("mem_dumpstats", "0", 0,
+                  "Dump current and max heap usage info to console at end of frame ( set to 2 for continuous "
+                  "output )\n");
+ConVar
+    host_ShowIPCCallCount("host_ShowIPCCallCount", "0", 0,
+                          "Print # of IPC calls this number of times per second. If set to -1, the # of IPC "
+                          "calls is shown every frame.");
 ConVar mprof_server_spike_threshold("mprof_server_spike_threshold", "999.0");
 ConVar mprof_server_thread("mprof_server_thread", "0");
 ConVar host_thread_mode("host_thread_mode", "0", FCVAR_NOCONSOLE,
                         "Run the host in threaded mode, (0 == off, 1 == if multicore, 2 == force)");
 ConVar host_threaded_sound("host_threaded_sound", "0", 0, "Run the sound on a thread (independent of mix)");
-ConVar threadpool_affinity("threadpool_affinity", "1", 0, "Enable setting affinity", ThreadPoolAffinityChanged);
+ConVar threadpool_affinity("threadpool_affinity", "1", 0, "Enable setting affinity",
+                           ThreadPoolAffinityChanged);
 ConVar threadpool_reserve("threadpool_reserve", "0", 0,
-                          "Consume the specified number of threads in the thread pool", ThreadPoolReserveChanged);
+                          "Consume the specified number of threads in the thread pool",
+                          ThreadPoolReserveChanged);
 ConVar host_profile("host_profile", "0");
 ConVar skill("skill", "1", FCVAR_ARCHIVE, "Game skill level (1-3).", true, 1.0f, true, 3.0f);
 ConVar host_timescale("host_timescale", "1.0", FCVAR_REPLICATED | FCVAR_CHEAT,
                       "Prescale the clock by this amount.");
-ConVar host_limitlocal("host_limitlocal", "0", 0, "Apply cl_cmdrate and cl_updaterate to loopback connection");
+ConVar host_limitlocal("host_limitlocal", "0", 0,
+                       "Apply cl_cmdrate and cl_updaterate to loopback connection");
 ConVar host_framerate("host_framerate", "0", 0, "Set to lock per-frame time elapse.");
 ConVar host_speeds("host_speeds", "0", 0, "Show general system running times.");
 ConVar developer("developer", "0", 0, "Set developer message level");

@@ -16,7 +16,7 @@ extern ConVar host_threaded_sound; // also the audio core
 extern ConVar threadpool_affinity;
 extern ConVar threadpool_reserve;
 extern ConVar host_profile;
-extern ConVar skill; // also save/restore, the game server and the client state
+extern ConVar skill;          // also save/restore, the game server and the client state
 extern ConVar host_timescale; // also the game server, the audio core and the tools
 extern ConVar host_limitlocal;
 extern ConVar host_framerate; // also the client state and the demo tools

@@ -45,13 +45,15 @@ void Hunk_PrintAllocations_f() {
   Msg("Hunk allocations:\n");
   CUtlVector<int> order;
   int total = 0;
-  for (int i = s_HunkAllocations.First(); i != s_HunkAllocations.InvalidIndex(); i = s_HunkAllocations.Next(i)) {
+  for (int i = s_HunkAllocations.First(); i != s_HunkAllocations.InvalidIndex();
+       i = s_HunkAllocations.Next(i)) {
     if (s_HunkAllocations[i] == 0)
       continue;
     order.AddToTail(i);
     total += s_HunkAllocations[i];
   }
-  std::sort(order.begin(), order.end(), [](int a, int b) { return s_HunkAllocations[a] > s_HunkAllocations[b]; });
+  std::sort(order.begin(), order.end(),
+            [](int a, int b) { return s_HunkAllocations[a] > s_HunkAllocations[b]; });
   PrintAllocationLine("TOTAL:", total);
   for (int i : order)
     PrintAllocationLine(s_HunkAllocations.GetElementName(i), s_HunkAllocations[i]);

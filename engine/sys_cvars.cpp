@@ -38,8 +38,8 @@ void RenderBlanks_f(const CCommand &args) { RenderBlanks_FrameCount(args); }
 
 ConCommand pingserver("pingserver", Pending, "Ping a server for info");
 ConCommand star_memory("star_memory", Pending, "Dump memory stats");
-ConCommand editor_toggle("editor_toggle", PendingNoArgs, "Disables the simulation and returns focus to the editor",
-                         FCVAR_CHEAT);
+ConCommand editor_toggle("editor_toggle", PendingNoArgs,
+                         "Disables the simulation and returns focus to the editor", FCVAR_CHEAT);
 ConCommand reload_jobhub("reload_jobhub", Pending, "reload jobhub module");
 ConCommand render_blanks("render_blanks", RenderBlanks_f, "render N blank frames");
 
@@ -47,10 +47,11 @@ ConCommand render_blanks("render_blanks", RenderBlanks_f, "render N blank frames
 
 ConVar sv_master_legacy_mode("sv_master_legacy_mode", "1", 0,
                              "Use (outside-of-Plexo) code to communicate with master servers.");
-ConVar sv_search_key("sv_search_key", "", FCVAR_BIT19,
-                     "When searching for a dedicated server from lobby, restrict search to only dedicated servers "
-                     "having the same sv_search_key.",
-                     SearchKeyChanged);
+ConVar sv_search_key(
+    "sv_search_key", "", FCVAR_BIT19,
+    "When searching for a dedicated server from lobby, restrict search to only dedicated servers "
+    "having the same sv_search_key.",
+    SearchKeyChanged);
 ConVar xlsp_force_dc_name("xlsp_force_dc_name", "", 0, "Restrict to xlsp datacenter by name.");
 ConVar mm_heartbeat_timeout("mm_heartbeat_timeout", "10");
 ConVar mm_heartbeat_seconds("mm_heartbeat_seconds", "300");

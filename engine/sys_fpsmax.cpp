@@ -28,7 +28,8 @@ void PowerSavingsChanged(IConVar *pVar, const char *, float) {
 } // namespace
 
 ConVar fps_max("fps_max", "300", 0, "Frame rate limiter", FpsMaxChanged);
-ConVar mat_powersavingsmode("mat_powersavingsmode", "0", FCVAR_ARCHIVE, "Power Savings Mode", PowerSavingsChanged);
+ConVar mat_powersavingsmode("mat_powersavingsmode", "0", FCVAR_ARCHIVE, "Power Savings Mode",
+                            PowerSavingsChanged);
 ConVar sleep_when_meeting_framerate("sleep_when_meeting_framerate", "1", 0,
                                     "Sleep instead of spinning if we're meeting the desired framerate.");
 ConVar sleep_when_meeting_framerate_headroom_ms(
@@ -36,7 +37,9 @@ ConVar sleep_when_meeting_framerate_headroom_ms(
     "Only sleep if the current frame has at least this much time remaining, otherwise spin.");
 ConVar fps_max_splitscreen("fps_max_splitscreen", "300", 0, "Frame rate limiter, splitscreen");
 
-void PowerSavings_SetRefreshRateSource(FnDisplayRefreshRate pfnRefreshRate) { s_pfnRefreshRate = pfnRefreshRate; }
+void PowerSavings_SetRefreshRateSource(FnDisplayRefreshRate pfnRefreshRate) {
+  s_pfnRefreshRate = pfnRefreshRate;
+}
 
 int PowerSavings_FrameRateLimit(int nRefreshRateHz) {
   constexpr int kMinimumFrameRate = 30;

@@ -14,12 +14,14 @@ namespace {
 // command-system registrations.
 ConVar cl_clock_correction("cl_clock_correction", "1", FCVAR_CHEAT,
                            "Enable/disable clock correction on the client.");
-ConVar cl_clockdrift_max_ms("cl_clockdrift_max_ms", "150", FCVAR_CHEAT,
-                            "Maximum number of milliseconds the clock is allowed to drift before the client snaps "
-                            "its clock to the server's.");
-ConVar cl_clockdrift_max_ms_threadmode("cl_clockdrift_max_ms_threadmode", "0", FCVAR_CHEAT,
-                                       "Maximum number of milliseconds the clock is allowed to drift before the "
-                                       "client snaps its clock to the server's.");
+ConVar cl_clockdrift_max_ms(
+    "cl_clockdrift_max_ms", "150", FCVAR_CHEAT,
+    "Maximum number of milliseconds the clock is allowed to drift before the client snaps "
+    "its clock to the server's.");
+ConVar
+    cl_clockdrift_max_ms_threadmode("cl_clockdrift_max_ms_threadmode", "0", FCVAR_CHEAT,
+                                    "Maximum number of milliseconds the clock is allowed to drift before the "
+                                    "client snaps its clock to the server's.");
 ConVar cl_clock_showdebuginfo("cl_clock_showdebuginfo", "0", FCVAR_CHEAT,
                               "Show debugging info about the clock drift. ");
 ConVar cl_clock_correction_force_server_tick("cl_clock_correction_force_server_tick", "999", FCVAR_CHEAT,
@@ -27,7 +29,8 @@ ConVar cl_clock_correction_force_server_tick("cl_clock_correction_force_server_t
                                              "(-999 disables it).");
 ConVar cl_clock_correction_adjustment_max_amount(
     "cl_clock_correction_adjustment_max_amount", "200", FCVAR_CHEAT,
-    "Sets the maximum number of milliseconds per second it is allowed to correct the client clock. It will only "
+    "Sets the maximum number of milliseconds per second it is allowed to correct the client clock. It will "
+    "only "
     "correct this amount if the difference between the client and server clock is equal to or larger than "
     "cl_clock_correction_adjustment_max_offset.");
 ConVar cl_clock_correction_adjustment_min_offset(
@@ -35,8 +38,10 @@ ConVar cl_clock_correction_adjustment_min_offset(
     "If the clock offset is less than this amount (in milliseconds), then no clock correction is applied.");
 ConVar cl_clock_correction_adjustment_max_offset(
     "cl_clock_correction_adjustment_max_offset", "90", FCVAR_CHEAT,
-    "As the clock offset goes from cl_clock_correction_adjustment_min_offset to this value (in milliseconds), it "
-    "moves towards applying cl_clock_correction_adjustment_max_amount of adjustment. That way, the response is "
+    "As the clock offset goes from cl_clock_correction_adjustment_min_offset to this value (in "
+    "milliseconds), it "
+    "moves towards applying cl_clock_correction_adjustment_max_amount of adjustment. That way, the response "
+    "is "
     "small when the offset is small.");
 
 // The value that leaves the client's tick to the drift correction.
@@ -131,8 +136,9 @@ void CClockDriftManager::PrintDebugInfo(float flAdjustmentRate) const {
     lo = std::min(lo, offset);
     hi = std::max(hi, offset);
   }
-  Msg("Clock drift: adjustment (per sec): %.2fms, avg: %.3f, lo: %d, hi: %d, ex: %d\n", flAdjustmentRate * 1000.0f,
-      GetMeanOffset(), int(lo), int(hi), m_Client.GetClientTickCount() - m_nServerTick);
+  Msg("Clock drift: adjustment (per sec): %.2fms, avg: %.3f, lo: %d, hi: %d, ex: %d\n",
+      flAdjustmentRate * 1000.0f, GetMeanOffset(), int(lo), int(hi),
+      m_Client.GetClientTickCount() - m_nServerTick);
 }
 
 float CClockDriftManager::GetMeanOffset() const {

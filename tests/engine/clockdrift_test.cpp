@@ -30,9 +30,9 @@ struct FakeClient final : IClockDriftClient {
 class ClockDrift : public ModuleRegistrations {
 protected:
   void TearDown() override {
-    for (const char *pName : {"cl_clock_correction_force_server_tick", "cl_clock_showdebuginfo",
-                              "cl_clock_correction_adjustment_min_offset",
-                              "cl_clock_correction_adjustment_max_offset"})
+    for (const char *pName :
+         {"cl_clock_correction_force_server_tick", "cl_clock_showdebuginfo",
+          "cl_clock_correction_adjustment_min_offset", "cl_clock_correction_adjustment_max_offset"})
       g_pCVar->FindVar(pName)->Revert();
     sv.m_State = ss_dead;
     ModuleRegistrations::TearDown();

@@ -1,8 +1,8 @@
 // The engine hunk: block sizes, roll-back, commit for a map, per-name
 // accounting and overflow.
 #include "basis1/ccommand.h"
-#include "module_registrations.h"
 #include "hunk.h"
+#include "module_registrations.h"
 
 #include <string>
 
@@ -82,8 +82,9 @@ TEST_F(Hunk, AllocationsAreListedLargestFirstUnderTheirTotal) {
   Hunk_AllocName(7, nullptr);
   Hunk_AllocName(0, "-HOST_HUNKLEVEL-");
   char expected[512];
-  snprintf(expected, sizeof(expected), "Hunk allocations:\n    %55s:%10d\n    %55s:%10d\n    %55s:%10d\n    %55s:%10d\n",
-           "TOTAL:", 1157, "lighting", 1000, "models", 150, "unknown", 7);
+  snprintf(expected, sizeof(expected),
+           "Hunk allocations:\n    %55s:%10d\n    %55s:%10d\n    %55s:%10d\n    %55s:%10d\n", "TOTAL:", 1157,
+           "lighting", 1000, "models", 150, "unknown", 7);
   EXPECT_EQ(PrintAllocations(), expected);
 
   // Rolling back forgets the names; tracking off records nothing.

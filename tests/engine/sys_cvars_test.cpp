@@ -62,10 +62,14 @@ TEST_F(ConVarTest, RenderBlanksFallsBackToTenFrames) {
     const char *line;
     int frames;
     bool clamped;
-  } cases[] = {{"render_blanks", 10, true},      {"render_blanks 0", 10, true},
-               {"render_blanks 2000", 10, true}, {"render_blanks 1000", 1000, false},
-               {"render_blanks 5", 5, false},    {"render_blanks -3", 10, true},
-               {"render_blanks 99999999999999999999", 10, true}, {"render_blanks abc", 10, true}};
+  } cases[] = {{"render_blanks", 10, true},
+               {"render_blanks 0", 10, true},
+               {"render_blanks 2000", 10, true},
+               {"render_blanks 1000", 1000, false},
+               {"render_blanks 5", 5, false},
+               {"render_blanks -3", 10, true},
+               {"render_blanks 99999999999999999999", 10, true},
+               {"render_blanks abc", 10, true}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.line);
     CCommand args;
