@@ -30,3 +30,11 @@ IFileSystem *FileSystem_GetConnected();
 
 // Rebuilds the "GAME" paths and packs of the "MOD" folder's "addons".
 void FileSystem_UpdateAddonSearchPaths(IFileSystem *pFileSystem);
+
+class CCommand;
+
+// "fs_warning_level n": 0-6 set the level, any other number leaves it;
+// without exactly one argument, prints the usage. The file system has no
+// warning levels of its own yet, so the level is kept here.
+void FileSystem_WarningLevel(const CCommand &args);
+int FileSystem_GetWarningLevel();
