@@ -3,9 +3,9 @@
 // each holding named values that are either 32-bit numbers or text. A type
 // is kept: reading a number as text fails and the other way round.
 //
-// The engine reaches the store through RegistryStore(); it starts as a
-// store held in memory for the life of the process, and the platform's
-// file-backed store replaces it with SetRegistryStore. Main thread only.
+// The engine reaches the store through RegistryStore(): the platform's
+// current-user store (os/os_registry.h) unless SetRegistryStore put
+// another in its place. Main thread only.
 #pragma once
 
 #include "basis0/platform.h"
@@ -13,7 +13,7 @@
 class IRegistryStore {
 public:
   // Creates the key (and the keys above it) when missing; false when it
-  // cannot be made.
+  // cannot be made. A store may only record a key once it holds a value.
   virtual bool CreateKey(const char *pKey) = 0;
   virtual bool KeyExists(const char *pKey) = 0;
   // False when the key does not exist.
@@ -30,5 +30,5 @@ protected:
 };
 
 IRegistryStore *RegistryStore();
-// Null goes back to the in-memory store.
+// Null goes back to the platform store.
 void SetRegistryStore(IRegistryStore *pStore);

@@ -10,6 +10,7 @@
 #include "basis1/keyvalues.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -23,12 +24,14 @@ protected:
     ASSERT_NE(fs, nullptr);
     fs->RemoveAllSearchPaths();
     CommandLine()->CreateCmdLine("marrowfen.x86_64");
+    setenv("QUARN_REGISTRY_FILE", (dir / "registry.txt").c_str(), 1);
   }
   void TearDown() override {
     if (fs)
       fs->RemoveAllSearchPaths();
     CommandLine()->CreateCmdLine("marrowfen.x86_64");
     FileSystem_SetConnected(nullptr);
+    unsetenv("QUARN_REGISTRY_FILE");
   }
 
   void WriteGameInfo(const std::string &searchPaths) {
@@ -111,7 +114,6 @@ TEST_F(EngineSearchPathsTest, UserTokenTurnsOnLowViolence) {
   RegistryStore()->SetString(pKey, "User Token 3", "token");
   CFSSearchPathsInit init;
   ASSERT_EQ(Load(init), 0);
-  RegistryStore()->SetString(pKey, "User Token 3", "");
   EXPECT_EQ(Paths("GAME"), (PathList{"mygame_lv/", "mygame/", "platform/"}));
 }
 

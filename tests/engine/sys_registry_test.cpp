@@ -1,15 +1,25 @@
-// The registry access over the in-memory store.
+// The registry access over the platform store, kept in a scratch file.
 #include "sys_registry.h"
 
 #include "registrystore.h"
 
+#include "outside/filesystem_test_util.h"
+
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
 namespace {
 
-TEST(Registry, TypedRoundTrip) {
+class Registry : public ::testing::Test {
+protected:
+  void SetUp() override { setenv("QUARN_REGISTRY_FILE", (dir / "registry.txt").c_str(), 1); }
+  void TearDown() override { unsetenv("QUARN_REGISTRY_FILE"); }
+  ScratchFolder dir;
+};
+
+TEST_F(Registry, TypedRoundTrip) {
   std::unique_ptr<IRegistry> reg(CreateRegistryAccess("Quarn\\roundtrip\\Settings"));
   reg->SetInt("ScreenWidth", -1280);
   reg->SetString("Name", "abc");
@@ -28,7 +38,7 @@ TEST(Registry, TypedRoundTrip) {
   EXPECT_EQ(again->GetInt("ScreenWidth", 0), -1280);
 }
 
-TEST(Registry, MissingAndWrongTypeGiveDefault) {
+TEST_F(Registry, MissingAndWrongTypeGiveDefault) {
   std::unique_ptr<IRegistry> reg(CreateRegistryAccess("Quarn\\types"));
   reg->SetString("Text", "5");
   reg->SetInt("Number", 5);
@@ -44,7 +54,7 @@ TEST(Registry, MissingAndWrongTypeGiveDefault) {
   EXPECT_EQ(std::string(reg->GetString("Fits", "")), std::string(511, 'y'));
 }
 
-TEST(Registry, ClosedRegistryReadsDefaultsAndIgnoresWrites) {
+TEST_F(Registry, ClosedRegistryReadsDefaultsAndIgnoresWrites) {
   registry->Close();
   registry->SetInt("Ignored", 1);
   EXPECT_EQ(registry->GetInt("Ignored", 9), 9);
@@ -61,7 +71,7 @@ TEST(Registry, ClosedRegistryReadsDefaultsAndIgnoresWrites) {
   registry->Close();
 }
 
-TEST(Registry, GetStringSharesOneBuffer) {
+TEST_F(Registry, GetStringSharesOneBuffer) {
   std::unique_ptr<IRegistry> reg(CreateRegistryAccess("Quarn\\shared"));
   reg->SetString("A", "first");
   reg->SetString("B", "second");
