@@ -8,8 +8,17 @@ namespace {
 class CDataCache final : public CBaseAppSystem<IDataCache> {};
 class CMDLCache final : public CBaseAppSystem<IMDLCache> {};
 class CStudioDataCache final : public CBaseAppSystem<IStudioDataCache> {};
-class CPrecacheSystem final : public CBaseAppSystem<IPrecacheSystem> {};
-class CResourceSystem final : public CBaseAppSystem<IResourceSystem> {};
+// Nothing is precached yet: registrations are accepted and dropped.
+class CPrecacheSystem final : public CBaseAppSystem<IPrecacheSystem> {
+public:
+  void Register(IResourcePrecacher *, int) override {}
+};
+class CResourceSystem final : public CBaseAppSystem<IResourceSystem> {
+public:
+  void RegisterPrecacheList(PrecacheList_t *) override {}
+  void UnregisterPrecacheList(PrecacheList_t *) override {}
+  void RegisterPrecacheHandler(IPrecacheHandler *) override {}
+};
 class CResourceAccessControl final : public CBaseAppSystem<IResourceAccessControl> {};
 } // namespace
 

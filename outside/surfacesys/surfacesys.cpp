@@ -24,6 +24,8 @@ public:
     return true;
   }
   bool IsNullShaderAPI() override { return m_bNullShaderAPI; }
+  // No materials are kept yet.
+  IMaterial *FindMaterial(const char *, const char *, bool, const char *) override { return nullptr; }
 
 private:
   bool m_bNullShaderAPI = false;

@@ -16,6 +16,20 @@
 class IDataCache : public IAppSystem {};
 class IMDLCache : public IAppSystem {};
 class IStudioDataCache : public IAppSystem {};
-class IPrecacheSystem : public IAppSystem {};
-class IResourceSystem : public IAppSystem {};
+class IResourcePrecacher;
+class IPrecacheHandler;
+struct PrecacheList_t;
+
+// Knows, per resource type, how a module precaches resources of that type.
+class IPrecacheSystem : public IAppSystem {
+public:
+  virtual void Register(IResourcePrecacher *pResourcePrecacher, int nType) = 0;
+};
+// Holds the modules' precache lists and their handlers.
+class IResourceSystem : public IAppSystem {
+public:
+  virtual void RegisterPrecacheList(PrecacheList_t *pList) = 0;
+  virtual void UnregisterPrecacheList(PrecacheList_t *pList) = 0;
+  virtual void RegisterPrecacheHandler(IPrecacheHandler *pHandler) = 0;
+};
 class IResourceAccessControl : public IAppSystem {};

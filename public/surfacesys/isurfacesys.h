@@ -6,6 +6,8 @@
 
 #include "appframework/iappsystem.h"
 
+class IMaterial;
+
 #define SURFACESYS_INTERFACE_VERSION "VSurfaceSys080"
 #define SURFACESYS_HARDWARECONFIG_INTERFACE_VERSION "SurfaceSysHardwareConfig013"
 
@@ -17,6 +19,10 @@ public:
   virtual bool SetShaderAPI(const char *pShaderAPIDLL) = 0;
   // True while the back end that draws nothing is chosen.
   virtual bool IsNullShaderAPI() = 0;
+  // The material of that name in the texture group; null when there is
+  // none (with a warning, after the prefix, when bComplain).
+  virtual IMaterial *FindMaterial(const char *pMaterialName, const char *pTextureGroupName,
+                                  bool bComplain = true, const char *pComplainPrefix = nullptr) = 0;
 };
 
 class ISurfaceSysHardwareConfig : public IAppSystem {};
