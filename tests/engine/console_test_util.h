@@ -3,7 +3,7 @@
 #pragma once
 
 #include "basis1/ccommand.h"
-#include "basis1/convar_fixture.h"
+#include "engine/module_registrations.h"
 #include "basis1/interface_connect.h"
 #include "console.h"
 #include "inputhub/iinputhub.h"
@@ -21,10 +21,10 @@ inline IInputSystem *LoadTestInputSystem() {
   return s_pInput;
 }
 
-class EngineConsoleTest : public ConVarTest {
+class EngineConsoleTest : public ModuleRegistrations {
 protected:
   void SetUp() override {
-    ConVarTest::SetUp();
+    ModuleRegistrations::SetUp();
     g_pInputSystem = LoadTestInputSystem();
     g_pFullFileSystem = LoadTestFileSystem();
     ASSERT_NE(g_pInputSystem, nullptr);
