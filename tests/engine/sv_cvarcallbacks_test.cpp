@@ -13,9 +13,9 @@ namespace {
 std::vector<std::string> g_Changes;
 void RecordChange(IConVar *pVar, const char *, float) { g_Changes.push_back(ConVarRef(pVar).GetString()); }
 
-// The commands the stand-in command buffer of slot 0 holds.
+// The commands the command buffer of slot 0 holds.
 std::vector<std::string> QueuedCommands() {
-  CCommandBuffer &buffer = Cbuf_StandInBuffer(0);
+  CCommandBuffer &buffer = Cbuf_GetBuffer(0);
   std::vector<std::string> lines;
   buffer.BeginProcessingCommands(1);
   while (buffer.DequeueNextCommand())
