@@ -10,7 +10,6 @@
 #include "filesystem.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -120,7 +119,8 @@ std::string ValueText(ConCommandBase *p) {
     return "cmd";
   const ConVar *pVar = p->AsConVar();
   char text[64];
-  if (std::trunc(pVar->GetFloat()) == float(pVar->GetInt()))
+  // Whole values print as integers; 2.5 must not show as 2.
+  if (pVar->GetFloat() == float(pVar->GetInt()))
     snprintf(text, sizeof(text), "%-8i", pVar->GetInt());
   else
     snprintf(text, sizeof(text), "%-8.3f", pVar->GetFloat());
