@@ -4,6 +4,8 @@
 // reaction to every variable change. Main thread only.
 #pragma once
 
+#include "basis1/utlvector.h"
+
 class CCommand;
 class ConVar;
 class IConVar;
@@ -25,3 +27,10 @@ void Cvar_RemoveGlobalChangeCallback();
 class ICvarQuery;
 // The engine's query object, served as "VCvarQuery001".
 ICvarQuery *Cvar_GetQuery();
+
+class CUtlBuffer;
+// The archived variables as `name "value"` lines, sorted by name: all of
+// them for slot -1; otherwise those whose split-screen status for the slot
+// equals bSplitScreen. Each line goes to the developer output (level 2) and
+// to pBuf when given; each variable to pList when given.
+void Cvar_WriteArchivedVariables(CUtlBuffer *pBuf, int nSlot, bool bSplitScreen, CUtlVector<ConVar *> *pList);

@@ -2,6 +2,7 @@
 // forwarding and hostile command text.
 #include "console_fixture.h"
 
+#include "basis0/icommandline.h"
 #include "basis1/ccommand.h"
 #include "common.h"
 #include "mstdlib/random.h"
@@ -197,6 +198,45 @@ TEST_F(EngineConsoleTest, OutsideCommandTextSurvivesAnyBytes) {
     Run(text);
   }
   EXPECT_EQ(Run("echo alive\n"), "alive \n");
+}
+
+} // namespace
+
+namespace {
+
+// Runs "stuffcmds" under a given process command line, then restores it.
+std::string StuffedText(EngineConsoleTest &, const char *pCommandLine) {
+  const std::string saved = CommandLine()->GetCmdLine();
+  CommandLine()->CreateCmdLine(pCommandLine);
+  Cbuf_Execute();
+  CCommand stuff;
+  stuff.Tokenize("stuffcmds");
+  Cmd_ExecuteCommand(0, stuff, src_command);
+  CommandLine()->CreateCmdLine(saved.c_str());
+  std::vector<std::string> lines;
+  CCommandBuffer &buffer = Cbuf_GetBuffer(0);
+  buffer.BeginProcessingCommands(1);
+  std::string text;
+  while (buffer.DequeueNextCommand())
+    text += std::string(buffer.GetCommand().GetCommandString()) + "|";
+  buffer.EndProcessingCommands();
+  return text;
+}
+
+TEST_F(EngineConsoleTest, StuffCmdsQueuesPlusCommandsAndFileArguments) {
+  struct Case {
+    const char *line, *queued;
+  };
+  const Case cases[] = {
+      {"game -novid +map dm1 -w 800 +sv_cheats 1", "map dm1|sv_cheats 1|"},
+      {"game +connect +echo", "connect|echo|"},
+      {"game C:\\Demos\\MyDemo.DEM", "playdemo mydemo|"},
+      {"game maps/Arena.bsp +map other", "map other|"},
+      {"game notes.txt save1.sav", "load save1|"},
+      {"game", ""},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(StuffedText(*this, c.line), c.queued) << c.line;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "console_fixture.h"
 
 #include "cvar.h"
+#include "basis1/utlbuffer.h"
 #include "icvar.h"
 
 #include <string>
@@ -156,6 +157,31 @@ TEST_F(EngineConsoleTest, LinkageRules) {
     ModuleVar child("test_link_child", c.child), parent("test_link_parent", c.parent);
     EXPECT_EQ(pQuery->CheckConVarLinkage(&child, &parent), c.linkable) << c.child << " " << c.parent;
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EngineConsoleTest, ArchivedVariablesAreWrittenSorted) {
+  ConVar b("test_arch_B", "2", FCVAR_ARCHIVE);
+  ConVar a("test_arch_a", "x y", FCVAR_ARCHIVE);
+  ConVar ss("test_arch_ss", "1", FCVAR_ARCHIVE | FCVAR_SS);
+  ConVar notArchived("test_arch_no", "3");
+  CUtlBuffer buf(0, 0, CUtlBuffer::TEXT_BUFFER);
+  CUtlVector<ConVar *> list;
+  Cvar_WriteArchivedVariables(&buf, 0, false, &list);
+  const std::string text(static_cast<const char *>(buf.Base()), size_t(buf.TellPut()));
+  EXPECT_TRUE(Has(text, "test_arch_a \"x y\"\ntest_arch_B \"2\"\n")) << text;
+  EXPECT_FALSE(Has(text, "test_arch_ss"));
+  EXPECT_FALSE(Has(text, "test_arch_no"));
+  EXPECT_TRUE(list.HasElement(&a));
+
+  CUtlBuffer ssBuf(0, 0, CUtlBuffer::TEXT_BUFFER);
+  Cvar_WriteArchivedVariables(&ssBuf, 0, true, nullptr);
+  const std::string ssText(static_cast<const char *>(ssBuf.Base()), size_t(ssBuf.TellPut()));
+  EXPECT_TRUE(Has(ssText, "test_arch_ss \"1\"\n")) << ssText;
+  EXPECT_FALSE(Has(ssText, "test_arch_a"));
 }
 
 } // namespace
