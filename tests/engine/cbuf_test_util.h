@@ -1,4 +1,4 @@
-// The commands a stand-in command buffer holds, taken out in order.
+// The commands a command buffer holds, taken out in order.
 #pragma once
 
 #include "basis1/commandbuffer.h"
@@ -8,7 +8,7 @@
 #include <vector>
 
 inline std::vector<std::string> QueuedCommands(int nSlot = 0) {
-  CCommandBuffer &buffer = Cbuf_StandInBuffer(nSlot);
+  CCommandBuffer &buffer = Cbuf_GetBuffer(nSlot);
   std::vector<std::string> lines;
   buffer.BeginProcessingCommands(1);
   while (buffer.DequeueNextCommand())

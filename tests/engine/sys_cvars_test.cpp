@@ -82,7 +82,7 @@ TEST_F(ConVarTest, RenderBlanksFallsBackToTenFrames) {
 }
 
 TEST_F(ConVarTest, SearchKeyChangeSendsAHeartbeatWhileAServerRuns) {
-  CCommandBuffer &buffer = Cbuf_StandInBuffer(0);
+  CCommandBuffer &buffer = Cbuf_GetBuffer(0);
   sv_search_key.SetValue("idle");
   EXPECT_EQ(buffer.GetCommandCount(), 0);
 
