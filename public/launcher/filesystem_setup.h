@@ -84,6 +84,10 @@ FSReturnCode_t LoadGameInfoFile(const char *pDirectoryName, KeyValues **ppMainFi
 // separators and case are ignored, as is one trailing separator.
 bool FileSystem_IsFolderInPathList(const char *pPathList, const char *pFolder);
 
+// Whether a reported error would offer the configuration tool: asked for,
+// error mode 1, no -NoSetupCfg and neither -vproject nor -game with a value.
+bool FileSystem_ShouldOfferSetupTool(bool bRunVConfig);
+
 // Prints the message and, by the error mode, ends the process; returns code.
 FSReturnCode_t SetupFileSystemError(bool bRunVConfig, FSReturnCode_t retVal, const char *pMsg, ...)
     FMTFUNC(3, 4);

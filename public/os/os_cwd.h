@@ -9,4 +9,6 @@ namespace os {
 // empty) when it cannot be read or does not fit.
 bool GetWorkingDirectory(char *out, size_t outSize);
 
+// Changes the working folder to a real path; false when it cannot.
+bool SetWorkingDirectory(const char *pPath);
 } // namespace os
