@@ -5,6 +5,7 @@
 #include "os/os_path.h"
 
 #include <cctype>
+#include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -49,6 +50,9 @@ FileFindHandle_t CFindList::Start(const std::vector<std::string> &folders, const
     if (!dir)
       continue;
     while (const dirent *entry = readdir(dir)) {
+      // The folder's own "." and ".." entries are never results.
+      if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
+        continue;
       if (pattern.empty() || !WildcardMatch(pattern.c_str(), entry->d_name))
         continue;
       bool seen = false;
