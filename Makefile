@@ -37,3 +37,24 @@ bench: deps
 
 clean:
 	rm -rf build
+
+# Coverage-guided fuzzing with clang's libFuzzer (see fuzz/README.md):
+# `make fuzz SECONDS=60` runs every target for that long on all cores and
+# prints what each found; `make fuzz-seeds` rewrites the seed corpora.
+BUILD_FUZZ := build/fuzz
+SECONDS ?= 60
+
+.PHONY: fuzz fuzz-seeds build-fuzz
+
+$(BUILD_FUZZ)/build.ninja:
+	cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARN_FUZZ=ON -DQUARN_TESTS=OFF
+
+build-fuzz: deps $(BUILD_FUZZ)/build.ninja
+	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+
+fuzz: build-fuzz
+	python3 fuzz/run.py --build $(BUILD_FUZZ) --seconds $(SECONDS) --jobs $(JOBS)
+
+fuzz-seeds: build-fuzz
+	python3 fuzz/run.py --build $(BUILD_FUZZ) --make-seeds

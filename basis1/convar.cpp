@@ -57,7 +57,7 @@ template <class Warn> float ReadFiniteFloat(const char *pText, Warn warn) {
 } // namespace
 
 ConVar::ConVar(const char *pName, const char *pDefaultValue, int flags) {
-  Create(pName, pDefaultValue, flags);
+  Create(pName, pDefaultValue, flags, nullptr); // three arguments would also fit the base Create
 }
 
 ConVar::ConVar(const char *pName, const char *pDefaultValue, int flags, const char *pHelpString) {

@@ -11,8 +11,11 @@ function(quarn_module_flags target)
   set_target_properties(${target} PROPERTIES
     PREFIX "" SUFFIX ".so"
     C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_compile_options(${target} PRIVATE -fno-gnu-unique)
-  target_link_options(${target} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined -Wl,-z,defs)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
+  if(NOT QUARN_FUZZ) # there clang's sanitizer and coverage hooks come from the executable
+    target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,-z,defs)
+  endif()
 endfunction()
 
 # quarn_module(<name> DIR <output dir> [EXPORTS sym...] [RPATH path] SOURCES ...)

@@ -1,12 +1,121 @@
-// The launcher's exported entry. It takes the process command line and, for
-// now, reports that the launcher is running; the application group that
-// starts the engine is built on top of this entry.
+// LauncherMain, the launcher library's entry: prepares the command line and
+// the base folder, keeps one game instance, then runs the platform
+// application around a fresh launcher group until the engine stops asking
+// for a restart.
 #include "basis0/dbg.h"
 #include "basis0/icommandline.h"
 #include "basis0/platform.h"
+#include "basis1/strtools.h"
+#include "engine_launcher_api.h"
+#include "launcher_cmdline.h"
+#include "launcher_instance.h"
+#include "launcher_local.h"
+#include "launcher_logging.h"
+#include "mstdlib/jobthread.h"
+#include "os/os_cwd.h"
+#include "os/os_module.h"
+#include "os/os_process.h"
+#include "os/os_registry.h"
+#include "os/os_signals.h"
+#include "quarnappsystemgroup.h"
+
+#include <cctype>
+
+namespace {
+
+void *g_pAppInstance = nullptr;
+char g_BaseDirectory[260];
+bool g_bTextMode = false;
+
+constexpr const char *kRelaunchKey = "Software\\Morvane\\Quarn";
+
+void SetupBaseDirectory() {
+  Q_strncpy(g_BaseDirectory, os::ExecutablePath(), sizeof(g_BaseDirectory));
+  char *pSlash = strrchr(g_BaseDirectory, '/');
+  if (pSlash)
+    pSlash[1] = '\0';
+  int nLen = Q_strlen(g_BaseDirectory);
+  if (nLen > 0 && (g_BaseDirectory[nLen - 1] == '/' || g_BaseDirectory[nLen - 1] == '\\'))
+    g_BaseDirectory[nLen - 1] = '\0';
+  if (const char *pBaseDir = CommandLine()->ParmValue("-basedir"))
+    Q_strncpy(g_BaseDirectory, pBaseDir, sizeof(g_BaseDirectory));
+  for (char *p = g_BaseDirectory; *p; ++p)
+    *p = *p == '/' ? '\\' : static_cast<char>(tolower(static_cast<unsigned char>(*p)));
+}
+
+// Runs passes until the engine stops asking for a restart.
+void RunPasses() {
+  bool bRestart;
+  do {
+    CQuarnAppSystemGroup launcherGroup;
+    CPlexoApplication application(&launcherGroup);
+    int nRetVal = application.Run();
+    bRestart = nRetVal == RUN_RESTART;
+    // Another pass reads the video settings the engine saved, not the
+    // switches of the first start.
+    if (bRestart)
+      LauncherCmdLine_RemoveVideoSwitches();
+  } while (bRestart);
+}
+
+// The engine may leave an address to open after the game ends. Opening it
+// would hand an outside program whatever the registry holds, so it is only
+// logged, and removed so that it is reported once.
+void HandleRelaunchURL() {
+  char url[260];
+  if (!os::RegistryGetString(kRelaunchKey, "Relaunch URL", url, sizeof(url)))
+    return;
+  os::RegistryDeleteValue(kRelaunchKey, "Relaunch URL");
+  Msg("Relaunch URL left by the engine (not opened): %s\n", url);
+}
+
+} // namespace
+
+void *GetAppInstance() { return g_pAppInstance; }
+const char *GetBaseDirectory() { return g_BaseDirectory; }
+bool IsTextMode() { return g_bTextMode; }
 
 DLL_EXPORT int LauncherMain(void *hInstance, void *hPrevInstance, const char *lpCmdLine, int nCmdShow) {
+  g_pAppInstance = hInstance;
+  Launcher_RegisterLoggingListener();
   CommandLine()->CreateCmdLine(lpCmdLine);
-  Msg("Launcher: started with \"%s\"\n", CommandLine()->GetCmdLine());
+  SetupBaseDirectory();
+
+  LauncherCmdLine_GameFromExecutable(LauncherCmdLine_ExecutableName(os::ExecutablePath()).c_str());
+  LauncherCmdLine_MotionControllerVariant();
+  if (CommandLine()->FindParm("-tslist")) {
+    // basis0 has no list or queue self-tests yet; the thread pool's runs.
+    DevMsg("Running Thread Pool tests\n");
+    RunThreadPoolTests();
+  }
+  LauncherCmdLine_RemoveDuplicateGame();
+
+  if (CommandLine()->FindParm("-textmode")) {
+    // The text console: its break keys end the process at once.
+    g_bTextMode = true;
+    os::InstallConsoleSignalHandlers();
+  } else {
+    int nExitCode = 0;
+    if (!Launcher_CheckSingleInstance(&nExitCode))
+      return nExitCode;
+  }
+
+  if (CommandLine()->FindParm("-low"))
+    os::SetProcessPriority(os::PRIORITY_IDLE);
+  else if (CommandLine()->FindParm("-high"))
+    os::SetProcessPriority(os::PRIORITY_HIGH);
+
+  if (!os::SetWorkingDirectory(g_BaseDirectory))
+    Warning("Unable to change to the base folder %s\n", g_BaseDirectory);
+
+  if (CommandLine()->FindParm("-buildcubemaps")) {
+    CommandLine()->AppendParm("-nosound", nullptr);
+    CommandLine()->AppendParm("-noasync", nullptr);
+  }
+
+  RunPasses();
+
+  Launcher_ReleaseSingleInstance();
+  HandleRelaunchURL();
   return 0;
 }

@@ -6,6 +6,7 @@ PACKAGES="
   build-essential cmake ninja-build ccache pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libbz2-dev libjpeg62-turbo-dev lzma-dev liblzma-dev uuid-dev
+  clang libclang-rt-14-dev
 "
 missing=""
 for p in $PACKAGES; do

@@ -14,6 +14,4 @@ bool GetWorkingDirectory(char *out, size_t outSize) {
   return true;
 }
 
-bool SetWorkingDirectory(const char *pPath) { return pPath && chdir(pPath) == 0; }
-
 } // namespace os

@@ -79,6 +79,8 @@ public:
   virtual CSysModule *LoadModuleDLL(const char *pDLLName);
 
 protected:
+  // Sets the parent before the group starts (a group set up by its owner).
+  void SetParentAppSystemGroup(CAppSystemGroup *pParent) { m_pParentAppSystem = pParent; }
   int OnStartup();
   void OnShutdown();
   bool LoadDependentSystems();

@@ -9,6 +9,8 @@ namespace os {
 // empty) when it cannot be read or does not fit.
 bool GetWorkingDirectory(char *out, size_t outSize);
 
-// Changes the working folder to a real path; false when it cannot.
-bool SetWorkingDirectory(const char *pPath);
+// Makes the folder the working folder; the path may use either slash and any
+// case. False when it does not exist.
+bool SetWorkingDirectory(const char *path);
+
 } // namespace os

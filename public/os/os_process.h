@@ -27,3 +27,12 @@ std::vector<std::string> SplitCommandLine(const char *text);
 void MessageBox(const char *caption, const char *text);
 
 } // namespace os
+
+namespace os {
+
+// The scheduling priority of the whole process (-low, -high).
+enum ProcessPriority { PRIORITY_IDLE, PRIORITY_HIGH };
+// False when the system refuses (raising priority needs the right to).
+bool SetProcessPriority(ProcessPriority priority);
+
+} // namespace os

@@ -1,6 +1,7 @@
 // The "sv_tags" and "sv_cheats" change callbacks.
 #include "basis1/commandbuffer.h"
 #include "basis1/convar_fixture.h"
+#include "cbuf_test_util.h"
 #include "cmd.h"
 #include "server/server.h"
 #include "server/sv_cvarcallbacks.h"
@@ -12,17 +13,6 @@ namespace {
 
 std::vector<std::string> g_Changes;
 void RecordChange(IConVar *pVar, const char *, float) { g_Changes.push_back(ConVarRef(pVar).GetString()); }
-
-// The commands the stand-in command buffer of slot 0 holds.
-std::vector<std::string> QueuedCommands() {
-  CCommandBuffer &buffer = Cbuf_StandInBuffer(0);
-  std::vector<std::string> lines;
-  buffer.BeginProcessingCommands(1);
-  while (buffer.DequeueNextCommand())
-    lines.push_back(buffer.GetCommand().GetCommandString());
-  buffer.EndProcessingCommands();
-  return lines;
-}
 
 TEST_F(ConVarTest, TagsAreRewrittenOnceWithoutBlanks) {
   struct Case {

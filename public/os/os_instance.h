@@ -1,0 +1,58 @@
+// Operating-system boundary for running instances of the game: the
+// single-instance lock and the copy-data message that hands a command text
+// to a running instance.
+//
+// The lock is a flock on a file of the given name in $XDG_RUNTIME_DIR (or
+// /tmp): the kernel drops it when its holder ends, however it ends.
+//
+// A copy-data message goes over an abstract UNIX stream socket named
+// "<window class>.<uid>", so only the same user's instances meet. The sender
+// writes a 4-byte little-endian length and that many bytes; the receiver
+// answers one byte, 1 (accepted) or 0 (declined).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace os {
+
+// Takes the named lock without waiting; false when another process holds it.
+// Held until ReleaseSingleInstanceLock or the end of the process.
+bool AcquireSingleInstanceLock(const char *name);
+void ReleaseSingleInstanceLock();
+
+enum CopyDataResult {
+  COPYDATA_NO_RECEIVER = -1, // no instance listens under that class
+  COPYDATA_DECLINED = 0,
+  COPYDATA_ACCEPTED = 1,
+};
+// Sends the bytes to the instance listening under the window class; waits for
+// its answer.
+CopyDataResult SendCopyData(const char *windowClass, const void *data, uint32_t size);
+
+// The receiving side, owned by the instance's main window.
+class CopyDataReceiver {
+public:
+  // Called with each message; the answer is sent back to the sender.
+  using Handler = bool (*)(void *context, const void *data, uint32_t size);
+
+  CopyDataReceiver() = default;
+  ~CopyDataReceiver();
+  CopyDataReceiver(const CopyDataReceiver &) = delete;
+  CopyDataReceiver &operator=(const CopyDataReceiver &) = delete;
+
+  // Starts listening under the window class; false when the name is taken.
+  bool Listen(const char *windowClass);
+  // Waits for one sender, hands its message to the handler and answers.
+  // False when no message could be read (the sender is answered 0).
+  bool ServeOne(Handler handler, void *context);
+  void Close();
+
+  // Messages longer than this are refused.
+  static constexpr uint32_t kMaxMessage = 1u << 20;
+
+private:
+  int m_Socket = -1;
+};
+
+} // namespace os
