@@ -8,6 +8,9 @@
 // id searches every folder. A name that is absolute ("/x", "\x", "C:\x") is
 // used as it is, with no search.
 //
+// A name may carry its path id in front: "//MOD/cfg/x.cfg" is "cfg/x.cfg"
+// searched under "MOD", whatever id the call gives.
+//
 // Names and folders may use '\' or '/' and any case: this is the one
 // boundary that turns them into real paths, with '/' separators and each
 // existing component found without regard to case. A file that does not
@@ -29,6 +32,28 @@
 // An open file; null is never a valid handle.
 using FileHandle_t = void *;
 #define FILESYSTEM_INVALID_HANDLE static_cast<FileHandle_t>(nullptr)
+
+class CSysModule;
+
+// A find in progress (FindFirst .. FindClose).
+using FileFindHandle_t = int;
+#define FILESYSTEM_INVALID_FIND_HANDLE (-1)
+
+// Called for every file opened, with its real path and the open mode.
+using FileSystemLoggingFunc_t = void (*)(const char *pFileName, const char *pAccessType);
+
+enum FSAsyncStatus_t {
+  FSASYNC_OK = 0,
+  FSASYNC_ERR_FILEOPEN = -1, // the file could not be opened for writing
+  FSASYNC_ERR_WRITE = -2,    // fewer bytes written than given
+};
+
+// The platform-content mount's answer; this file system is never that
+// variant and answers FILESYSTEM_MOUNT_FAILED.
+enum FilesystemMountRetval_t {
+  FILESYSTEM_MOUNT_OK = 0,
+  FILESYSTEM_MOUNT_FAILED = 1,
+};
 
 enum SearchPathAdd_t {
   PATH_ADD_TO_HEAD = 0, // searched before the folders already present
@@ -73,6 +98,58 @@ public:
   virtual unsigned int Size(const char *pFileName, const char *pPathID = nullptr) = 0;
   // True when a folder of the path id holds a file or folder of that name.
   virtual bool FileExists(const char *pFileName, const char *pPathID = nullptr) = 0;
+
+  // --- Folders, finds and removal ---------------------------------------------
+
+  // Creates every missing folder of a path ("a/b/c"), below the first folder
+  // of the id when the path is relative.
+  virtual void CreateDirHierarchy(const char *pPath, const char *pPathID = nullptr) = 0;
+  virtual bool IsDirectory(const char *pFileName, const char *pPathID = nullptr) = 0;
+  // Deletes a file found as for reading; false when none was deleted.
+  virtual bool RemoveFile(const char *pRelativePath, const char *pPathID = nullptr) = 0;
+  // True when the file exists and this process may write it.
+  virtual bool IsFileWritable(const char *pFileName, const char *pPathID = nullptr) = 0;
+
+  // Lists the entries matching a wildcard ("maps/*.bsp"; '*' and '?' in the
+  // last component only) across the folders of the id, each name once, in
+  // search order. Returns the first entry's name (without its folder) or
+  // null; the handle must be closed even then.
+  virtual const char *FindFirstEx(const char *pWildCard, const char *pPathID, FileFindHandle_t *pHandle) = 0;
+  const char *FindFirst(const char *pWildCard, FileFindHandle_t *pHandle) {
+    return FindFirstEx(pWildCard, nullptr, pHandle);
+  }
+  virtual const char *FindNext(FileFindHandle_t handle) = 0;
+  virtual bool FindIsDirectory(FileFindHandle_t handle) = 0;
+  virtual void FindClose(FileFindHandle_t handle) = 0;
+
+  // --- Writing in the background --------------------------------------------
+
+  // Writes (or appends) the bytes to the file, as an open with "wb"/"ab" of
+  // the id would. This implementation completes before returning; the
+  // caller keeps ownership of pSrc.
+  virtual FSAsyncStatus_t AsyncWrite(const char *pFileName, const void *pSrc, int nSrcBytes, bool bAppend = false,
+                                     const char *pPathID = nullptr) = 0;
+
+  // --- Modules --------------------------------------------------------------
+
+  // Loads a module found under the path id ("GAMEBIN" finds the game's
+  // libraries); a module name is mapped to its file as Sys_LoadModule does.
+  // Without a path id, or when no folder holds it, Sys_LoadModule's own
+  // search is used.
+  virtual CSysModule *LoadModule(const char *pFileName, const char *pPathID = nullptr) = 0;
+  virtual void UnloadModule(CSysModule *pModule) = 0;
+
+  // --- Logging of opens -----------------------------------------------------
+
+  // The function is called for every successful Open; adding one twice
+  // keeps one registration.
+  virtual void AddLoggingFunc(FileSystemLoggingFunc_t logFunc) = 0;
+  virtual void RemoveLoggingFunc(FileSystemLoggingFunc_t logFunc) = 0;
+
+  // --- Platform content -----------------------------------------------------
+
+  virtual bool IsPlatformContentFileSystem() = 0;
+  virtual FilesystemMountRetval_t MountPlatformContent(int nApplicationID = -1) = 0;
 
 protected:
   ~IFileSystem() = default;

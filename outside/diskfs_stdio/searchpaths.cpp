@@ -126,3 +126,26 @@ bool CSearchPathList::FindWriteTarget(const char *pName, const char *pPathID, st
       return Resolve(e.folder, pName, out);
   return false;
 }
+
+std::vector<std::string> CSearchPathList::Folders(const char *pPathID) {
+  std::vector<std::string> folders;
+  std::shared_lock lock(m_Lock);
+  for (const Entry &e : m_Paths)
+    if (Matches(e, pPathID))
+      folders.push_back(e.folder);
+  return folders;
+}
+
+void SplitPathIDPrefix(const char *&pName, const char *&pPathID, std::string &idStorage) {
+  if (!pName || (pName[0] != '/' && pName[0] != '\\') || (pName[1] != '/' && pName[1] != '\\'))
+    return;
+  const char *id = pName + 2;
+  const char *end = id;
+  while (*end && *end != '/' && *end != '\\')
+    ++end;
+  if (end == id || !*end)
+    return;
+  idStorage.assign(id, end);
+  pPathID = idStorage.c_str();
+  pName = end + 1;
+}

@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+// A name of the form "//ID/rest" names its own path id: pName is moved past
+// the prefix and pPathID replaced by the id (kept in idStorage). Other names
+// are left alone.
+void SplitPathIDPrefix(const char *&pName, const char *&pPathID, std::string &idStorage);
+
 class CSearchPathList {
 public:
   void Add(const char *pPath, const char *pPathID, SearchPathAdd_t addType);
@@ -22,6 +27,9 @@ public:
   bool FindExisting(const char *pName, const char *pPathID, bool bRegularFile, std::string &out);
   // The real path a new or rewritten file named pName goes to.
   bool FindWriteTarget(const char *pName, const char *pPathID, std::string &out);
+  // The folders of the id (every folder for null), in search order; each
+  // absolute, '/' separators, with a trailing '/'.
+  std::vector<std::string> Folders(const char *pPathID);
 
 private:
   struct Entry {
