@@ -160,6 +160,9 @@ TEST_F(LauncherRunTest, RestartRunsAgainWithoutVideoSwitches) {
   fs::path root = CopyRunTree();
   fs::copy_file(fs::path(QUARN_FIXTURE_BIN) / "fixture_engine.so", root / "bin" / "engine.so",
                 fs::copy_options::overwrite_existing);
+  // The game folder "g" needs its GameInfo.txt for the file-system set-up.
+  fs::create_directories(root / "g");
+  fs::copy_file(root / "marrowfen" / "GameInfo.txt", root / "g" / "GameInfo.txt");
   fs::path engineLog = m_Temp / "engine.log";
   m_Env.push_back("FIXTURE_ENGINE_LOG=" + engineLog.string());
   RunResult r =
