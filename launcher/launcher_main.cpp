@@ -9,6 +9,7 @@
 #include "engine_launcher_api.h"
 #include "launcher_cmdline.h"
 #include "launcher_instance.h"
+#include "launcher/reslistgenerator.h"
 #include "launcher_local.h"
 #include "launcher_logging.h"
 #include "mstdlib/jobthread.h"
@@ -43,7 +44,8 @@ void SetupBaseDirectory() {
     *p = *p == '/' ? '\\' : static_cast<char>(tolower(static_cast<unsigned char>(*p)));
 }
 
-// Runs passes until the engine stops asking for a restart.
+// Runs passes until the engine stops asking for a restart and the
+// resource-list generator wants no further cycle.
 void RunPasses() {
   bool bRestart;
   do {
@@ -52,9 +54,11 @@ void RunPasses() {
     int nRetVal = application.Run();
     bRestart = nRetVal == RUN_RESTART;
     // Another pass reads the video settings the engine saved, not the
-    // switches of the first start.
+    // switches of the first start; a generator's pass keeps the line.
     if (bRestart)
       LauncherCmdLine_RemoveVideoSwitches();
+    else
+      bRestart = reslistgenerator()->ShouldContinue();
   } while (bRestart);
 }
 

@@ -8,6 +8,7 @@
 #include "engine_launcher_api.h"
 #include "filesystem.h"
 #include "launcher_filesystem.h"
+#include "launcher/reslistgenerator.h"
 #include "launcher_local.h"
 #include "mstdlib/iprocessutils.h"
 #include "surfacesys/isurfacesys.h"
@@ -106,8 +107,12 @@ bool CQuarnAppSystemGroup::PreInit() {
 
   // The editor supplies no game folders in this build, so edit mode reads
   // the command line as well.
-  const char *pInitialMod = CommandLine()->ParmValue("-game", "gv2");
-  const char *pDefaultGame = CommandLine()->ParmValue("-defaultgamedir", "gv2");
+  // Copies: the resource-list generator may rewrite the command line below.
+  char initialMod[MAX_PATH], defaultGame[MAX_PATH];
+  Q_strncpy(initialMod, CommandLine()->ParmValue("-game", "gv2"), sizeof(initialMod));
+  Q_strncpy(defaultGame, CommandLine()->ParmValue("-defaultgamedir", "gv2"), sizeof(defaultGame));
+  const char *pInitialMod = initialMod;
+  const char *pDefaultGame = defaultGame;
   const char *pDirectory = *pInitialMod ? pInitialMod : pDefaultGame;
   if (!*pDirectory)
     Error("FileSystem_LoadFileSystemModule: no -defaultgamedir or -game specified.");
@@ -115,6 +120,11 @@ bool CQuarnAppSystemGroup::PreInit() {
   if (!Launcher_SetupGameFileSystem(m_pFileSystem, pDirectory, m_bEditMode))
     return false;
   m_pFileSystem->AddSearchPath("platform", "PLATFORM", PATH_ADD_TO_TAIL);
+
+  // Resource lists: the generator may rewrite the command line for its pass.
+  reslistgenerator()->Init(GetBaseDirectory(), initialMod);
+  reslistgenerator()->SetupCommandLine();
+  ResListGenerator_InitFileOpenLogger(m_pFileSystem, GetBaseDirectory());
 
   StartupInfo_t info;
   info.m_pInstance = GetAppInstance();
@@ -130,6 +140,8 @@ int CQuarnAppSystemGroup::Main() { return g_pEngineAPI->Run(); }
 
 void CQuarnAppSystemGroup::PostShutdown() {
   COM_TimestampedLog("CQuarnAppSystemGroup::PostShutdown()");
+  ResListGenerator_ShutdownFileOpenLogger();
+  reslistgenerator()->Shutdown();
   ConVar_Unregister();
   DisconnectBasis1Libraries();
 }

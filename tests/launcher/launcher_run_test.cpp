@@ -156,6 +156,24 @@ TEST_F(LauncherRunTest, HijackHandsTheCommandLineToTheRunningEngine) {
   EXPECT_NE(declined.m_Stderr.find("did not accept the request to load a savegame."), std::string::npos);
 }
 
+TEST_F(LauncherRunTest, ResourceListsRunTheirPassesAndMerge) {
+  fs::path root = CopyRunTree();
+  std::ofstream(root / "marrowfen" / "rules.txt") << "reslists { 0 { subdir one } 1 { subdir two } }";
+  std::ofstream(root / "marrowfen" / "maplist.txt") << "boxroom\n";
+  RunResult r = Run({"-textmode", "-profile", "-makereslists", "rules.txt"}, root);
+  EXPECT_EQ(r.m_nExitCode, 0) << r.m_Stderr;
+  std::ifstream in(root / "timestamped.log");
+  std::stringstream log;
+  log << in.rdbuf();
+  const std::string text = log.str();
+  int passes = 0;
+  for (size_t pos = text.find("CEngineAPI::Run"); pos != std::string::npos; pos = text.find("CEngineAPI::Run", pos + 1))
+    ++passes;
+  EXPECT_GT(passes, 1); // the generator asked for further passes
+  EXPECT_TRUE(fs::exists(root / "marrowfen" / "reslists" / "all.lst"));
+  EXPECT_TRUE(fs::exists(root / "marrowfen" / "reslists" / "boxroom.lst"));
+}
+
 TEST_F(LauncherRunTest, RestartRunsAgainWithoutVideoSwitches) {
   fs::path root = CopyRunTree();
   fs::copy_file(fs::path(QUARN_FIXTURE_BIN) / "fixture_engine.so", root / "bin" / "engine.so",
