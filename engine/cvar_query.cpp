@@ -20,7 +20,14 @@ public:
     if (!pCvar)
       return false;
     pCvar->InstallCVarQuery(this);
+    m_pCvar = pCvar;
     return true;
+  }
+  // The service must not keep a query that is about to be unloaded.
+  void Disconnect() override {
+    if (m_pCvar)
+      m_pCvar->InstallCVarQuery(nullptr);
+    m_pCvar = nullptr;
   }
   void *QueryInterface(const char *pName) override {
     return pName && !Q_stricmp(pName, "VCvarQuery001") ? static_cast<ICvarQuery *>(this) : nullptr;
@@ -82,6 +89,7 @@ private:
   }
 
   bool m_bInitialized = false;
+  ICvar *m_pCvar = nullptr;
 };
 
 } // namespace

@@ -6,9 +6,14 @@
 #include "basis1/interface.h"
 #include "engine_launcher_api.h"
 #include "engine_searchpaths_hook.h"
+#include "cvar.h"
 #include "filesystem.h"
 
 namespace {
+
+// The engine library's query object ("VCvarQuery001") lives in the engine's
+// static library; this reference keeps it in the module.
+[[maybe_unused]] ICvarQuery *const s_pCvarQuery = Cvar_GetQuery();
 
 // The interfaces the engine cannot run without.
 const char *const kRequiredInterfaces[] = {
