@@ -44,7 +44,7 @@ private:
 
 enum class LengthModifier { None, Char, Short, Long, LongLong, Size, Max, PtrDiff };
 
-struct ConversionSpec {
+struct FormatDirective {
   bool leftAlign = false;
   char flags[8] = {}; // the narrow flags, for number conversions
   int width = -1;
@@ -62,27 +62,27 @@ int ReadCount(const char16_t *&fmt) {
   return value;
 }
 
-// Pads a piece of len characters to the spec's width, writing it through
-// emit.
-template <class Emit> void Padded(WideSink &sink, const ConversionSpec &spec, int len, Emit emit) {
-  const int pad = spec.width > len ? spec.width - len : 0;
-  if (!spec.leftAlign)
+// Pads len characters of output to the directive's width, writing them
+// through emit.
+template <class Emit> void Padded(WideSink &sink, const FormatDirective &directive, int len, Emit emit) {
+  const int pad = directive.width > len ? directive.width - len : 0;
+  if (!directive.leftAlign)
     sink.Repeat(u' ', pad);
   emit();
-  if (spec.leftAlign)
+  if (directive.leftAlign)
     sink.Repeat(u' ', pad);
 }
 
 const char *NullText(const char *) { return "(null)"; }
 const char16_t *NullText(const char16_t *) { return u"(null)"; }
 
-template <class Char> void PutText(WideSink &sink, const ConversionSpec &spec, const Char *text) {
+template <class Char> void PutText(WideSink &sink, const FormatDirective &directive, const Char *text) {
   if (!text)
     text = NullText(text);
   int len = 0;
-  while ((spec.precision < 0 || len < spec.precision) && text[len])
+  while ((directive.precision < 0 || len < directive.precision) && text[len])
     ++len;
-  Padded(sink, spec, len, [&] {
+  Padded(sink, directive, len, [&] {
     for (int i = 0; i < len; ++i)
       sink.Put(static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(text[i])));
   });
@@ -90,33 +90,33 @@ template <class Char> void PutText(WideSink &sink, const ConversionSpec &spec, c
 
 // Formats one number conversion with the narrow formatter and widens it.
 template <class T>
-void PutNumber(WideSink &sink, const ConversionSpec &spec, const char *lengthText, char conv, T value) {
+void PutNumber(WideSink &sink, const FormatDirective &directive, const char *lengthText, char conv, T value) {
   char width[16] = "", precision[16] = "";
-  if (spec.width >= 0)
-    Q_snprintf(width, sizeof(width), "%d", spec.width);
-  if (spec.precision >= 0)
-    Q_snprintf(precision, sizeof(precision), ".%d", spec.precision);
-  char narrowSpec[64];
-  Q_snprintf(narrowSpec, sizeof(narrowSpec), "%%%s%s%s%s%c", spec.flags, width, precision, lengthText, conv);
+  if (directive.width >= 0)
+    Q_snprintf(width, sizeof(width), "%d", directive.width);
+  if (directive.precision >= 0)
+    Q_snprintf(precision, sizeof(precision), ".%d", directive.precision);
+  char narrowFormat[64];
+  Q_snprintf(narrowFormat, sizeof(narrowFormat), "%%%s%s%s%s%c", directive.flags, width, precision, lengthText, conv);
 
   char local[128];
-  const int len = snprintf(local, sizeof(local), narrowSpec, value);
+  const int len = snprintf(local, sizeof(local), narrowFormat, value);
   if (len < 0)
     return;
   const char *text = local;
   std::unique_ptr<char[]> big;
   if (static_cast<size_t>(len) >= sizeof(local)) {
     big.reset(new char[static_cast<size_t>(len) + 1]);
-    snprintf(big.get(), static_cast<size_t>(len) + 1, narrowSpec, value);
+    snprintf(big.get(), static_cast<size_t>(len) + 1, narrowFormat, value);
     text = big.get();
   }
   for (int i = 0; i < len; ++i)
     sink.Put(static_cast<unsigned char>(text[i]));
 }
 
-void PutSigned(WideSink &sink, const ConversionSpec &spec, char conv, va_list &args) {
+void PutSigned(WideSink &sink, const FormatDirective &directive, char conv, va_list &args) {
   long long value;
-  switch (spec.length) {
+  switch (directive.length) {
   case LengthModifier::Long:
     value = va_arg(args, long);
     break;
@@ -140,12 +140,12 @@ void PutSigned(WideSink &sink, const ConversionSpec &spec, char conv, va_list &a
     value = va_arg(args, int);
     break;
   }
-  PutNumber(sink, spec, "ll", conv, value);
+  PutNumber(sink, directive, "ll", conv, value);
 }
 
-void PutUnsigned(WideSink &sink, const ConversionSpec &spec, char conv, va_list &args) {
+void PutUnsigned(WideSink &sink, const FormatDirective &directive, char conv, va_list &args) {
   unsigned long long value;
-  switch (spec.length) {
+  switch (directive.length) {
   case LengthModifier::Long:
     value = va_arg(args, unsigned long);
     break;
@@ -169,80 +169,80 @@ void PutUnsigned(WideSink &sink, const ConversionSpec &spec, char conv, va_list 
     value = va_arg(args, unsigned int);
     break;
   }
-  PutNumber(sink, spec, "ll", conv, value);
+  PutNumber(sink, directive, "ll", conv, value);
 }
 
 // Reads flags, width, precision and length of one conversion; fmt is left
 // on the conversion character.
-ConversionSpec ReadSpec(const char16_t *&fmt, va_list &args) {
-  ConversionSpec spec;
+FormatDirective ReadSpec(const char16_t *&fmt, va_list &args) {
+  FormatDirective directive;
   int nFlags = 0;
   for (;; ++fmt) {
     const char16_t c = *fmt;
     if (c != u'-' && c != u'+' && c != u' ' && c != u'#' && c != u'0')
       break;
     if (c == u'-')
-      spec.leftAlign = true;
-    if (nFlags < static_cast<int>(sizeof(spec.flags)) - 1)
-      spec.flags[nFlags++] = static_cast<char>(c);
+      directive.leftAlign = true;
+    if (nFlags < static_cast<int>(sizeof(directive.flags)) - 1)
+      directive.flags[nFlags++] = static_cast<char>(c);
   }
   if (*fmt == u'*') {
     ++fmt;
-    spec.width = va_arg(args, int);
-    if (spec.width < 0) {
+    directive.width = va_arg(args, int);
+    if (directive.width < 0) {
       // A negative width from the arguments means left alignment.
-      spec.leftAlign = true;
-      spec.width = spec.width == INT32_MIN ? INT32_MAX : -spec.width;
-      if (nFlags < static_cast<int>(sizeof(spec.flags)) - 1)
-        spec.flags[nFlags++] = '-';
+      directive.leftAlign = true;
+      directive.width = directive.width == INT32_MIN ? INT32_MAX : -directive.width;
+      if (nFlags < static_cast<int>(sizeof(directive.flags)) - 1)
+        directive.flags[nFlags++] = '-';
     }
   } else if (IsDigit(*fmt)) {
-    spec.width = ReadCount(fmt);
+    directive.width = ReadCount(fmt);
   }
   if (*fmt == u'.') {
     ++fmt;
     if (*fmt == u'*') {
       ++fmt;
-      spec.precision = va_arg(args, int); // negative: as if none was given
-      if (spec.precision < 0)
-        spec.precision = -1;
+      directive.precision = va_arg(args, int); // negative: as if none was given
+      if (directive.precision < 0)
+        directive.precision = -1;
     } else {
-      spec.precision = ReadCount(fmt);
+      directive.precision = ReadCount(fmt);
     }
   }
   switch (*fmt) {
   case u'h':
     ++fmt;
-    spec.length = LengthModifier::Short;
+    directive.length = LengthModifier::Short;
     if (*fmt == u'h') {
       ++fmt;
-      spec.length = LengthModifier::Char;
+      directive.length = LengthModifier::Char;
     }
     break;
   case u'l':
     ++fmt;
-    spec.length = LengthModifier::Long;
+    directive.length = LengthModifier::Long;
     if (*fmt == u'l') {
       ++fmt;
-      spec.length = LengthModifier::LongLong;
+      directive.length = LengthModifier::LongLong;
     }
     break;
   case u'z':
     ++fmt;
-    spec.length = LengthModifier::Size;
+    directive.length = LengthModifier::Size;
     break;
   case u'j':
     ++fmt;
-    spec.length = LengthModifier::Max;
+    directive.length = LengthModifier::Max;
     break;
   case u't':
     ++fmt;
-    spec.length = LengthModifier::PtrDiff;
+    directive.length = LengthModifier::PtrDiff;
     break;
   default:
     break;
   }
-  return spec;
+  return directive;
 }
 
 } // namespace
@@ -262,13 +262,13 @@ int V_vsnwprintf(char16_t *dest, int count, const char16_t *fmt, va_list argsIn)
       continue;
     }
     const char16_t *start = fmt++;
-    ConversionSpec spec = ReadSpec(fmt, args);
+    FormatDirective directive = ReadSpec(fmt, args);
     // Nothing wider than the buffer can show: a cut is reported all the
     // same, and a huge width or precision costs no time or memory.
-    if (spec.width > count)
-      spec.width = count;
-    if (spec.precision > count)
-      spec.precision = count;
+    if (directive.width > count)
+      directive.width = count;
+    if (directive.precision > count)
+      directive.precision = count;
     const char16_t conv = *fmt;
     if (conv)
       ++fmt;
@@ -278,13 +278,13 @@ int V_vsnwprintf(char16_t *dest, int count, const char16_t *fmt, va_list argsIn)
       break;
     case u'd':
     case u'i':
-      PutSigned(sink, spec, static_cast<char>(conv), args);
+      PutSigned(sink, directive, static_cast<char>(conv), args);
       break;
     case u'u':
     case u'o':
     case u'x':
     case u'X':
-      PutUnsigned(sink, spec, static_cast<char>(conv), args);
+      PutUnsigned(sink, directive, static_cast<char>(conv), args);
       break;
     case u'f':
     case u'F':
@@ -294,26 +294,26 @@ int V_vsnwprintf(char16_t *dest, int count, const char16_t *fmt, va_list argsIn)
     case u'G':
     case u'a':
     case u'A':
-      PutNumber(sink, spec, "", static_cast<char>(conv), va_arg(args, double));
+      PutNumber(sink, directive, "", static_cast<char>(conv), va_arg(args, double));
       break;
     case u'p':
-      PutNumber(sink, spec, "", 'p', va_arg(args, void *));
+      PutNumber(sink, directive, "", 'p', va_arg(args, void *));
       break;
     case u'c': {
-      const char16_t c = spec.length == LengthModifier::Short
+      const char16_t c = directive.length == LengthModifier::Short
                              ? static_cast<char16_t>(static_cast<unsigned char>(va_arg(args, int)))
                              : static_cast<char16_t>(va_arg(args, int));
-      Padded(sink, spec, 1, [&] { sink.Put(c); });
+      Padded(sink, directive, 1, [&] { sink.Put(c); });
       break;
     }
     case u's':
-      if (spec.length == LengthModifier::Short)
-        PutText(sink, spec, va_arg(args, const char *));
+      if (directive.length == LengthModifier::Short)
+        PutText(sink, directive, va_arg(args, const char *));
       else
-        PutText(sink, spec, va_arg(args, const char16_t *));
+        PutText(sink, directive, va_arg(args, const char16_t *));
       break;
     case u'S':
-      PutText(sink, spec, va_arg(args, const char *));
+      PutText(sink, directive, va_arg(args, const char *));
       break;
     default:
       // Unknown or unsupported (including %n): written as it stands.
