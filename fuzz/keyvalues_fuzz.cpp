@@ -26,10 +26,9 @@ std::string SaveBinary(KeyValues *kv) {
 
 // Loads text and saves it again; false when it does not load.
 bool TextRoundTrip(const std::string &text, std::string &out) {
-  // The sized form: a UTF-16 text (FF FE) has no single-byte terminator.
-  CUtlBuffer buf(text.data(), int(text.size()), CUtlBuffer::READ_ONLY | CUtlBuffer::TEXT_BUFFER);
+  // The sized form that file bytes take, UTF-16 (FF FE) included.
   KeyValues *kv = new KeyValues("fuzz");
-  bool ok = kv->LoadFromBuffer("fuzz.txt", buf);
+  bool ok = kv->LoadFromBytes("fuzz.txt", text.data(), int(text.size()));
   if (ok)
     out = SaveText(kv);
   kv->deleteThis();

@@ -13,7 +13,7 @@
 namespace {
 
 // The whole file with a terminating zero; false when it cannot be read.
-bool ReadWholeFile(const char *pPath, std::unique_ptr<char[]> &out) {
+bool ReadWholeFile(const char *pPath, std::unique_ptr<char[]> &out, int &outSize) {
   char real[4096];
   if (!os::ResolvePathCase(pPath, real, sizeof(real)))
     return false;
@@ -28,6 +28,7 @@ bool ReadWholeFile(const char *pPath, std::unique_ptr<char[]> &out) {
     out.reset(new char[size_t(size) + 1]);
     ok = fread(out.get(), 1, size_t(size), fp) == size_t(size);
     out[size_t(size)] = 0;
+    outSize = int(size);
   }
   fclose(fp);
   return ok;
@@ -52,8 +53,9 @@ FSReturnCode_t LoadGameInfoFile(const char *pDirectoryName, KeyValues **ppMainFi
   Q_FixSlashes(path);
 
   std::unique_ptr<char[]> text;
+  int textSize = 0;
   KeyValues *mainFile = new KeyValues("");
-  if (!ReadWholeFile(path, text) || !mainFile->LoadFromBuffer(path, text.get())) {
+  if (!ReadWholeFile(path, text, textSize) || !mainFile->LoadFromBytes(path, text.get(), textSize)) {
     mainFile->deleteThis();
     return SetupFileSystemError(true, FS_MISSING_GAMEINFO_FILE, "%s is missing.", path);
   }

@@ -76,7 +76,7 @@ void CResListGenerator::LoadRules(const char *pchRulesFile) {
     Error("Unable to load '%s'\n", rulesPath.c_str());
 
   KeyValues *rules = new KeyValues("reslists");
-  if (!rules->LoadFromBuffer(rulesPath.c_str(), text.c_str())) {
+  if (!rules->LoadFromBytes(rulesPath.c_str(), text.data(), int(text.size()))) {
     rules->deleteThis();
     Error("Unable to parse keyvalues from '%s'\n", rulesPath.c_str());
   }

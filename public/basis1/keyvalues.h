@@ -166,6 +166,10 @@ public:
                       const char *pPathID = nullptr, GetSymbolProc_t pfnEvaluateSymbolProc = nullptr);
   bool LoadFromBuffer(const char *resourceName, CUtlBuffer &buf, IFileSystem *pFileSystem = nullptr,
                       const char *pPathID = nullptr, GetSymbolProc_t pfnEvaluateSymbolProc = nullptr);
+  // Text of a known size, as read from a file: UTF-16 (FF FE) or narrow.
+  // Bytes from outside come through here, since nothing is read past nSize.
+  bool LoadFromBytes(const char *resourceName, const char *pData, int nSize, IFileSystem *pFileSystem = nullptr,
+                     const char *pPathID = nullptr, GetSymbolProc_t pfnEvaluateSymbolProc = nullptr);
   // Writes this key and its subtree (not its siblings) as text.
   bool SaveToFile(IFileSystem *filesystem, const char *resourceName, const char *pathID = nullptr);
   void RecursiveSaveToFile(CUtlBuffer &buf, int indentLevel);
@@ -201,11 +205,6 @@ private:
 
   // The text reader works on the node's fields.
   friend class CKeyValuesTextReader;
-
-  // Text of a known size (a whole file): the byte-order mark test never
-  // reads past it.
-  bool LoadFromBytes(const char *resourceName, const char *pData, int nSize, IFileSystem *pFileSystem,
-                     const char *pPathID, GetSymbolProc_t pfnEvaluateSymbolProc);
 
   // Binary reading at a nesting depth.
   bool ReadAsBinaryAtDepth(CUtlBuffer &buf, int depth);

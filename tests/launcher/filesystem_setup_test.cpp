@@ -130,6 +130,24 @@ TEST_F(FileSystemSetupTest, GameInfoReaderSurvivesAnyBytes) {
   }
 }
 
+TEST_F(FileSystemSetupTest, Utf16GameInfoIsReadWithinTheFile) {
+  // UTF-16 text has no single-byte terminator: the reader must stop at the
+  // file's end, whether or not a 16-bit zero follows.
+  const std::string narrow = "\"GameInfo\" { game \"M\" FileSystem { SearchPaths { Game x } } }";
+  std::string utf16 = "\xFF\xFE";
+  for (char c : narrow)
+    utf16 += std::string{c, '\0'};
+  for (const std::string &bytes : {utf16, utf16 + 'x', utf16.substr(0, 41)}) {
+    ScratchFolder game;
+    game.Write("GameInfo.txt", bytes);
+    KeyValues *main = nullptr, *fileSystem = nullptr, *searchPaths = nullptr;
+    if (LoadGameInfoFile(game.Path().c_str(), &main, &fileSystem, &searchPaths) == FS_OK) {
+      EXPECT_STREQ(main->GetString("game"), "M");
+      main->deleteThis();
+    }
+  }
+}
+
 TEST_F(FileSystemSetupTest, ExecutablePathReplacesItsFolders) {
   IFileSystem *fs = LoadTestFileSystem();
   ASSERT_NE(fs, nullptr);
