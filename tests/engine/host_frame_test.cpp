@@ -221,6 +221,25 @@ TEST_F(HostFrame, CallCountReportsOnlyWhenFramesAndTicksAdvanced) {
             std::string::npos);
 }
 
+TEST_F(HostFrame, CheatVarRangeIsEnforcedOnlyInMultiplayerWithoutCheats) {
+  ConVar lod("test_lod", "0");
+  const struct {
+    bool singlePlayer;
+    int value;
+    int kept;
+  } cases[] = {{false, 5, 2}, {false, -3, -1}, {false, 1, 1}, {true, 5, 5}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.value);
+    g_CmdHostStandIn.bSinglePlayer = c.singlePlayer;
+    lod.SetValue(c.value);
+    const std::string out = Output([&] { Host_CheckCheatVarRange(&lod, -1, 2); });
+    EXPECT_EQ(lod.GetInt(), c.kept);
+    const std::string warning = "sv_cheats=0 prevented changing test_lod outside of the range [0,2] (was " +
+                                std::to_string(c.value) + ").\n";
+    EXPECT_EQ(out.find(warning) != std::string::npos, c.kept != c.value) << out;
+  }
+}
+
 TEST_F(HostFrame, SingleStepLetsOneTickRunPerNext) {
   ConVar sv_cheats("sv_cheats", "1");
   ConVar &singlestep = *g_pCVar->FindVar("singlestep");
