@@ -7,6 +7,8 @@
 #include "basis0/threadtools.h"
 #include "basis1/convar.h"
 #include "client/client.h"
+#include "host_memdiag_cvars.h"
+#include "server/sv_cvars.h"
 #include "cmd.h"
 #include "cmd_host.h"
 #include "common.h"
@@ -37,15 +39,6 @@ bool threadedServerMode = false;
 HostGlobalVars_t g_ServerGlobalVariables;
 HostGlobalVars_t g_ClientGlobalVariables;
 
-ConVar sv_alternateticks("sv_alternateticks", "1", FCVAR_SPONLY | FCVAR_BIT19,
-                         "If set, server only simulates entities on even numbered ticks.\n");
-ConVar mem_incremental_compact_rate("mem_incremental_compact_rate", ".5", FCVAR_CHEAT,
-                                    "Rate at which to attempt internal heap compation");
-namespace {
-ConVar singlestep("singlestep", "0", FCVAR_CHEAT,
-                  "Run engine in single step mode ( set next to 1 to advance a frame )");
-ConVar next("next", "0", FCVAR_CHEAT, "Set to 1 to advance to next frame ( when singlestep == 1 )");
-} // namespace
 
 namespace {
 

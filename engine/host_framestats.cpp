@@ -1,5 +1,6 @@
 // Frame statistics and end-of-frame diagnostics (see host_framestats.h).
 #include "host_framestats.h"
+#include "host_memdiag_cvars.h"
 
 #include "basis0/dbg.h"
 #include "basis0/memalloc.h"
@@ -19,11 +20,6 @@ HostTimingRecord g_HostTimes;
 float host_realframetime = 0.0f;
 float host_framerate_deviation = 0.0f;
 float host_frametime_stddeviation = 0.0f;
-
-ConVar mem_test_each_frame("mem_test_each_frame", "0", 0, "Run heap check at end of every frame\n");
-ConVar mem_test_every_n_seconds("mem_test_every_n_seconds", "0", 0,
-                                "Run heap check at a specified interval\n");
-ConVar mem_test_quiet("mem_test_quiet", "0", 0, "Don't print stats when memtesting");
 
 namespace {
 

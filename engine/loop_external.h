@@ -6,9 +6,7 @@
 #include "basis1/interface.h"
 
 // System layer.
-extern CreateInterfaceFn g_AppSystemFactory;
-bool Sys_Init(CreateInterfaceFn appSystemFactory, const char *pBaseDir, void *pMainWindow, bool bDedicated);
-void Sys_Shutdown();
+#include "sys.h"
 
 // Host start-up and levels.
 bool Host_NewGame(const char *pMapName, bool bLoadGame, bool bBackgroundLevel, bool bSplitScreenConnect,

@@ -3,9 +3,6 @@
 // is sent, no sound plays.
 #include "loop_external.h"
 
-CreateInterfaceFn g_AppSystemFactory = nullptr;
-bool Sys_Init(CreateInterfaceFn, const char *, void *, bool) { return true; }
-void Sys_Shutdown() {}
 
 bool Host_NewGame(const char *, bool, bool, bool, const char *, const char *) { return false; }
 void Host_Changelevel(bool, const char *, const char *) {}

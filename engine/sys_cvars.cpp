@@ -2,7 +2,10 @@
 #include "sys_cvars.h"
 
 #include "basis1/ccommand.h"
+#include "cmd.h"
+#include "server/server.h"
 #include "server/sv_cvarcallbacks.h"
+#include "sys.h"
 
 #include <cstdlib>
 
@@ -30,7 +33,7 @@ void PendingNoArgs() {}
 void RenderBlanks_f(const CCommand &args) { RenderBlanks_FrameCount(args); }
 
 ConCommand pingserver("pingserver", Pending, "Ping a server for info");
-ConCommand star_memory("star_memory", Pending, "Dump memory stats");
+ConCommand star_memory("star_memory", Sys_PrintMemoryStatus, "Dump memory stats");
 ConCommand editor_toggle("editor_toggle", PendingNoArgs,
                          "Disables the simulation and returns focus to the editor", FCVAR_CHEAT);
 ConCommand reload_jobhub("reload_jobhub", Pending, "reload jobhub module");

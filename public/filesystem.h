@@ -92,6 +92,8 @@ public:
   // error, 0 for a null handle or a size below 1.
   virtual int Read(void *pOutput, int size, FileHandle_t file) = 0;
   virtual int Write(const void *pInput, int size, FileHandle_t file) = 0;
+  // Pushes buffered writes to the file; null is ignored.
+  virtual void Flush(FileHandle_t file) = 0;
   // Size in bytes of an open file, or of a named one (found as for reading);
   // 0 when unknown, and at most 0x7FFFFFFF.
   virtual unsigned int Size(FileHandle_t file) = 0;

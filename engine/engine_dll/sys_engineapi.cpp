@@ -1,13 +1,25 @@
 // CEngineAPI, the engine library's entry for the launcher: connects to the
-// services of the launcher's group, takes the start-up record and runs.
-// The main loop is not here yet: Run ends at once, as a normal quit.
+// services of the launcher's group, takes the start-up record, and runs the
+// engine's own group around the main loop.
+#include "sys_engineapi.h"
+
 #include "basis0/dbg.h"
+#include "basis0/icommandline.h"
 #include "basis1/convar.h"
 #include "basis1/interface.h"
-#include "engine_launcher_api.h"
-#include "engine_searchpaths_hook.h"
+#include "basis1/resourceprecacher.h"
+#include "basis1/strtools.h"
+#include "boot_standin.h"
+#include "engine.h"
+#include "igame.h"
+#include "ivideomode.h"
+#include "cmd.h"
 #include "cvar.h"
+#include "engine_searchpaths_hook.h"
 #include "filesystem.h"
+#include "mapreslistgenerator.h"
+#include "sys.h"
+#include "sys_registry.h"
 
 namespace {
 
@@ -21,89 +33,255 @@ const char *const kRequiredInterfaces[] = {
     "MatSystemSurface006", "InputHubVersion001", "VSoundEmitter003",
 };
 
-class CEngineAPI final : public IEngineAPI {
-public:
-  bool Connect(CreateInterfaceFn factory) override {
-    COM_TimestampedLog("CEngineAPI::Connect");
-    m_AppSystemFactory = factory;
-    ConnectBasis1Libraries(&factory, 1);
+// Owned copies of the game folders, kept from ModInit to ModShutdown.
+CUtlString s_ModDirectory;
+CUtlString s_DefaultGame;
 
-    m_pFileSystem = static_cast<IFileSystem *>(factory(FILESYSTEM_INTERFACE_VERSION, nullptr));
-    if (!m_pFileSystem)
-      return false;
-    if (!factory("SurfaceSysHardwareConfig013", nullptr))
-      return false;
-    for (const char *pName : {"MPhysics031", "VSoundEmitter003", "VAvi001", "VBik001"}) {
-      if (!factory(pName, nullptr))
-        return false;
-    }
-    for (const char *pName : kRequiredInterfaces) {
-      if (!factory(pName, nullptr)) {
-        Warning("Engine wasn't able to acquire required interfaces!\n");
-        return false;
-      }
-    }
-    // The level editor may be absent.
-    m_pEditor = factory("Forgel001", nullptr);
-    return true;
-  }
+// The window the game window takes until the material system's
+// configuration supplies its size.
+constexpr int kDefaultWindowWidth = 640;
+constexpr int kDefaultWindowHeight = 480;
 
-  void Disconnect() override {
-    COM_TimestampedLog("CEngineAPI::Disconnect");
-    m_pEditor = nullptr;
-    m_pFileSystem = nullptr;
-    DisconnectBasis1Libraries();
-    m_AppSystemFactory = nullptr;
-  }
-
-  void *QueryInterface(const char *pInterfaceName) override {
-    return Sys_GetFactoryThis()(pInterfaceName, nullptr);
-  }
-
-  InitReturnVal_t Init() override {
-    COM_TimestampedLog("CEngineAPI::Init");
-    if (g_pCVar)
-      ConVar_Register(0, nullptr);
-    m_bEditMode = false;
-    return INIT_OK;
-  }
-
-  void Shutdown() override {
-    COM_TimestampedLog("CEngineAPI::Shutdown");
-    if (g_pCVar)
-      ConVar_Unregister();
-  }
-
-  const AppSystemInfo_t *GetDependencies() override { return nullptr; }
-  int GetTier() override { return 3; }
-  void Reconnect(CreateInterfaceFn factory, const char *pInterfaceName) override {}
-
-  bool SetStartupInfo(StartupInfo_t &info) override {
-    COM_TimestampedLog("CEngineAPI::SetStartupInfo");
-    m_StartupInfo = info;
-    return EngineSearchPaths_InitFromStartupInfo(m_StartupInfo);
-  }
-
-  int Run() override {
-    COM_TimestampedLog("CEngineAPI::Run");
-    return RUN_OK;
-  }
-
-  void SetEngineWindow(void *hWnd) override { m_hEditorWindow = hWnd; }
-  void PostConsoleCommand(const char *pConsoleCommand) override {}
-  bool IsRunningSimulation() const override { return false; }
-  void ActivateSimulation(bool bActive) override {}
-  void SetMap(const char *pMapName) override {}
-
-private:
-  CreateInterfaceFn m_AppSystemFactory = nullptr;
-  IFileSystem *m_pFileSystem = nullptr;
-  void *m_pEditor = nullptr;
-  void *m_hEditorWindow = nullptr;
-  bool m_bEditMode = false;
-  StartupInfo_t m_StartupInfo;
-};
+// Engine run states the simulation switch looks at.
 
 } // namespace
 
-EXPOSE_SINGLE_INTERFACE(CEngineAPI, IEngineAPI, VENGINE_LAUNCHER_API_VERSION);
+bool CEngineAPI::Connect(CreateInterfaceFn factory) {
+  COM_TimestampedLog("CEngineAPI::Connect");
+  g_AppSystemFactory = factory;
+  ConnectBasis1Libraries(&factory, 1);
+  RegisterResourcePrecachers();
+
+  m_pFileSystem = static_cast<IFileSystem *>(factory(FILESYSTEM_INTERFACE_VERSION, nullptr));
+  if (!m_pFileSystem)
+    return false;
+  if (!factory("SurfaceSysHardwareConfig013", nullptr))
+    return false;
+  for (const char *pName : {"MPhysics031", "VSoundEmitter003", "VAvi001", "VBik001"}) {
+    if (!factory(pName, nullptr))
+      return false;
+  }
+  for (const char *pName : kRequiredInterfaces) {
+    if (!factory(pName, nullptr)) {
+      Warning("Engine wasn't able to acquire required interfaces!\n");
+      return false;
+    }
+  }
+  // The level editor may be absent.
+  m_pEditor = factory("Forgel001", nullptr);
+  return true;
+}
+
+void CEngineAPI::Disconnect() {
+  COM_TimestampedLog("CEngineAPI::Disconnect");
+  m_pEditor = nullptr;
+  m_pFileSystem = nullptr;
+  DisconnectBasis1Libraries();
+  g_AppSystemFactory = nullptr;
+}
+
+void *CEngineAPI::QueryInterface(const char *pInterfaceName) {
+  return Sys_GetFactoryThis()(pInterfaceName, nullptr);
+}
+
+void CEngineAPI::Reconnect(CreateInterfaceFn factory, const char *pInterfaceName) {
+  ReconnectInterface(factory, pInterfaceName);
+}
+
+InitReturnVal_t CEngineAPI::Init() {
+  COM_TimestampedLog("CEngineAPI::Init");
+  if (g_pCVar)
+    ConVar_Register(0, nullptr);
+  // x86-64 does its float math in SSE registers at the precision asked for,
+  // so there is no x87 control word to set.
+  m_bEditMode = false;
+  CreateVideoMode();
+
+  m_hEditorWindow = nullptr;
+  if (OnStartup(m_StartupInfo.m_pInstance, m_StartupInfo.m_pInitialMod))
+    return INIT_OK;
+  return HandleSetModeError();
+}
+
+bool CEngineAPI::OnStartup(void *pInstance, const char *pInitialMod) {
+  COM_TimestampedLog("game->Init");
+  if (!g_pGame->Init(pInstance))
+    return false;
+
+  COM_TimestampedLog("videomode->Init");
+  if (!g_pVideoMode || !g_pVideoMode->Init()) {
+    g_pGame->Shutdown();
+    return false;
+  }
+
+  COM_TimestampedLog("InitRegistry");
+  char registryKey[260];
+  Q_snprintf(registryKey, sizeof(registryKey), "%s\\%s", "Quarn", pInitialMod ? pInitialMod : "");
+  if (!registry->Open(registryKey)) {
+    g_pVideoMode->Shutdown();
+    g_pGame->Shutdown();
+    return false;
+  }
+
+  // The material system's start for the game and its configuration come
+  // with the material system's glue.
+  COM_TimestampedLog("materials->ModInit");
+  COM_TimestampedLog("InitSurfaceSysConfig");
+
+  COM_TimestampedLog("ShutdownRegistry");
+  registry->Close();
+  return true;
+}
+
+InitReturnVal_t CEngineAPI::HandleSetModeError() {
+  if (CommandLine()->FindParm("-safe")) {
+    Sys_MessageBox(
+        "Failed to set video mode.\n\nThis game has a minimum requirement of DirectX 7.0 compatible "
+        "hardware.\n",
+        "Video mode error", false);
+    return INIT_FAILED;
+  }
+  if (CommandLine()->FindParm("-autoconfig")) {
+    if (Sys_MessageBox(
+            "Failed to set video mode - falling back to safe mode settings.\n\nGame will now restart "
+            "with the new video settings.",
+            "Video - safe mode fallback", true)) {
+      CommandLine()->AppendParm("-safe", nullptr);
+      return INIT_RESTART;
+    }
+    return INIT_FAILED;
+  }
+  if (Sys_MessageBox(
+          "Failed to set video mode - resetting to defaults.\n\nGame will now restart with the new "
+          "video settings.",
+          "Video mode warning", true)) {
+    CommandLine()->AppendParm("-autoconfig", nullptr);
+    return INIT_RESTART;
+  }
+  return INIT_FAILED;
+}
+
+void CEngineAPI::Shutdown() {
+  COM_TimestampedLog("CEngineAPI::Shutdown");
+  DestroyVideoMode();
+  if (g_pCVar)
+    ConVar_Unregister();
+}
+
+bool CEngineAPI::SetStartupInfo(StartupInfo_t &info) {
+  COM_TimestampedLog("CEngineAPI::SetStartupInfo");
+  m_StartupInfo = info;
+  Sys_SetTextMode(info.m_bTextMode);
+  Sys_SetBaseDir(info.m_pBaseDirectory);
+  TraceInit("COM_InitFilesystem( m_StartupInfo.m_pInitialMod )", "COM_ShutdownFileSystem()", 0);
+  return EngineSearchPaths_InitFromStartupInfo(m_StartupInfo);
+}
+
+int CEngineAPI::Run() {
+  COM_TimestampedLog("CEngineAPI::Run");
+  // Nothing to translate into exceptions here: a fault ends the process
+  // through basis0's crash hook with its own report.
+  return RunListenServer();
+}
+
+int CEngineAPI::RunListenServer() {
+  int nRunResult = RUN_OK;
+  if (ModInit(m_StartupInfo.m_pInitialMod, m_StartupInfo.m_pInitialGame)) {
+    CModAppSystemGroup modAppSystemGroup(false, m_StartupInfo.m_pParentAppSystemGroup);
+    g_AppSystemFactory = CAppSystemGroup::GetFactory();
+    nRunResult = modAppSystemGroup.Run();
+    g_AppSystemFactory = nullptr;
+    ModShutdown();
+  }
+  if (g_pVideoMode)
+    g_pVideoMode->Shutdown();
+  g_pGame->Shutdown();
+  TraceShutdown("COM_ShutdownFileSystem()", 0);
+  return nRunResult;
+}
+
+const char *EngineAPI_GameFolderName(const char *pGamePath) {
+  if (!pGamePath)
+    return "";
+  if (const char *pSlash = strrchr(pGamePath, '\\'))
+    return pSlash + 1;
+  if (const char *pSlash = strrchr(pGamePath, '/'))
+    return pSlash + 1;
+  return pGamePath;
+}
+
+const char *EngineAPI_GetModDirectory() { return s_ModDirectory.Get(); }
+const char *EngineAPI_GetDefaultGame() { return s_DefaultGame.Get(); }
+
+bool CEngineAPI::ModInit(const char *pInitialMod, const char *pInitialGame) {
+  COM_TimestampedLog("ModInit");
+  s_ModDirectory.SetValue(EngineAPI_GameFolderName(pInitialMod));
+  s_DefaultGame.SetValue(pInitialGame ? pInitialGame : "");
+
+  char registryKey[260];
+  Q_snprintf(registryKey, sizeof(registryKey), "%s\\%s", "Quarn", pInitialMod ? pInitialMod : "");
+  registry->Open(registryKey);
+
+  TraceInit("MapReslistGenerator_Init()", "MapReslistGenerator_Shutdown()", 0);
+  MapReslistGenerator_Init();
+  TraceInit("DevShotGenerator_Init()", "DevShotGenerator_Shutdown()", 0);
+
+  COM_TimestampedLog("Host_ReadPreStartupConfiguration - Start");
+  Host_ReadPreStartupConfiguration();
+  COM_TimestampedLog("Host_ReadPreStartupConfiguration - Finish");
+
+  if (!g_pVideoMode)
+    return false;
+  return g_pVideoMode->CreateGameWindow(kDefaultWindowWidth, kDefaultWindowHeight, true, false);
+}
+
+void CEngineAPI::ModShutdown() {
+  s_ModDirectory.SetValue("");
+  s_DefaultGame.SetValue("");
+  TraceShutdown("DevShotGenerator_Shutdown()", 0);
+  TraceShutdown("MapReslistGenerator_Shutdown()", 0);
+  MapReslistGenerator_Shutdown();
+  registry->Close();
+}
+
+void CEngineAPI::SetEngineWindow(void *hWnd) {
+  if (!m_pEditor)
+    return;
+  m_hEditorWindow = hWnd;
+}
+
+void CEngineAPI::PostConsoleCommand(const char *pConsoleCommand) {
+  if (pConsoleCommand)
+    Cbuf_AddText(0, pConsoleCommand);
+}
+
+bool CEngineAPI::IsRunningSimulation() const { return eng->GetState() == IEngine::DLL_ACTIVE; }
+
+void CEngineAPI::ActivateSimulation(bool bActive) {
+  const IEngine::EngineState_t nState = eng->GetState();
+  if (nState != IEngine::DLL_ACTIVE && nState != IEngine::DLL_PAUSED)
+    return;
+  if (bActive == (nState != IEngine::DLL_PAUSED))
+    return;
+  eng->SetNextState(bActive ? IEngine::DLL_ACTIVE : IEngine::DLL_PAUSED);
+}
+
+void CEngineAPI::SetMap(const char *pMapName) {
+  char command[260];
+  Q_snprintf(command, sizeof(command), "map %s", pMapName ? pMapName : "");
+  Cbuf_AddText(0, command);
+}
+
+namespace {
+CEngineAPI s_EngineAPI;
+} // namespace
+
+CEngineAPI &EngineAPI() { return s_EngineAPI; }
+
+EXPOSE_SINGLE_INTERFACE_GLOBALVAR(CEngineAPI, IEngineAPI, VENGINE_LAUNCHER_API_VERSION, s_EngineAPI);
+
+// The launcher's other way in: stores the engine API object into *ppEngineAPI.
+DLL_EXPORT void F(IEngineAPI **ppEngineAPI) {
+  if (ppEngineAPI)
+    *ppEngineAPI = static_cast<IEngineAPI *>(Sys_GetFactoryThis()(VENGINE_LAUNCHER_API_VERSION, nullptr));
+}

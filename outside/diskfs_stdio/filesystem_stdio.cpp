@@ -96,6 +96,11 @@ public:
     return int(fwrite(pInput, 1, size_t(size), AsFile(file)));
   }
 
+  void Flush(FileHandle_t file) override {
+    if (file)
+      fflush(AsFile(file));
+  }
+
   unsigned int Size(FileHandle_t file) override {
     if (!file)
       return 0;
