@@ -88,3 +88,18 @@ TEST(HostBuildNumber, CountsDaysFromTheEngineEpoch) {
     EXPECT_EQ(Host_BuildNumberForDate(c.pDate), c.nBuild) << c.pDate;
   EXPECT_GT(GetBuildNumber(), 4932);
 }
+
+TEST_F(HostConfigTest, EarlyVariablesComeFromConfigBeforeAnythingRuns) {
+  ConVar inMemory("save_in_memory", "0");
+  ConVar chapters("sv_unlockedchapters", "1");
+  g_pCVar->RegisterConCommand(&inMemory);
+  g_pCVar->RegisterConCommand(&chapters);
+  WriteGameFile("cfg/config.cfg", "bind w +forward\nSAVE_IN_MEMORY \"1\"\nsv_unlockedchapters 7\n");
+  Host_RestoreEarlyVariables();
+  EXPECT_EQ(inMemory.GetInt(), 1);
+  EXPECT_EQ(chapters.GetInt(), 7);
+  // Nothing was executed.
+  EXPECT_EQ(Key_GetBinding(Key_CodeForName("W")), nullptr);
+  g_pCVar->UnregisterConCommand(&inMemory);
+  g_pCVar->UnregisterConCommand(&chapters);
+}
