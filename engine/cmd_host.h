@@ -1,10 +1,10 @@
-// What the command system asks of the host, the client, the server and the
-// demo code. Stand-ins until those systems exist (each replaces its part of
-// this header and cmd_host_standin.cpp); tests set the stand-in state.
+// What the command system asks of the server library loader, the client and
+// the demo code (the host answers through host.h). Stand-ins until those
+// systems exist; tests set the stand-in state.
 #pragma once
 
-bool Host_IsSinglePlayerGame();
-bool Host_IsDedicatedServer();
+#include "host.h"
+
 // The server library is loaded and the local server's player slots.
 bool Host_IsServerLibraryLoaded();
 int Host_LocalServerMaxClients();
@@ -15,8 +15,6 @@ void Demo_RecordCommand(const char *pCommandLine);
 void CL_SendStringCmd(const char *pCommand);
 
 struct CmdHostStandIn_t {
-  bool bSinglePlayer = true;
-  bool bDedicated = false;
   bool bServerLibraryLoaded = false;
   int nMaxClients = 0;
   bool bPlayingDemo = false;

@@ -4,8 +4,6 @@
 
 CmdHostStandIn_t g_CmdHostStandIn;
 
-bool Host_IsSinglePlayerGame() { return g_CmdHostStandIn.bSinglePlayer; }
-bool Host_IsDedicatedServer() { return g_CmdHostStandIn.bDedicated; }
 bool Host_IsServerLibraryLoaded() { return g_CmdHostStandIn.bServerLibraryLoaded; }
 int Host_LocalServerMaxClients() { return g_CmdHostStandIn.nMaxClients; }
 bool Demo_IsPlayingBack() { return g_CmdHostStandIn.bPlayingDemo; }

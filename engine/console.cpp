@@ -12,7 +12,7 @@
 #include "basis1/interface_connect.h"
 #include "basis1/strtools.h"
 #include "filesystem.h"
-#include "hoststate.h"
+#include "host.h"
 #include "icvar.h"
 
 #include <cstdarg>

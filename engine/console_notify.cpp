@@ -8,7 +8,7 @@
 #include "basis1/convar.h"
 #include "basis1/strtools.h"
 #include "basis1/utlvector.h"
-#include "hoststate.h"
+#include "host.h"
 #include "mstdlib/unicodeconvert.h"
 
 #include <cstdarg>

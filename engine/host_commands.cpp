@@ -13,14 +13,6 @@ namespace {
 // Stand-in handlers for commands whose effect is not built yet.
 void Pending(const CCommand &) {}
 void PendingNoArgs() {}
-// Map-name completion comes with the map commands; nothing is offered yet.
-int PendingMapCompletion(const char *, char[COMMAND_COMPLETION_MAXITEMS][COMMAND_COMPLETION_ITEM_LENGTH]) {
-  return 0;
-}
-
-// "quit" and "exit": one handler.
-void Host_Quit_f() {}
-
 // Push-to-talk: 0 while talking, the release time otherwise.
 void Host_VoiceRecordStart_f() { voice_ptt.SetValue(0.0f); }
 void Host_VoiceRecordStop_f(const CCommand &) { voice_ptt.SetValue(float(Plat_FloatTime())); }
@@ -36,12 +28,6 @@ ConCommand thread_test_tsqueue("thread_test_tsqueue", Pending);
 ConCommand threadpool_run_tests("threadpool_run_tests", Pending);
 ConCommand display_elapsedtime("display_elapsedtime", Pending,
                                "Displays how much time has elapsed since the game started", FCVAR_CHEAT);
-ConCommand host_writeconfig("host_writeconfig", Pending,
-                            "Store current settings to config.cfg (or specified .cfg file).");
-ConCommand
-    host_writeconfig_ss("host_writeconfig_ss", Pending,
-                        "Store current settings to config.cfg (or specified .cfg file) with first param "
-                        "as splitscreen index.");
 ConCommand recompute_speed("recompute_speed", PendingNoArgs,
                            "Recomputes clock speed (for debugging purposes).", FCVAR_CHEAT);
 ConCommand
@@ -51,18 +37,9 @@ ConCommand host_runofftime("host_runofftime", Pending,
                            "Run off some time without rendering/updating sounds\n");
 
 // Host commands.
-ConCommand _restart("_restart", Pending, "Shutdown and restart the engine.");
 ConCommand light_crosshair("light_crosshair", PendingNoArgs, "Show texture color at crosshair", FCVAR_CHEAT);
 ConCommand status("status", Pending, "Display map and connection status.");
 ConCommand ping("ping", Pending, "Display ping to server.");
-ConCommand map_edit("map_edit", Pending);
-ConCommand
-    restart("restart", Pending,
-            "Restart the game on the same level (add setpos to jump to current view position on restart).");
-ConCommand
-    reload("reload", Pending,
-           "Reload the most recent saved game (add setpos to jump to current view position on reload).");
-ConCommand disconnect("disconnect", Pending, "Disconnect game from server.");
 ConCommand version("version", Pending, "Print version info string.");
 ConCommand pause("pause", Pending, "Toggle the server pause state.");
 ConCommand setpause("setpause", Pending, "Set the pause state of the server.");
@@ -76,14 +53,11 @@ ConCommand stopdemo("stopdemo", Pending, "Stop playing back a demo.", FCVAR_DONT
 ConCommand nextdemo("nextdemo", Pending, "Play next demo in sequence.");
 ConCommand demolist("demolist", Pending, "Print demo sequence list.");
 ConCommand soundfade("soundfade", Pending, "Fade client volume.", FCVAR_SERVER_CAN_EXECUTE);
-ConCommand killserver("killserver", Pending, "Shutdown the server.");
 ConCommand listmodels("listmodels", Pending, "List loaded models.");
 ConCommand incrementvar("incrementvar", Pending, "Increment specified convar value.", FCVAR_DONTRECORD);
 ConCommand multvar("multvar", Pending, "Multiply specified convar value.", FCVAR_DONTRECORD);
 ConCommand dumpstringtables("dumpstringtables", Pending, "Print string tables to console.");
 ConCommand stringtabledictionary("stringtabledictionary", Pending, "Create dictionary for current strings.");
-ConCommand quit("quit", Host_Quit_f, "Exit the engine.");
-ConCommand exit_("exit", Host_Quit_f, "Exit the engine.");
 ConCommand startvoicerecord("+voicerecord", Host_VoiceRecordStart_f);
 ConCommand endvoicerecord("-voicerecord", Host_VoiceRecordStop_f);
 ConCommand voicerecord_toggle("voicerecord_toggle", Host_VoiceToggle_f);
@@ -104,17 +78,5 @@ ConCommand
 ConCommand ss_disconnect("ss_disconnect", Pending,
                          "Disconnects a split screen player from this machine (optionally the given slot).",
                          FCVAR_NOCONSOLE);
-ConCommand maps("maps", Pending, "Displays list of maps.");
-ConCommand map("map", Pending, "Start playing on specified map.", FCVAR_DONTRECORD, PendingMapCompletion);
-ConCommand ss_map("ss_map", Pending, "Start playing on specified map with max allowed splitscreen players.",
-                  FCVAR_DONTRECORD, PendingMapCompletion);
-ConCommand map_background("map_background", Pending, "Runs a map as the background to the main menu.",
-                          FCVAR_DONTRECORD, PendingMapCompletion);
-ConCommand map_commentary("map_commentary", Pending, "Start playing, with commentary, on a specified map.",
-                          FCVAR_DONTRECORD, PendingMapCompletion);
-ConCommand changelevel("changelevel", Pending, "Change server to the specified map", FCVAR_DONTRECORD,
-                       PendingMapCompletion);
-ConCommand changelevel2("changelevel2", Pending, "Transition to the specified map in single player",
-                        FCVAR_DONTRECORD, PendingMapCompletion);
 
 } // namespace

@@ -19,8 +19,9 @@ public:
   virtual int GetMostRecentElapsedTimeSet() = 0;
   // The next save is a regular save, not to console storage.
   virtual void SetIsXSave(bool bIsXSave) = 0;
-  // Saves the level for a transition; pfnAddResources adds its resources.
-  virtual void SaveLevelForTransition(const char *pLevelName, void (*pfnAddResources)(const char *)) = 0;
+  // Saves the level for a transition (false when it failed); pfnAddResources
+  // adds its resources.
+  virtual bool SaveLevelForTransition(const char *pLevelName, void (*pfnAddResources)(const char *)) = 0;
   virtual void FinishAsyncSave() = 0;
   virtual void OnFrameRendered() = 0;
 

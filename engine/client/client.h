@@ -11,6 +11,7 @@ public:
   bool IsConnected() const { return m_nSignonState >= SIGNONSTATE_CONNECTED; }
 
   int m_nSignonState = SIGNONSTATE_NONE;
+  int m_nMaxClients = 1; // player slots of the game the client is in
 };
 
 // The client state of split-screen slot 0.

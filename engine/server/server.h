@@ -11,10 +11,12 @@ public:
   server_state_t GetState() const { return m_State; }
   // A server runs once it is past loading.
   bool IsActive() const { return m_State >= ss_active; }
+  int GetMaxClients() const { return m_nMaxClients; }
   // Rebuilds the tag list published to the master servers from "sv_tags".
   void RecalculateTags();
 
   server_state_t m_State = ss_dead;
+  int m_nMaxClients = 1;
 };
 
 extern CGameServer sv;

@@ -97,13 +97,13 @@ TEST_F(EngineCommandTest, ServerFenceRefusesCommandsInMultiplayer) {
     Cbuf_AddExecutionMarker(0, 'b');
     return Run("");
   };
-  g_CmdHostStandIn.bSinglePlayer = false;
+  GetBaseLocalClient().m_nMaxClients = 4; // a multiplayer game
   EXPECT_EQ(fenced("test_plain;test_allowed\n"),
             "allowed ran\nFCVAR_SERVER_CAN_EXECUTE prevented server running command: test_plain\n");
   EXPECT_EQ(Cmd_ServerFenceDepth(), 0);
   EXPECT_EQ(Run("test_plain\n"), "plain ran\n");
 
-  g_CmdHostStandIn.bSinglePlayer = true;
+  GetBaseLocalClient().m_nMaxClients = 1;
   EXPECT_EQ(fenced("test_plain\n"), "plain ran\n");
   g_pCVar->UnregisterConCommand(&plain);
   g_pCVar->UnregisterConCommand(&allowed);
@@ -165,7 +165,7 @@ TEST_F(EngineCommandTest, UnknownCommandsAndRefusedCommands) {
   ConCommand sponly("test_sponly", Plain_f, "", FCVAR_SPONLY);
   g_pCVar->RegisterConCommand(&cheat);
   g_pCVar->RegisterConCommand(&sponly);
-  g_CmdHostStandIn.bSinglePlayer = false;
+  GetBaseLocalClient().m_nMaxClients = 4; // a multiplayer game
   EXPECT_EQ(Run("test_cheatcmd\ntest_sponly\n"),
             "Can't use cheat command test_cheatcmd in multiplayer, unless the server has sv_cheats set to 1.\n"
             "Can't use command test_sponly in multiplayer.\n");

@@ -29,14 +29,14 @@ protected:
     g_pFullFileSystem->AddSearchPath(m_Game.Path().c_str(), "GAME");
     g_pFullFileSystem->AddSearchPath(m_Game.Path().c_str(), "MOD");
     g_CmdHostStandIn = CmdHostStandIn_t();
-    GetBaseLocalClient().m_nSignonState = SIGNONSTATE_NONE;
+    GetBaseLocalClient() = CClientState();
     Run(""); // drops anything an earlier test left queued
   }
   void TearDown() override {
     Run("");
     Cmd_Shutdown();
     g_CmdHostStandIn = CmdHostStandIn_t();
-    GetBaseLocalClient().m_nSignonState = SIGNONSTATE_NONE;
+    GetBaseLocalClient() = CClientState();
     g_pFullFileSystem->RemoveAllSearchPaths();
     g_pFullFileSystem = m_pSavedFileSystem;
     ModuleRegistrations::TearDown();
@@ -56,6 +56,8 @@ protected:
   }
 
   void WriteGameFile(const std::string &name, const std::string &contents) { m_Game.Write(name, contents); }
+  std::string ReadGameFile(const std::string &name) const { return m_Game.Read(name); }
+  bool GameFileExists(const std::string &name) const { return std::filesystem::exists(m_Game.Path() / name); }
 
 private:
   ScratchFolder m_Game;

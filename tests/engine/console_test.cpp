@@ -6,7 +6,7 @@
 #include "basis0/icommandline.h"
 #include "basis0/logging.h"
 #include "console_test_util.h"
-#include "hoststate.h"
+#include "host.h"
 
 #include <string>
 
@@ -26,7 +26,7 @@ protected:
     LoggingSystem_PopLoggingState();
     Con_Shutdown();
     Con_ClearNotify();
-    Host_SetStandInState(false, false);
+    host_initialized = false;
     SetDeveloperLevel(m_nSavedDeveloper);
     CommandLine()->CreateCmdLine(m_SavedCommandLine.c_str());
     EngineConsoleTest::TearDown();
@@ -92,7 +92,7 @@ TEST_F(ConsoleTest, ConclearlogEmptiesTheOldLog) {
 TEST_F(ConsoleTest, NotifyLinesJoinAgeAndStayFewerThanContimes) {
   CommandLine()->CreateCmdLine("marrowfen");
   Con_Init();
-  Host_SetStandInState(true, false);
+  host_initialized = true;
   SetDeveloperLevel(0);
   ConMsg("hidden\n");
   EXPECT_EQ(Con_NotifyLineCount(), 0);
@@ -116,7 +116,7 @@ TEST_F(ConsoleTest, NotifyLinesJoinAgeAndStayFewerThanContimes) {
 TEST_F(ConsoleTest, FilterHidesFromNotifyButNotFromLog) {
   CommandLine()->CreateCmdLine("marrowfen -condebug");
   Con_Init();
-  Host_SetStandInState(true, false);
+  host_initialized = true;
   SetDeveloperLevel(1);
   SetVar("con_filter_enable", "1");
   SetVar("con_filter_text", "KEEP");

@@ -38,7 +38,7 @@ TEST_F(EngineCommandTest, SetRefusals) {
   ConVar notConnected("test_nc", "0", FCVAR_NOTCONNECTED);
   ConVar replicated("test_rep", "0", FCVAR_REPLICATED);
   ConVar hidden("test_hidden", "0", FCVAR_NOCONSOLE);
-  g_CmdHostStandIn.bSinglePlayer = false;
+  GetBaseLocalClient().m_nMaxClients = 4; // a multiplayer game
   GetBaseLocalClient().m_nSignonState = SIGNONSTATE_CONNECTED;
   EXPECT_EQ(Run("test_cheat 1\ntest_nc 1\ntest_rep 1\n"),
             "Can't use cheat cvar test_cheat in multiplayer, unless the server has sv_cheats set to 1.\n"
@@ -48,7 +48,7 @@ TEST_F(EngineCommandTest, SetRefusals) {
   EXPECT_EQ(Run("test_hidden 1\n"), "test_hidden 1\n" == std::string() ? "" : "");
   EXPECT_EQ(cheat.GetInt() + notConnected.GetInt() + replicated.GetInt() + hidden.GetInt(), 0);
   // A single-player game allows cheats.
-  g_CmdHostStandIn.bSinglePlayer = true;
+  GetBaseLocalClient().m_nMaxClients = 1;
   Run("test_cheat 1\n");
   EXPECT_EQ(cheat.GetInt(), 1);
 }

@@ -1,0 +1,133 @@
+// What the host calls of the systems around it: the host state machine and
+// the system layer (built beside the host), and the game server, client
+// state, renderer, engine UI and tools (not built yet). Each name is the
+// one its owner gives; host_standin.cpp answers for those not linked yet.
+// Main thread only.
+#pragma once
+
+#include "basis0/dbg.h"
+#include "mathlib/qangle.h"
+#include "mathlib/vector.h"
+
+// System layer: ends the process with exit code 100.
+void Sys_Error(const char *pFormat, ...) FMTFUNC(1, 2);
+// A text value under the current user's registry root, else the default.
+void Sys_GetRegKeyValue(const char *pSubKey, const char *pValueName, char *pBuffer, int nBufferSize,
+                        const char *pDefault);
+
+// Host state machine: requests carried out at the next frame.
+void HostState_Init();
+void HostState_NewGame(const char *pMapName, bool bRememberLocation, bool bBackground, bool bSplitScreenConnect);
+void HostState_LoadGame(const char *pSaveName, bool bRememberLocation, bool bLoadGameOption);
+void HostState_ChangeLevelSP(const char *pNewLevel, const char *pLandmarkName);
+void HostState_ChangeLevelMP(const char *pNewLevel, const char *pLandmarkName);
+void HostState_GameShutdown();
+void HostState_Shutdown();
+void HostState_Restart();
+void HostState_SetSpawnLocation(const Vector &origin, const QAngle &angles);
+void HostState_SetSpawnFailed();
+void HostState_ClearSpawnFailed();
+const char *HostState_GetLevelName();
+// CHostState::RunGameInit: the server library's game start.
+void HostState_RunGameInit();
+// Set by the first host-state frame; host errors unwind only once it is.
+extern bool hostStateRecoveryArmed;
+void Host_SetMaterialQueueing(bool bQueued);
+
+// Game server (local server object, server library loader, event manager,
+// master-server link, server log, relay).
+void SV_Init(bool bDedicated);
+void SV_Shutdown();
+void SV_InitGameDLL();
+void SV_GameEventManagerInit();
+void SV_GameEventManagerShutdown();
+void SV_MasterInit();
+void SV_MasterShutdown();
+bool SV_MasterRestartIsDue();
+void SV_LogInit();
+void SV_LogShutdown();
+void SV_LogClose();
+void GVTV_Init();
+void GVTV_Shutdown();
+void SV_ExecGameTypeCfg(const char *pMapName);
+// Whether "maps/<name>.bsp" is a map the server can load.
+bool SV_IsMapValid(const char *pMapName, bool bQuiet);
+bool SV_GameDLLSupportsSaveRestore();
+const char *SV_GameDLLGetGameDescription();
+void SV_GameDLLPostInit();
+bool SV_SpawnServer(const char *pMapName, const char *pLandmark);
+bool SV_ActivateServer();
+float SV_GetTime();
+int SV_GetUDPPort();
+void SV_SetBackgroundLevel(bool bBackground);
+void SV_SetPausedFromSave();
+void SV_InactivateClientsForChangelevel();
+// Server plugins: level start (and with it the server library's) and end.
+void SV_PluginsLevelInit(const char *pMapName, const char *pMapEntities, const char *pOldLevel,
+                         const char *pLandmark, bool bLoadGame, bool bBackground);
+void SV_PluginsLevelShutdown();
+void SV_FireServerShutdownEvent(const char *pEventName, const char *pReason);
+void SV_NotifyRemoteAdminUpdateMap();
+void SV_SetServerBlockCurTime(float flTime);
+float SV_GetServerBlockCurTime();
+
+// Client state and client library.
+void CL_Init();
+void CL_Shutdown();
+void ClientDLL_Init();
+void ClientDLL_Shutdown();
+void CL_Disconnect(bool bShowMainMenu);
+void CL_ClearLevelState();
+int CL_GetDemoNum();
+void CL_SetDemoNum(int nDemo);
+void CL_NextDemo();
+bool CL_IsPlayingDemo();
+void Plexo3Client_Shutdown();
+// The logged-on platform user's display name, or empty.
+const char *CL_PlatformUserName();
+bool CL_PlatformUserLowViolence();
+
+// View, renderer, models and the loading plaque.
+void V_Init();
+void V_Shutdown();
+void InitSurfaceSys();
+void ShutdownSurfaceSys();
+void ModelLoader_Init();
+void ModelLoader_Shutdown();
+void ModelLoader_ReleaseWorld();
+struct model_t;
+struct worldbrushdata_t;
+worldbrushdata_t *ModelLoader_GetBrushData(model_t *pModel);
+void InitMeshRender();
+void ShutdownMeshRender();
+void Decal_Init();
+void Decal_Shutdown();
+void TextMessageInit();
+void TextMessageShutdown();
+void SCR_Init();
+void SCR_Shutdown();
+void R_Init();
+void R_Shutdown();
+void R_LevelCleanup();
+void SCR_BeginLoadingPlaque(const char *pMapName);
+void SCR_BlockUpdates(bool bBlock);
+
+// Engine UI layer and tools.
+void EngineMGui_Init();
+void EngineMGui_Shutdown();
+void EngineMGui_PostInit();
+void EngineMGui_OnLevelLoadingStarted();
+void EngineMGui_UpdateProgressBar(int nStep);
+void EngineMGui_ActivateMenuShell();
+void ToolFramework_PostInit();
+// True when every tool's quit handler lets the engine quit.
+bool ToolFramework_CanQuit();
+
+// Common helpers: stores (and with bPrint prints) why the client left.
+void COM_ExplainDisconnection(bool bPrint, const char *pFormat, ...) FMTFUNC(2, 3);
+
+// Save system and content lists.
+void SaveRestore_SetElapsed(int nMinutes, int nSeconds);
+void MapReslist_OnLevelLoadStart(const char *pMapName);
+void DownloadList_Start(const char *pMapName);
+void DownloadList_Close();
