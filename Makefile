@@ -19,6 +19,9 @@ $(BUILD_RUN)/build.ninja:
 build-run: deps $(BUILD_RUN)/build.ninja
 	cmake --build $(BUILD_RUN) -j $(JOBS)
 
+# Without a map the headless engine idles; the default run starts and quits.
+ARGS ?= +quit
+
 run: build-run
 	cd /tmp && $(CURDIR)/$(GAME) -textmode -noshaderapi -nosound $(ARGS)
 

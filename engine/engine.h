@@ -66,6 +66,11 @@ using EngineSleepFn = void (*)(unsigned nMilliseconds);
 void Engine_SetClock(EngineClockFn pfnClock);
 void Engine_SetSleep(EngineSleepFn pfnSleep);
 double Engine_Time();
+// The start and stop of the engine's systems around the frames (Sys_Init and
+// Sys_Shutdown by default); tests run frames without the whole start-up.
+// Called with true to start (answering success) and false to stop.
+using EngineSystemsFn = bool (*)(bool bStart);
+void Engine_SetSystems(EngineSystemsFn pfnSystems);
 
 // The main loop: one pass of the message pump, then one engine frame, until
 // the quitting state is set. True when the engine was asked to restart.

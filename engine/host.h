@@ -4,6 +4,8 @@
 // levels. Main thread only.
 #pragma once
 
+#include "buildnum.h"
+
 #include "basis0/dbg.h"
 
 // Brings the engine's services up in their fixed order; a failing essential
@@ -35,10 +37,6 @@ void Host_WriteConfiguration(int nController, const char *pFileName);
 // Sets the few variables the engine needs before anything is executed from
 // their values in config.cfg.
 void Host_RestoreEarlyVariables();
-// The build number, from the engine's compile date.
-int GetBuildNumber();
-// The same for any date text in the form "May  9 2012".
-int Host_BuildNumberForDate(const char *pDate);
 
 // True once Host_Init has finished, until Host_Shutdown.
 extern bool host_initialized;

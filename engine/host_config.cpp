@@ -178,30 +178,3 @@ ConCommand host_writeconfig("host_writeconfig", Host_WriteConfig_f,
 ConCommand host_writeconfig_ss("host_writeconfig_ss", Host_WriteConfigSS_f,
                                "Store current settings to config.cfg (or specified .cfg file) with first param "
                                "as splitscreen index.");
-
-int Host_BuildNumberForDate(const char *pDate) {
-  // "Mmm dd yyyy"
-  if (!pDate || Q_strlen(pDate) < 11)
-    return 0;
-  static const char *const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  static const int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  int m = 0;
-  int days = 0;
-  for (; m < 11; ++m) {
-    if (Q_strnicmp(pDate, kMonths[m], 3) == 0)
-      break;
-    days += kMonthDays[m];
-  }
-  const int d = atoi(pDate + 4);
-  const int y = atoi(pDate + 7) - 1900;
-  int build = days + d - 1 - int((y - 1) * -365.25);
-  if ((y % 4) == 0 && m > 1)
-    build += 1;
-  return build - 35739;
-}
-
-int GetBuildNumber() {
-  static const int s_nBuild = Host_BuildNumberForDate(__DATE__);
-  return s_nBuild;
-}

@@ -7,6 +7,7 @@
 #include "basis1/convar.h"
 #include "basis1/pathtools.h"
 #include "basis1/strtools.h"
+#include "client/cl_dll.h"
 #include "cmd.h"
 #include "cmodel.h"
 #include "common.h"
@@ -15,6 +16,7 @@
 #include "basis1/interface_connect.h"
 #include "filesystem.h"
 #include "host_local.h"
+#include "sys.h"
 #include "host_neighbours.h"
 #include "hunk.h"
 #include "icvar.h"
@@ -29,7 +31,7 @@
 #include <cstring>
 
 HostStatus_t g_HostStatus;
-bool host_initialized = false;
+
 
 bool Host_IsInitialized() { return host_initialized; }
 bool Host_IsDedicated() { return g_HostStatus.bDedicated; }

@@ -9,36 +9,18 @@
 #include "mathlib/qangle.h"
 #include "mathlib/vector.h"
 
-// System layer: ends the process with exit code 100.
-void Sys_Error(const char *pFormat, ...) FMTFUNC(1, 2);
-// A text value under the current user's registry root, else the default.
-void Sys_GetRegKeyValue(const char *pSubKey, const char *pValueName, char *pBuffer, int nBufferSize,
-                        const char *pDefault);
+#include "host_state.h"
+#include "sys.h"
 
-// Host state machine: requests carried out at the next frame.
-void HostState_Init();
-void HostState_NewGame(const char *pMapName, bool bRememberLocation, bool bBackground, bool bSplitScreenConnect);
-void HostState_LoadGame(const char *pSaveName, bool bRememberLocation, bool bLoadGameOption);
-void HostState_ChangeLevelSP(const char *pNewLevel, const char *pLandmarkName);
-void HostState_ChangeLevelMP(const char *pNewLevel, const char *pLandmarkName);
-void HostState_GameShutdown();
-void HostState_Shutdown();
-void HostState_Restart();
-void HostState_SetSpawnLocation(const Vector &origin, const QAngle &angles);
-void HostState_SetSpawnFailed();
-void HostState_ClearSpawnFailed();
-const char *HostState_GetLevelName();
 // CHostState::RunGameInit: the server library's game start.
 void HostState_RunGameInit();
-// Set by the first host-state frame; host errors unwind only once it is.
-extern bool hostStateRecoveryArmed;
 void Host_SetMaterialQueueing(bool bQueued);
 
 // Game server (local server object, server library loader, event manager,
 // master-server link, server log, relay).
 void SV_Init(bool bDedicated);
 void SV_Shutdown();
-void SV_InitGameDLL();
+bool SV_InitGameDLL();
 void SV_GameEventManagerInit();
 void SV_GameEventManagerShutdown();
 void SV_MasterInit();
@@ -75,7 +57,6 @@ float SV_GetServerBlockCurTime();
 void CL_Init();
 void CL_Shutdown();
 void ClientDLL_Init();
-void ClientDLL_Shutdown();
 void CL_Disconnect(bool bShowMainMenu);
 void CL_ClearLevelState();
 int CL_GetDemoNum();

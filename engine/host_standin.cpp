@@ -14,52 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-void Sys_Error(const char *pFormat, ...) {
-  char text[1024];
-  va_list args;
-  va_start(args, pFormat);
-  Q_vsnprintf(text, sizeof(text), pFormat, args);
-  va_end(args);
-  fprintf(stderr, "%s", text);
-  fflush(stderr);
-  _Exit(100);
-}
-
-void Sys_GetRegKeyValue(const char *, const char *, char *pBuffer, int nBufferSize, const char *pDefault) {
-  Q_strncpy(pBuffer, pDefault ? pDefault : "", nBufferSize);
-}
-
 namespace {
-char s_szLevelName[256];
 int s_nDemoNum = -1;
 } // namespace
 
-bool hostStateRecoveryArmed = false;
-
-void HostState_Init() {}
-void HostState_NewGame(const char *pMapName, bool, bool, bool) {
-  V_StripExtension(pMapName, s_szLevelName, sizeof(s_szLevelName));
-}
-void HostState_LoadGame(const char *, bool, bool) {}
-void HostState_ChangeLevelSP(const char *pNewLevel, const char *) {
-  Q_strncpy(s_szLevelName, pNewLevel, sizeof(s_szLevelName));
-}
-void HostState_ChangeLevelMP(const char *pNewLevel, const char *) {
-  Q_strncpy(s_szLevelName, pNewLevel, sizeof(s_szLevelName));
-}
-void HostState_GameShutdown() {}
-void HostState_Shutdown() {}
-void HostState_Restart() {}
-void HostState_SetSpawnLocation(const Vector &, const QAngle &) {}
-void HostState_SetSpawnFailed() {}
-void HostState_ClearSpawnFailed() {}
-const char *HostState_GetLevelName() { return s_szLevelName; }
-void HostState_RunGameInit() {}
-void Host_SetMaterialQueueing(bool) {}
-
 void SV_Init(bool) {}
 void SV_Shutdown() {}
-void SV_InitGameDLL() {}
 void SV_GameEventManagerInit() {}
 void SV_GameEventManagerShutdown() {}
 void SV_MasterInit() {}
@@ -96,7 +56,6 @@ float SV_GetServerBlockCurTime() { return 0.0f; }
 void CL_Init() {}
 void CL_Shutdown() {}
 void ClientDLL_Init() {}
-void ClientDLL_Shutdown() {}
 void CL_Disconnect(bool) {}
 void CL_ClearLevelState() {}
 int CL_GetDemoNum() { return s_nDemoNum; }

@@ -354,6 +354,8 @@ bool HostState_IsGameShuttingDown() {
   return g_HostState.m_state == HS_GAME_SHUTDOWN || g_HostState.m_requestedState == HS_GAME_SHUTDOWN;
 }
 
+void HostState_RunGameInit() { g_HostState.RunGameInit(); }
+
 const char *HostState_GetLevelName() { return g_HostState.m_mapName; }
 void HostState_SetSpawnFailed() { g_HostState.m_spawnFailed = true; }
 void HostState_ClearSpawnFailed() { g_HostState.m_spawnFailed = false; }

@@ -4,9 +4,6 @@
 #include "loop_external.h"
 
 
-bool Host_NewGame(const char *, bool, bool, bool, const char *, const char *) { return false; }
-void Host_Changelevel(bool, const char *, const char *) {}
-void Host_StopLocalServer() {}
 bool SV_InitGameDLL() { return false; }
 bool SV_IsGameDLLLoaded() { return false; }
 void SV_Frame(bool) {}
@@ -16,8 +13,6 @@ void NET_SendQueuedPackets() {}
 void NET_SetTime(double) {}
 void NET_InitQueuedPacketSender() {}
 bool NET_IsDedicated() { return false; }
-bool NET_IsMultiplayer() { return false; }
-void NET_SetMultiplayer(bool) {}
 
 void S_Update(const void *) {}
 bool Voice_Idle(float) { return false; }

@@ -21,6 +21,7 @@ CEngine s_Engine;
 
 EngineClockFn s_pfnClock = nullptr;
 EngineSleepFn s_pfnSleep = nullptr;
+EngineSystemsFn s_pfnSystems = nullptr;
 
 void EngineSleep(unsigned nMilliseconds) {
   if (s_pfnSleep)
@@ -51,6 +52,7 @@ IEngine *eng = &s_Engine;
 
 void Engine_SetClock(EngineClockFn pfnClock) { s_pfnClock = pfnClock; }
 void Engine_SetSleep(EngineSleepFn pfnSleep) { s_pfnSleep = pfnSleep; }
+void Engine_SetSystems(EngineSystemsFn pfnSystems) { s_pfnSystems = pfnSystems; }
 double Engine_Time() { return s_pfnClock ? s_pfnClock() : Plat_FloatTime(); }
 
 bool CEngine::Load(bool bDedicated, const char *pBaseDir) {
@@ -61,14 +63,19 @@ bool CEngine::Load(bool bDedicated, const char *pBaseDir) {
   m_flCurrentTime = m_flPreviousTime;
   m_flFrameTime = 0.0f;
   m_flSkippedTime = 0.0f;
-  if (!Sys_Init(g_AppSystemFactory, pBaseDir, g_pGame->MainWindowRef(), bDedicated))
+  const bool bStarted = s_pfnSystems ? s_pfnSystems(true)
+                                     : Sys_Init(g_AppSystemFactory, pBaseDir, g_pGame->MainWindowRef(), bDedicated);
+  if (!bStarted)
     return false;
   HostSystems().ApplyMaterialGameConfig();
   return true;
 }
 
 void CEngine::Unload() {
-  Sys_Shutdown();
+  if (s_pfnSystems)
+    s_pfnSystems(false);
+  else
+    Sys_Shutdown();
   m_nDLLState = DLL_INACTIVE;
   m_nNextDLLState = DLL_INACTIVE;
 }

@@ -71,12 +71,12 @@ TEST_F(FramePacing, CapHoldsFramesBackAndSleepsOnlyWithHeadroom) {
 
 TEST_F(FramePacing, LowCapIsRaisedOnceInMultiplayerWithoutCheats) {
   float minFrameTime;
-  g_CmdHostStandIn.bSinglePlayer = true;
+  GetBaseLocalClient().m_nMaxClients = 1;
   fps_max.SetValue(20);
   m_Engine.FilterTime(1.0f, &minFrameTime);
   EXPECT_EQ(fps_max.GetInt(), 20);
 
-  g_CmdHostStandIn.bSinglePlayer = false;
+  GetBaseLocalClient().m_nMaxClients = 4;
   const std::string warning =
       "sv_cheats is 0 and fps_max is being limited to a minimum of 30 (or set to 0).\n";
   EXPECT_NE(Output([&] { m_Engine.FilterTime(1.0f, &minFrameTime); }).find(warning), std::string::npos);
@@ -88,12 +88,12 @@ TEST_F(FramePacing, LowCapIsRaisedOnceInMultiplayerWithoutCheats) {
   fps_max.SetValue(0);
   m_Engine.FilterTime(1.0f, &minFrameTime);
   EXPECT_EQ(fps_max.GetInt(), 0);
-  ConVar sv_cheats("sv_cheats", "1");
+  CheatsOn cheats;
   fps_max.SetValue(20);
   m_Engine.FilterTime(1.0f, &minFrameTime);
   EXPECT_EQ(fps_max.GetInt(), 20);
   sv_cheats.SetValue(0);
-  g_CmdHostStandIn.bDedicated = true;
+  g_HostStatus.bDedicated = true;
   m_Engine.FilterTime(1.0f, &minFrameTime);
   EXPECT_EQ(fps_max.GetInt(), 20);
 }
@@ -153,7 +153,7 @@ TEST_F(FramePacing, BackgroundGameWaitsForInput) {
   LoadEngine();
   RunFrames(2, 0.01);
   EXPECT_EQ(m_Systems.nInputSleeps, 2);
-  g_CmdHostStandIn.bDedicated = true;
+  g_HostStatus.bDedicated = true;
   RunFrames(1, 0.01);
   EXPECT_EQ(m_Systems.nInputSleeps, 2);
   SetGameObject(nullptr);

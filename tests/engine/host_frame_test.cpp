@@ -71,7 +71,7 @@ TEST_F(HostFrame, AlternateTicksKeepTheServerTickCountEven) {
 }
 
 TEST_F(HostFrame, FrameRateLocksTheFrameTimeWithCheats) {
-  ConVar sv_cheats("sv_cheats", "1");
+  CheatsOn cheats;
   const struct {
     float framerate;
     float dt;
@@ -162,7 +162,7 @@ TEST_F(HostFrame, SpeedsLineReportsTicksAndCapsTheFrameRate) {
   EXPECT_NE(line.find("ticks(2)"), std::string::npos) << line;
   EXPECT_EQ(line.find("999 fps"), std::string::npos) << line;
 
-  ConVar sv_cheats("sv_cheats", "1");
+  CheatsOn cheats;
   host_framerate.SetValue(0.00005f);
   Host_RunFrame(0.0f);
   line = Narrow(Con_DebugLine(0).m_szText);
@@ -230,7 +230,7 @@ TEST_F(HostFrame, CheatVarRangeIsEnforcedOnlyInMultiplayerWithoutCheats) {
   } cases[] = {{false, 5, 2}, {false, -3, -1}, {false, 1, 1}, {true, 5, 5}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.value);
-    g_CmdHostStandIn.bSinglePlayer = c.singlePlayer;
+    GetBaseLocalClient().m_nMaxClients = c.singlePlayer ? 1 : 4;
     lod.SetValue(c.value);
     const std::string out = Output([&] { Host_CheckCheatVarRange(&lod, -1, 2); });
     EXPECT_EQ(lod.GetInt(), c.kept);
@@ -241,7 +241,7 @@ TEST_F(HostFrame, CheatVarRangeIsEnforcedOnlyInMultiplayerWithoutCheats) {
 }
 
 TEST_F(HostFrame, SingleStepLetsOneTickRunPerNext) {
-  ConVar sv_cheats("sv_cheats", "1");
+  CheatsOn cheats;
   ConVar &singlestep = *g_pCVar->FindVar("singlestep");
   ConVar &next = *g_pCVar->FindVar("next");
   EXPECT_TRUE(Host_SingleStepAllowsTick());

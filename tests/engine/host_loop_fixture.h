@@ -4,6 +4,9 @@
 // read back (what the frame called). Every test starts from a fresh host.
 #pragma once
 
+#include "host_local.h"
+#include "server/sv_cvars.h"
+
 #include "client/client.h"
 #include "cmd.h"
 #include "cmd_host.h"
@@ -19,6 +22,12 @@
 
 #include <functional>
 #include <string>
+
+// Turns the engine's sv_cheats on for a scope.
+struct CheatsOn {
+  CheatsOn() { sv_cheats.SetValue(1); }
+  ~CheatsOn() { sv_cheats.SetValue(0); }
+};
 
 class CTestHostSystems : public CHostSystems {
 public:
@@ -53,8 +62,11 @@ protected:
     s_nSleeps = 0;
     Engine_SetClock([] { return s_flNow; });
     Engine_SetSleep([](unsigned) { ++s_nSleeps; });
+    Engine_SetSystems([](bool) { return true; });
     SetHostSystems(&m_Systems);
     g_CmdHostStandIn = CmdHostStandIn_t();
+    g_HostStatus.bDedicated = false;
+    GetBaseLocalClient().m_nMaxClients = 1;
     GetBaseLocalClient().m_nSignonState = SIGNONSTATE_NONE;
     sv.m_State = ss_dead;
     Host_SetIntervalPerTick(1.0f / 60.0f);
@@ -71,9 +83,12 @@ protected:
     sv.m_State = ss_dead;
     GetBaseLocalClient().m_nSignonState = SIGNONSTATE_NONE;
     g_CmdHostStandIn = CmdHostStandIn_t();
+    g_HostStatus.bDedicated = false;
+    GetBaseLocalClient().m_nMaxClients = 0;
     SetHostSystems(nullptr);
     Engine_SetClock(nullptr);
     Engine_SetSleep(nullptr);
+    Engine_SetSystems(nullptr);
     Cmd_Shutdown();
     ModuleRegistrations::TearDown();
   }

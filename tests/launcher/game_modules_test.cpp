@@ -74,7 +74,7 @@ TEST(GameModules, TextModeRunLoadsBothGameLibraries) {
     if (chdir(temp.c_str()) != 0)
       _exit(120);
     const std::string exe = (root / "marrowfen.x86_64").string();
-    execl(exe.c_str(), exe.c_str(), "-textmode", "-nomessagebox", "-profile", static_cast<char *>(nullptr));
+    execl(exe.c_str(), exe.c_str(), "-textmode", "-nomessagebox", "-profile", "+quit", static_cast<char *>(nullptr));
     _exit(121);
   });
   std::stringstream log;

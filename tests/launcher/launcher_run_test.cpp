@@ -84,7 +84,7 @@ protected:
 
 TEST_F(LauncherRunTest, TextModeRunsTheEngineOnceFromAnyFolder) {
   fs::path root = CopyRunTree();
-  RunResult r = Run({"-textmode", "-profile"}, root);
+  RunResult r = Run({"-textmode", "-profile", "+quit"}, root);
   EXPECT_EQ(r.m_nExitCode, 0) << r.m_Stderr;
   std::ifstream in(root / "timestamped.log");
   std::stringstream log;
@@ -120,11 +120,11 @@ TEST_F(LauncherRunTest, SecondInstanceIsRefusedUnlessAllowed) {
   EXPECT_NE(r.m_Stderr.find("Only one instance of the game can be running at one time."), std::string::npos);
 
   // Text mode makes no check.
-  EXPECT_EQ(Run({"-textmode"}).m_nExitCode, 0);
+  EXPECT_EQ(Run({"-textmode", "+quit"}).m_nExitCode, 0);
   // -allowmultiple counts only with VPROJECT set.
   EXPECT_EQ(Run({"-allowmultiple"}).m_nExitCode, 255);
   m_Env.push_back("VPROJECT=x");
-  EXPECT_EQ(Run({"-allowmultiple"}).m_nExitCode, 0);
+  EXPECT_EQ(Run({"-allowmultiple", "+quit"}).m_nExitCode, 0);
 }
 
 bool AcceptText(void *context, const void *data, uint32_t size) {
@@ -160,7 +160,7 @@ TEST_F(LauncherRunTest, ResourceListsRunTheirPassesAndMerge) {
   fs::path root = CopyRunTree();
   std::ofstream(root / "marrowfen" / "rules.txt") << "reslists { 0 { subdir one } 1 { subdir two } }";
   std::ofstream(root / "marrowfen" / "maplist.txt") << "boxroom\n";
-  RunResult r = Run({"-textmode", "-profile", "-makereslists", "rules.txt"}, root);
+  RunResult r = Run({"-textmode", "-profile", "-makereslists", "rules.txt", "+quit"}, root);
   EXPECT_EQ(r.m_nExitCode, 0) << r.m_Stderr;
   std::ifstream in(root / "timestamped.log");
   std::stringstream log;
@@ -202,14 +202,14 @@ TEST_F(LauncherRunTest, RestartRunsAgainWithoutVideoSwitches) {
 TEST_F(LauncherRunTest, MissingLauncherIsReportedAndEndsWithZero) {
   fs::path root = CopyRunTree();
   fs::remove(root / "bin" / "launcher.so");
-  RunResult r = Run({"-textmode"}, root);
+  RunResult r = Run({"-textmode", "+quit"}, root);
   EXPECT_EQ(r.m_nExitCode, 0);
   EXPECT_NE(r.m_Stderr.find("Failed to load the launcher DLL:\n\n"), std::string::npos) << r.m_Stderr;
 }
 
 TEST_F(LauncherRunTest, RelaunchAddressIsReadOnceAndRemoved) {
   std::ofstream(m_Temp / "registry.txt") << "Software\\\\Morvane\\\\Quarn\tRelaunch URL\ts\thttp://x\n";
-  EXPECT_EQ(Run({"-textmode"}).m_nExitCode, 0);
+  EXPECT_EQ(Run({"-textmode", "+quit"}).m_nExitCode, 0);
   std::ifstream in(m_Temp / "registry.txt");
   std::stringstream text;
   text << in.rdbuf();
