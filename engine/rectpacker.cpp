@@ -88,5 +88,6 @@ bool CRectPacker::AddRect(int w, int h, int *pX, int *pY) {
 void CRectPacker::GetMinimumDimensions(int *pWidth, int *pHeight) const {
   *pWidth = static_cast<int>(SmallestPowerOfTwoGreaterOrEqual(static_cast<uint32>(m_nPageWidth)));
   // An empty page's -1 rounds up to 1, as 0 does.
-  *pHeight = static_cast<int>(SmallestPowerOfTwoGreaterOrEqual(m_nHighestTop < 0 ? 0u : static_cast<uint32>(m_nHighestTop)));
+  *pHeight = static_cast<int>(
+      SmallestPowerOfTwoGreaterOrEqual(m_nHighestTop < 0 ? 0u : static_cast<uint32>(m_nHighestTop)));
 }

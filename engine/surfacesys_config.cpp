@@ -66,7 +66,8 @@ void ApplyVideoCommandLineOverrides(SurfaceSys_Config_t &config, const ICommandL
 }
 
 void InitSurfaceSysConfig(bool bConfigOnly) {
-  const SurfaceSys_Config_t *pCurrent = g_pSurfaceSys ? g_pSurfaceSys->GetCurrentConfigForVideoCard() : nullptr;
+  const SurfaceSys_Config_t *pCurrent =
+      g_pSurfaceSys ? g_pSurfaceSys->GetCurrentConfigForVideoCard() : nullptr;
   if (!pCurrent)
     Error("Could not get the material system config record!");
   s_Config = *pCurrent;
@@ -122,9 +123,10 @@ int VideoConfig_AspectRatioMode(int nWidth, int nHeight) {
 }
 
 bool SaveVideoConfig(const SurfaceSys_Config_t &config) {
-  return UpdateCurrentVideoConfig(config.m_VideoMode_Width, config.m_VideoMode_Height,
-                                  VideoConfig_AspectRatioMode(config.m_VideoMode_Width, config.m_VideoMode_Height),
-                                  !config.Windowed(), config.NoWindowBorder());
+  return UpdateCurrentVideoConfig(
+      config.m_VideoMode_Width, config.m_VideoMode_Height,
+      VideoConfig_AspectRatioMode(config.m_VideoMode_Width, config.m_VideoMode_Height), !config.Windowed(),
+      config.NoWindowBorder());
 }
 
 bool ParseSetVideoModeArgs(const CCommand &args, bool bCurrentNoBorder, VideoModeRequest_t *pRequest) {
@@ -144,4 +146,5 @@ static void mat_setvideomode_f(const CCommand &args) {
   VideoMode_SetMode(request.m_nWidth, request.m_nHeight, request.m_bWindowed, request.m_bNoWindowBorder);
 }
 static ConCommand mat_setvideomode_command("mat_setvideomode", mat_setvideomode_f,
-                                           "sets the width, height, windowed state of the material system", 0);
+                                           "sets the width, height, windowed state of the material system",
+                                           0);

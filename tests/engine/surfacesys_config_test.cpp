@@ -40,7 +40,7 @@ TEST(SurfaceSysConfig, CommandLineSizes) {
       {"marrowfen -width 1280 -w 640", 640, 480}, // -w is read last
       {"marrowfen -w 1920 -h 1080", 1920, 1080},
       {"marrowfen -height 900 -h 700", 1024, 700},
-      {"marrowfen -w 0", 1024, 768},  // no usable width: the old size stays
+      {"marrowfen -w 0", 1024, 768}, // no usable width: the old size stays
       {"marrowfen -w abc", 1024, 768},
       {"marrowfen -safe -w 1920", 640, 480},
   };
@@ -94,11 +94,12 @@ TEST(SurfaceSysConfig, AspectRatioMode) {
   struct Case {
     int m_nWidth, m_nHeight, m_nMode;
   } cases[] = {
-      {1920, 1200, 2}, {1920, 1080, 1}, {1280, 1024, 0}, {1024, 768, 0}, {1680, 1050, 2},
-      {1000, 1000, 2}, {640, 0, 0}, // no height: no ratio, the first mode
+      {1920, 1200, 2}, {1920, 1080, 1}, {1280, 1024, 0}, {1024, 768, 0},
+      {1680, 1050, 2}, {1000, 1000, 2}, {640, 0, 0}, // no height: no ratio, the first mode
   };
   for (const Case &c : cases)
-    EXPECT_EQ(VideoConfig_AspectRatioMode(c.m_nWidth, c.m_nHeight), c.m_nMode) << c.m_nWidth << "x" << c.m_nHeight;
+    EXPECT_EQ(VideoConfig_AspectRatioMode(c.m_nWidth, c.m_nHeight), c.m_nMode)
+        << c.m_nWidth << "x" << c.m_nHeight;
 }
 
 TEST(SurfaceSysConfig, SetVideoModeArguments) {
