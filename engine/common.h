@@ -60,6 +60,18 @@ bool COM_CheckGameDirectory(const char *pGameDir);
 void COM_SetGameDir(const char *pGameDir);
 void COM_GetGameDir(char *pDest, int nDestSize);
 
+// The engine's file-system start: the search paths of the game folder (the
+// current one when null) under pBaseDir, the whitelist tracking the game
+// type asks for, the game directory and base folder, the engine UI's
+// folders and the log folder. False when the search paths cannot be set up.
+bool COM_InitFilesystem(const char *pFullModPath, const char *pBaseDir);
+// The installation's base folder as COM_InitFilesystem took it: lower
+// case, backslashes.
+const char *COM_GetBaseDir();
+// Points the "LOGDIR" path id at the game directory, or with a server name
+// and -uselogdir at the first free "logs/<server>/NNNN" folder below it.
+void COM_PrepareLogFolder(const char *pServerName);
+
 // The remote-performance-test flag: cheat checks allow changes while set.
 void Cmd_SetRptActive(bool bActive);
 bool Cmd_IsRptActive();

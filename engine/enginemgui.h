@@ -35,6 +35,9 @@ public:
   virtual bool IsConsoleVisible() = 0;
   virtual void HideConsole() = 0;
   virtual void ClearConsole() = 0;
+  // Picks up the folders the UI's skins and resources come from, once the
+  // file system's search paths are in place.
+  virtual void SetMGUIDirectories() = 0;
 
 protected:
   ~IEngineMGui() = default;

@@ -16,6 +16,7 @@ public:
   bool IsConsoleVisible() override { return false; }
   void HideConsole() override {}
   void ClearConsole() override {}
+  void SetMGUIDirectories() override {}
 };
 
 class CToolFrameworkStandIn final : public IToolFrameworkInternal {

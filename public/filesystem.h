@@ -79,6 +79,11 @@ public:
   // a trailing '/', joined by ';' and cut to fit; returns the length needed
   // without the terminator.
   virtual int GetSearchPath(const char *pPathID, char *pDest, int maxLenInChars) = 0;
+  // A request-only path id is searched only when a caller names it: lookups
+  // with no path id skip its folders. False clears the mark.
+  virtual void MarkPathIDByRequestOnly(const char *pPathID, bool bRequestOnly) = 0;
+  // Whether opened files are recorded for the pure-server whitelist.
+  virtual void EnableWhitelistFileTracking(bool bEnable) = 0;
 
   // --- Files ----------------------------------------------------------------
 

@@ -60,6 +60,12 @@ public:
   int GetSearchPath(const char *pPathID, char *pDest, int maxLenInChars) override {
     return m_SearchPaths.Describe(pPathID, pDest, maxLenInChars);
   }
+  void MarkPathIDByRequestOnly(const char *pPathID, bool bRequestOnly) override {
+    m_SearchPaths.MarkRequestOnly(pPathID, bRequestOnly);
+  }
+  // Nothing records opened files yet; the switch is kept for when the
+  // pure-server whitelist does.
+  void EnableWhitelistFileTracking(bool bEnable) override { m_bWhitelistFileTracking = bEnable; }
 
   FileHandle_t Open(const char *pFileName, const char *pOptions, const char *pPathID) override {
     std::string id;
@@ -252,6 +258,7 @@ private:
   }
 
   CSearchPathList m_SearchPaths;
+  bool m_bWhitelistFileTracking = false;
   CFindList m_Finds;
   std::mutex m_LogLock;
   std::vector<FileSystemLoggingFunc_t> m_LogFuncs;

@@ -39,6 +39,24 @@ bool CSearchPathList::Matches(const Entry &entry, const char *pPathID) {
   return !pPathID || SamePathID(entry.pathID, pPathID);
 }
 
+bool CSearchPathList::Searches(const Entry &entry, const char *pPathID) const {
+  if (pPathID)
+    return SamePathID(entry.pathID, pPathID);
+  for (const std::string &id : m_RequestOnlyIDs)
+    if (SamePathID(entry.pathID, id.c_str()))
+      return false;
+  return true;
+}
+
+void CSearchPathList::MarkRequestOnly(const char *pPathID, bool bRequestOnly) {
+  if (!pPathID || !pPathID[0])
+    return;
+  std::unique_lock lock(m_Lock);
+  std::erase_if(m_RequestOnlyIDs, [&](const std::string &id) { return SamePathID(id, pPathID); });
+  if (bRequestOnly)
+    m_RequestOnlyIDs.emplace_back(pPathID);
+}
+
 void CSearchPathList::Add(const char *pPath, const char *pPathID, SearchPathAdd_t addType) {
   if (!pPath || !pPath[0])
     return;
@@ -110,7 +128,7 @@ bool CSearchPathList::FindExisting(const char *pName, const char *pPathID, bool 
     return Resolve("", pName, out) && usable(out);
   std::shared_lock lock(m_Lock);
   for (const Entry &e : m_Paths)
-    if (Matches(e, pPathID) && Resolve(e.folder, pName, out) && usable(out))
+    if (Searches(e, pPathID) && Resolve(e.folder, pName, out) && usable(out))
       return true;
   return false;
 }
@@ -122,7 +140,7 @@ bool CSearchPathList::FindWriteTarget(const char *pName, const char *pPathID, st
     return Resolve("", pName, out);
   std::shared_lock lock(m_Lock);
   for (const Entry &e : m_Paths)
-    if (Matches(e, pPathID))
+    if (Searches(e, pPathID))
       return Resolve(e.folder, pName, out);
   return false;
 }
@@ -131,7 +149,7 @@ std::vector<std::string> CSearchPathList::Folders(const char *pPathID) {
   std::vector<std::string> folders;
   std::shared_lock lock(m_Lock);
   for (const Entry &e : m_Paths)
-    if (Matches(e, pPathID))
+    if (Searches(e, pPathID))
       folders.push_back(e.folder);
   return folders;
 }

@@ -31,15 +31,22 @@ public:
   // absolute, '/' separators, with a trailing '/'.
   std::vector<std::string> Folders(const char *pPathID);
 
+  // A request-only id's folders are searched only when a caller names the
+  // id, never by a lookup with no id.
+  void MarkRequestOnly(const char *pPathID, bool bRequestOnly);
+
 private:
   struct Entry {
     std::string folder; // absolute, '/' separators, with a trailing '/'
     std::string pathID;
   };
   static bool Matches(const Entry &entry, const char *pPathID);
+  // Matches, for lookups: a null id skips the request-only ids.
+  bool Searches(const Entry &entry, const char *pPathID) const;
   // Folder + name resolved against the disk; false when it does not fit.
   static bool Resolve(const std::string &folder, const char *pName, std::string &out);
 
   std::shared_mutex m_Lock;
   std::vector<Entry> m_Paths;
+  std::vector<std::string> m_RequestOnlyIDs;
 };

@@ -26,9 +26,16 @@ public:
   bool IsNullShaderAPI() override { return m_bNullShaderAPI; }
   // No materials are kept yet.
   IMaterial *FindMaterial(const char *, const char *, bool, const char *) override { return nullptr; }
+  const SurfaceSys_Config_t *GetCurrentConfigForVideoCard() override { return &m_Config; }
+  bool OverrideConfig(const SurfaceSys_Config_t &config, bool bForceUpdate) override {
+    bool bChanged = bForceUpdate || !(config == m_Config);
+    m_Config = config;
+    return bChanged;
+  }
 
 private:
   bool m_bNullShaderAPI = false;
+  SurfaceSys_Config_t m_Config;
 };
 
 class CSurfaceSysHardwareConfig final : public CBaseAppSystem<ISurfaceSysHardwareConfig> {};

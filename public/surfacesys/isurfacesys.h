@@ -5,6 +5,7 @@
 #pragma once
 
 #include "appframework/iappsystem.h"
+#include "surfacesys/surfacesys_config.h"
 
 class IMaterial;
 
@@ -23,6 +24,11 @@ public:
   // none (with a warning, after the prefix, when bComplain).
   virtual IMaterial *FindMaterial(const char *pMaterialName, const char *pTextureGroupName,
                                   bool bComplain = true, const char *pComplainPrefix = nullptr) = 0;
+  // The configuration in use; null while the module has none.
+  virtual const SurfaceSys_Config_t *GetCurrentConfigForVideoCard() = 0;
+  // Adopts the record (bForceUpdate: even when nothing differs); true when
+  // it changed something.
+  virtual bool OverrideConfig(const SurfaceSys_Config_t &config, bool bForceUpdate) = 0;
 };
 
 class ISurfaceSysHardwareConfig : public IAppSystem {};

@@ -43,6 +43,8 @@ public:
     m_Lookups.push_back(std::string(pName) + "|" + (pGroup ? pGroup : ""));
     return std::string(pName) == "debug/white" ? &m_Material : nullptr;
   }
+  const SurfaceSys_Config_t *GetCurrentConfigForVideoCard() override { return nullptr; }
+  bool OverrideConfig(const SurfaceSys_Config_t &, bool) override { return false; }
   CCountedMaterial m_Material;
   std::vector<std::string> m_Lookups;
 };

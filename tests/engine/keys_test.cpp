@@ -139,6 +139,7 @@ public:
   bool IsConsoleVisible() override { return false; }
   void HideConsole() override {}
   void ClearConsole() override {}
+  void SetMGUIDirectories() override {}
   ButtonCode_t m_nTakes = BUTTON_CODE_INVALID;
 };
 
@@ -168,6 +169,42 @@ TEST_F(KeysTest, EventsReachTheBindingLayer) {
   ui.m_nTakes = BUTTON_CODE_INVALID;
   Key_Event(KEY_EVENT_RELEASED, w);
   EXPECT_EQ(QueuedCommands(), std::vector<std::string>{});
+}
+
+// The client library's raw hook answers false, so a loaded client sees each
+// press and then leaves it to its key handler and the bindings; only a key
+// the handler swallows (answer 0) keeps its binding from running. Releases
+// go straight to the layer that took the press.
+class FakeClient final : public IClientKeyInput {
+public:
+  int IN_KeyEvent(bool, ButtonCode_t code, const char *) override { return code == m_nSwallows ? 0 : 1; }
+  void OnKeyBindingChanged(ButtonCode_t, const char *, const char *) override {}
+  bool KeyHook(const KeyEvent_t &) override {
+    ++m_nHooked;
+    return false;
+  }
+  ButtonCode_t m_nSwallows = BUTTON_CODE_INVALID;
+  int m_nHooked = 0;
+};
+
+TEST_F(KeysTest, ClientHookLeavesKeysToTheBindings) {
+  FakeUI ui;
+  FakeClient client;
+  SetEngineMGui(&ui);
+  SetClientKeyInput(&client);
+  QueuedCommands();
+  Run("bind j +jump");
+  Run("bind k kill");
+  const ButtonCode_t j = Key_CodeForName("J");
+  const ButtonCode_t k = Key_CodeForName("K");
+  client.m_nSwallows = k;
+  Key_Event(KEY_EVENT_PRESSED, j);
+  Key_Event(KEY_EVENT_RELEASED, j);
+  Key_Event(KEY_EVENT_PRESSED, k);
+  Key_Event(KEY_EVENT_RELEASED, k);
+  SetClientKeyInput(nullptr);
+  EXPECT_EQ(client.m_nHooked, 2);
+  EXPECT_EQ(QueuedCommands(), (std::vector<std::string>{"+jump " + std::to_string(j), "-jump " + std::to_string(j)}));
 }
 
 TEST_F(KeysTest, TrappingSwallowsOnePress) {

@@ -64,6 +64,17 @@ TEST_F(FileSystemMoreTest, PathIDPrefixInTheName) {
   EXPECT_FALSE(fs->FileExists("//nosuchid/cfg/x.cfg"));
 }
 
+TEST_F(FileSystemMoreTest, RequestOnlyPathIDsNeedNaming) {
+  dir.Write("logs/only.txt", "x");
+  fs->AddSearchPath((dir / "logs").c_str(), "LogDir");
+  fs->MarkPathIDByRequestOnly("LOGDIR", true); // ids ignore case
+  EXPECT_FALSE(fs->FileExists("only.txt"));
+  EXPECT_EQ(fs->Open("only.txt", "rb"), nullptr);
+  EXPECT_TRUE(fs->FileExists("only.txt", "LOGDIR"));
+  fs->MarkPathIDByRequestOnly("LOGDIR", false);
+  EXPECT_TRUE(fs->FileExists("only.txt"));
+}
+
 TEST_F(FileSystemMoreTest, FindsMatchEachNameOnceAcrossFolders) {
   dir.Write("game/maps/a.bsp", "");
   dir.Write("game/maps/B.BSP", "");
