@@ -61,7 +61,8 @@ bool SetupArrayProps_R(SendTable *pTable, bool bFatal, int depth) {
     SendProp *pProp = &pTable->m_pProps[i];
     if (pProp->m_Type == DPT_Array) {
       if (i == 0)
-        return Fail(bFatal, "SetupArrayProps_R: array prop '%s' is at index zero.", NameOf(pProp->m_pVarName));
+        return Fail(bFatal, "SetupArrayProps_R: array prop '%s' is at index zero.",
+                    NameOf(pProp->m_pVarName));
       SendProp *pTemplate = &pTable->m_pProps[i - 1];
       pTemplate->m_Flags |= SPROP_ARRAY_ELEMENT;
       pProp->m_pArrayProp = pTemplate;
@@ -75,7 +76,8 @@ bool SetupArrayProps_R(SendTable *pTable, bool bFatal, int depth) {
 
 bool GetPropsExcluded(const SendTable *pTable, CUtlVector<ExcludedProp> &excluded, bool bFatal, int depth) {
   if (depth > MAX_TABLE_DEPTH)
-    return Fail(bFatal, "SendTable_GetPropsExcluded: tables nested too deeply in '%s'.", NameOf(pTable->GetName()));
+    return Fail(bFatal, "SendTable_GetPropsExcluded: tables nested too deeply in '%s'.",
+                NameOf(pTable->GetName()));
   for (int i = 0; i < pTable->m_nProps; ++i) {
     const SendProp *pProp = &pTable->m_pProps[i];
     if (pProp->IsExcludeProp()) {
@@ -92,7 +94,8 @@ bool GetPropsExcluded(const SendTable *pTable, CUtlVector<ExcludedProp> &exclude
   return true;
 }
 
-bool IsPropExcluded(const SendTable *pTable, const SendProp *pProp, const CUtlVector<ExcludedProp> &excluded) {
+bool IsPropExcluded(const SendTable *pTable, const SendProp *pProp,
+                    const CUtlVector<ExcludedProp> &excluded) {
   for (const ExcludedProp &e : excluded) {
     if (pTable->GetName() && pProp->m_pVarName && Q_stricmp(e.m_pTableName, pTable->GetName()) == 0 &&
         e.m_pPropName && Q_stricmp(e.m_pPropName, pProp->m_pVarName) == 0)
@@ -133,7 +136,8 @@ public:
 private:
   bool Gather(CSendTreeNode *pNode, const SendTable *pTable, CUtlVector<const SendProp *> &local, int depth) {
     if (depth > MAX_TABLE_DEPTH)
-      return Fail(m_bFatal, "SendTable_BuildHierarchy: tables nested too deeply in '%s'.", NameOf(pTable->GetName()));
+      return Fail(m_bFatal, "SendTable_BuildHierarchy: tables nested too deeply in '%s'.",
+                  NameOf(pTable->GetName()));
     for (int i = 0; i < pTable->m_nProps; ++i) {
       const SendProp *pProp = &pTable->m_pProps[i];
       if (pProp->IsExcludeProp() || pProp->IsInsideArray() || IsPropExcluded(pTable, pProp, m_Excluded))
@@ -146,7 +150,8 @@ private:
         continue;
       }
       if (!pProp->m_pDataTable)
-        return Fail(m_bFatal, "SendTable_BuildHierarchy: missing sub-table for prop '%s'.", NameOf(pProp->m_pVarName));
+        return Fail(m_bFatal, "SendTable_BuildHierarchy: missing sub-table for prop '%s'.",
+                    NameOf(pProp->m_pVarName));
       if (pProp->m_Flags & SPROP_TABLE_INLINE) {
         if (!Gather(pNode, pProp->m_pDataTable, local, depth + 1))
           return false;
@@ -184,7 +189,8 @@ void SortByPriority(CUtlVector<const SendProp *> &props, CUtlVector<uint8> &node
       int found = -1;
       for (int i = start; i < props.Count(); ++i) {
         const SendProp *p = props[i];
-        if (p->m_priority == priority || (priority == DT_FREQUENT_PRIORITY && (p->m_Flags & SPROP_FREQUENT))) {
+        if (p->m_priority == priority ||
+            (priority == DT_FREQUENT_PRIORITY && (p->m_Flags & SPROP_FREQUENT))) {
           found = i;
           break;
         }
@@ -236,15 +242,17 @@ bool CheckTable(SendTable *pTable, bool bFatal) {
     if (pProp->m_pArrayProp) {
       if (pProp->m_pArrayProp->m_Type == DPT_DataTable)
         return Fail(bFatal, "Invalid property: %s/%s (array of datatables) [on prop %d of %d (%s)].",
-                    NameOf(pTable->GetName()), pName, i, pTable->m_nProps, NameOf(pProp->m_pArrayProp->m_pVarName));
+                    NameOf(pTable->GetName()), pName, i, pTable->m_nProps,
+                    NameOf(pProp->m_pArrayProp->m_pVarName));
     } else if (pProp->m_nElements != 1) {
-      return Fail(bFatal, "Prop %s/%s has an invalid element count for a non-array.", NameOf(pTable->GetName()),
-                  pName);
+      return Fail(bFatal, "Prop %s/%s has an invalid element count for a non-array.",
+                  NameOf(pTable->GetName()), pName);
     }
     if (pProp->m_nBits == 1 && !(pProp->m_Flags & SPROP_UNSIGNED))
-      DataTable_Warning("SendTable prop %s::%s is a 1-bit signed property. Use SPROP_UNSIGNED or the client will "
-                        "never receive a value.\n",
-                        NameOf(pTable->GetName()), pName);
+      DataTable_Warning(
+          "SendTable prop %s::%s is a 1-bit signed property. Use SPROP_UNSIGNED or the client will "
+          "never receive a value.\n",
+          NameOf(pTable->GetName()), pName);
   }
   return true;
 }
@@ -299,7 +307,9 @@ CSendTablePrecalc::~CSendTablePrecalc() {
     m_pSendTable->m_pPrecalc = nullptr;
 }
 
-bool SendTable_SetupArrayProps(SendTable *pTable, bool bFatal) { return SetupArrayProps_R(pTable, bFatal, 0); }
+bool SendTable_SetupArrayProps(SendTable *pTable, bool bFatal) {
+  return SetupArrayProps_R(pTable, bFatal, 0);
+}
 
 void CSendTreeNode::Clear() {
   for (CSendTreeNode *pChild : m_Children)

@@ -29,7 +29,8 @@ constexpr int NO_INDEX = INT_MAX; // compares above every index
 
 // --- Index streams
 
-CPropIndexWriter::CPropIndexWriter(bf_write *pOut) : CPropIndexWriter(pOut, sv_new_delta_bits.GetInt() != 0) {}
+CPropIndexWriter::CPropIndexWriter(bf_write *pOut)
+    : CPropIndexWriter(pOut, sv_new_delta_bits.GetInt() != 0) {}
 
 CPropIndexWriter::CPropIndexWriter(bf_write *pOut, bool bShortForm) : m_pOut(pOut), m_bShortForm(bShortForm) {
   m_pOut->WriteOneBit(bShortForm);
@@ -129,7 +130,8 @@ int NextOrNone(CPropIndexReader &reader) {
 // The sub-structure base of every node for one entity on the server.
 class CServerDatatableStack {
 public:
-  CServerDatatableStack(const CSendTablePrecalc *pPrecalc, CUtlVector<ProxyRecipients> *pRecipients, int objectID)
+  CServerDatatableStack(const CSendTablePrecalc *pPrecalc, CUtlVector<ProxyRecipients> *pRecipients,
+                        int objectID)
       : m_pPrecalc(pPrecalc), m_pRecipients(pRecipients), m_ObjectID(objectID) {}
 
   void Walk(const CSendTreeNode *pNode, const unsigned char *pBase) {
@@ -160,7 +162,8 @@ private:
 
 class CClientDatatableStack {
 public:
-  CClientDatatableStack(const CRecvTableDecoder *pDecoder, int objectID) : m_pDecoder(pDecoder), m_ObjectID(objectID) {}
+  CClientDatatableStack(const CRecvTableDecoder *pDecoder, int objectID)
+      : m_pDecoder(pDecoder), m_ObjectID(objectID) {}
 
   void Walk(const CSendTreeNode *pNode, unsigned char *pBase) {
     m_pBases[pNode->m_RecursiveProxyIndex] = pBase;
@@ -180,7 +183,8 @@ private:
   unsigned char *m_pBases[MAX_PROXY_RESULTS] = {};
 };
 
-void SetupDecodeState(PropDecodeState &state, const CRecvTableDecoder *pDecoder, unsigned char *pBase, int iProp) {
+void SetupDecodeState(PropDecodeState &state, const CRecvTableDecoder *pDecoder, unsigned char *pBase,
+                      int iProp) {
   const RecvProp *pRecv = pBase ? pDecoder->GetRecvProp(iProp) : nullptr;
   state.m_RecvProxyData.m_pRecvProp = pRecv;
   state.m_RecvProxyData.m_iElement = 0;
@@ -307,8 +311,8 @@ int SendTable_CalcDelta(const SendTable *pTable, const void *pFromState, int nFr
   return count;
 }
 
-void SendTable_WritePropList(const SendTable *pTable, const void *pState, int nBits, bf_write *pOut, int objectID,
-                             const int *pCheckProps, int nCheckProps) {
+void SendTable_WritePropList(const SendTable *pTable, const void *pState, int nBits, bf_write *pOut,
+                             int objectID, const int *pCheckProps, int nCheckProps) {
   (void)objectID;
   const CSendTablePrecalc *pPrecalc = pTable->m_pPrecalc;
   CPropIndexWriter writer(pOut);
@@ -391,8 +395,8 @@ void RecvTable_DecodeZeros(RecvTable *pTable, void *pStruct, int objectID) {
   }
 }
 
-int RecvTable_MergeDeltas(RecvTable *pTable, bf_read *pOldState, bf_read *pNewState, bf_write *pOut, int objectID,
-                          int *pChangedProps) {
+int RecvTable_MergeDeltas(RecvTable *pTable, bf_read *pOldState, bf_read *pNewState, bf_write *pOut,
+                          int objectID, int *pChangedProps) {
   (void)objectID;
   if (!pTable || !pNewState || !pOut)
     Error("RecvTable_MergeDeltas: invalid parameters passed.");

@@ -57,8 +57,8 @@ bool SendTable_Encode(const SendTable *pTable, const void *pStruct, bf_write *pO
                       CUtlVector<ProxyRecipients> *pRecipients, bool bNonZeroOnly);
 int SendTable_CalcDelta(const SendTable *pTable, const void *pFromState, int nFromBits, const void *pToState,
                         int nToBits, int *pDeltaProps, int nMaxDeltaProps, int objectID);
-void SendTable_WritePropList(const SendTable *pTable, const void *pState, int nBits, bf_write *pOut, int objectID,
-                             const int *pCheckProps, int nCheckProps);
+void SendTable_WritePropList(const SendTable *pTable, const void *pState, int nBits, bf_write *pOut,
+                             int objectID, const int *pCheckProps, int nCheckProps);
 int SendTable_WriteDelta(const SendTable *pTable, const void *pFromState, int nFromBits, const void *pToState,
                          int nToBits, int objectID, bf_write *pOut);
 
@@ -67,5 +67,5 @@ int SendTable_WriteDelta(const SendTable *pTable, const void *pFromState, int nF
 // false and MergeDeltas raise a host error and return -1.
 bool RecvTable_Decode(RecvTable *pTable, void *pStruct, bf_read *pIn, int objectID);
 void RecvTable_DecodeZeros(RecvTable *pTable, void *pStruct, int objectID);
-int RecvTable_MergeDeltas(RecvTable *pTable, bf_read *pOldState, bf_read *pNewState, bf_write *pOut, int objectID,
-                          int *pChangedProps);
+int RecvTable_MergeDeltas(RecvTable *pTable, bf_read *pOldState, bf_read *pNewState, bf_write *pOut,
+                          int objectID, int *pChangedProps);

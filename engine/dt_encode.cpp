@@ -174,7 +174,8 @@ void SkipFloat(const SendProp *pProp, bf_read *pIn) {
     pIn->Seek(pIn->GetNumBitsRead() + bits);
 }
 
-void Float_Encode(const unsigned char *, DVariant *pVar, const SendProp *pProp, bf_write *pOut, int objectID) {
+void Float_Encode(const unsigned char *, DVariant *pVar, const SendProp *pProp, bf_write *pOut,
+                  int objectID) {
   EncodeFloat(pProp, pVar->m_Float, pOut, objectID);
 }
 void Float_Decode(PropDecodeState *pState) {
@@ -196,7 +197,8 @@ bool Float_IsEncodedZero(const SendProp *pProp, bf_read *pIn) { return DecodeFlo
 
 // --- DPT_Vector and DPT_VectorXY
 
-void Vector_Encode(const unsigned char *, DVariant *pVar, const SendProp *pProp, bf_write *pOut, int objectID) {
+void Vector_Encode(const unsigned char *, DVariant *pVar, const SendProp *pProp, bf_write *pOut,
+                   int objectID) {
   EncodeFloat(pProp, pVar->m_Vector[0], pOut, objectID);
   EncodeFloat(pProp, pVar->m_Vector[1], pOut, objectID);
   if (pProp->m_Flags & SPROP_UNIT_NORMAL)
@@ -256,7 +258,8 @@ void Vector_Skip(const SendProp *pProp, bf_read *pIn) {
     SkipFloat(pProp, pIn);
 }
 
-void VectorXY_Encode(const unsigned char *, DVariant *pVar, const SendProp *pProp, bf_write *pOut, int objectID) {
+void VectorXY_Encode(const unsigned char *, DVariant *pVar, const SendProp *pProp, bf_write *pOut,
+                     int objectID) {
   EncodeFloat(pProp, pVar->m_Vector[0], pOut, objectID);
   EncodeFloat(pProp, pVar->m_Vector[1], pOut, objectID);
 }
@@ -422,8 +425,8 @@ void Array_CopyDirect(const SendProp *pSendProp, const RecvProp *pRecvProp, cons
   for (int i = 0; i < n; ++i) {
     RecvProxyArgs args;
     pSendTemplate->m_ProxyFn(pSendTemplate, pSendBase,
-                             pSendBase + pSendTemplate->GetOffset() + i * pSendProp->m_ElementStride, &args.m_Value,
-                             i, objectID);
+                             pSendBase + pSendTemplate->GetOffset() + i * pSendProp->m_ElementStride,
+                             &args.m_Value, i, objectID);
     args.m_Value.m_Type = pSendTemplate->m_Type;
     args.m_pRecvProp = pRecvTemplate;
     args.m_iElement = i;
@@ -528,8 +531,8 @@ void DataTable_SetEntityClassNameFn(DTEntityClassNameFn fn) { g_EntityClassNameF
 const PropTypeCodec g_PropTypeCodecs[DPT_NUMSendPropTypes] = {
     {Int_Encode, Int_Decode, Int_CompareEncoded, GenericCopyDirect, Int_TypeName, Int_IsZero, Int_DecodeZero,
      Int_IsEncodedZero, Int_Skip},
-    {Float_Encode, Float_Decode, CompareFloat, GenericCopyDirect, Float_TypeName, Float_IsZero, Float_DecodeZero,
-     Float_IsEncodedZero, SkipFloat},
+    {Float_Encode, Float_Decode, CompareFloat, GenericCopyDirect, Float_TypeName, Float_IsZero,
+     Float_DecodeZero, Float_IsEncodedZero, SkipFloat},
     {Vector_Encode, Vector_Decode, Vector_CompareEncoded, GenericCopyDirect, Vector_TypeName, Vector_IsZero,
      Vector_DecodeZero, Vector_IsEncodedZero, Vector_Skip},
     {VectorXY_Encode, VectorXY_Decode, VectorXY_CompareEncoded, GenericCopyDirect, VectorXY_TypeName,

@@ -21,7 +21,8 @@ public:
 };
 
 struct PropTypeCodec {
-  void (*Encode)(const unsigned char *pStruct, DVariant *pVar, const SendProp *pProp, bf_write *pOut, int objectID);
+  void (*Encode)(const unsigned char *pStruct, DVariant *pVar, const SendProp *pProp, bf_write *pOut,
+                 int objectID);
   void (*Decode)(PropDecodeState *pState);
   int (*CompareEncoded)(const SendProp *pProp, bf_read *p1, bf_read *p2);
   void (*CopyDirect)(const SendProp *pSendProp, const RecvProp *pRecvProp, const unsigned char *pSendBase,

@@ -114,8 +114,9 @@ void DTI_WriteClientStats() {
   FileHandle_t file = g_pFullFileSystem->Open(g_ClientStats.m_pFileName, "wt");
   if (!file)
     return;
-  WriteText(file, "Class,Prop,Decode Count,Total Bits,Avg Bits,Total Index Bits,Avg Index Bits,Flat prop index,"
-                  "=SUM(D:D)\n");
+  WriteText(file,
+            "Class,Prop,Decode Count,Total Bits,Avg Bits,Total Index Bits,Avg Index Bits,Flat prop index,"
+            "=SUM(D:D)\n");
   int row = 2;
   for (const ClientTableStats *pTable : g_ClientStats.m_Tables) {
     if (!pTable->m_bHasData)
@@ -123,10 +124,9 @@ void DTI_WriteClientStats() {
     for (const ClientPropStats &prop : pTable->m_Props) {
       if (!prop.m_nDecodes)
         continue;
-      WriteText(file, "%s,%s,%d,%d,%.3f,%d,%.3f,%d,=D%d/I$1\n", pTable->m_pName, prop.m_Name,
-                prop.m_nDecodes, prop.m_nTotalBits, double(prop.m_nTotalBits) / prop.m_nDecodes,
-                                 prop.m_nTotalIndexBits, double(prop.m_nTotalIndexBits) / prop.m_nDecodes,
-                                 prop.m_iFlatProp, row);
+      WriteText(file, "%s,%s,%d,%d,%.3f,%d,%.3f,%d,=D%d/I$1\n", pTable->m_pName, prop.m_Name, prop.m_nDecodes,
+                prop.m_nTotalBits, double(prop.m_nTotalBits) / prop.m_nDecodes, prop.m_nTotalIndexBits,
+                double(prop.m_nTotalIndexBits) / prop.m_nDecodes, prop.m_iFlatProp, row);
       ++row;
     }
   }

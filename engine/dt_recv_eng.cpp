@@ -113,8 +113,8 @@ ClientSendTable *ReadDescription(bf_read *pIn, int version) {
 }
 
 bool ReadProps(bf_read *pIn, int version, ClientSendTable *pTable) {
-  const int flagBits = version == DATATABLE_PROTOCOL_VERSION_2 ? SPROP_NUMFLAGBITS_NETWORKED_V2
-                                                               : SPROP_NUMFLAGBITS_NETWORKED;
+  const int flagBits =
+      version == DATATABLE_PROTOCOL_VERSION_2 ? SPROP_NUMFLAGBITS_NETWORKED_V2 : SPROP_NUMFLAGBITS_NETWORKED;
   char name[MAX_NAME_LENGTH];
   for (int i = 0; i < pTable->m_SendTable.m_nProps; ++i) {
     SendProp &prop = pTable->m_SendTable.m_pProps[i];
@@ -136,8 +136,9 @@ bool ReadProps(bf_read *pIn, int version, ClientSendTable *pTable) {
       prop.m_nElements = int32(pIn->ReadUBitLong(PROPINFOBITS_NUMELEMENTS));
       // The element template must be a plain value whose bits were checked.
       const SendProp *pTemplate = i > 0 ? &pTable->m_SendTable.m_pProps[i - 1] : nullptr;
-      if (prop.m_nElements < 1 || (pTemplate && (pTemplate->m_Type == DPT_Array ||
-                                                 pTemplate->m_Type == DPT_DataTable || pTemplate->IsExcludeProp()))) {
+      if (prop.m_nElements < 1 ||
+          (pTemplate && (pTemplate->m_Type == DPT_Array || pTemplate->m_Type == DPT_DataTable ||
+                         pTemplate->IsExcludeProp()))) {
         DataTable_Warning("Bad array property '%s' in SendTable '%s'.\n", prop.m_pVarName, pTable->GetName());
         return false;
       }
@@ -146,8 +147,8 @@ bool ReadProps(bf_read *pIn, int version, ClientSendTable *pTable) {
       prop.m_fHighValue = pIn->ReadFloat();
       prop.m_nBits = int32(pIn->ReadUBitLong(PROPINFOBITS_NUMBITS));
       if (!ValidBits(prop)) {
-        DataTable_Warning("Bad bit count %d for property '%s' in SendTable '%s'.\n", prop.m_nBits, prop.m_pVarName,
-                          pTable->GetName());
+        DataTable_Warning("Bad bit count %d for property '%s' in SendTable '%s'.\n", prop.m_nBits,
+                          prop.m_pVarName, pTable->GetName());
         return false;
       }
     }
@@ -248,8 +249,8 @@ bool SetupClientSendTableHierarchy() {
         Error("SetupClientSendTableHierarchy: missing table name for prop '%s'.", prop.m_pVarName);
       ClientSendTable *pSub = FindClientSendTable(pSubName);
       if (!pSub) {
-        DataTable_Warning("SetupClientSendTableHierarchy: missing SendTable '%s' (referenced by '%s').\n", pSubName,
-                          pTable->GetName());
+        DataTable_Warning("SetupClientSendTableHierarchy: missing SendTable '%s' (referenced by '%s').\n",
+                          pSubName, pTable->GetName());
         return false;
       }
       prop.m_pDataTable = &pSub->m_SendTable;
@@ -287,7 +288,8 @@ bool MatchRecvPropsToSendProps(PropPairs &pairs, const char *pTopName, const Sen
       continue;
     RecvProp *pRecv = pRecvTable ? FindRecvProp(pRecvTable, pSend->m_pVarName) : nullptr;
     if (!pRecv) {
-      DataTable_Warning("Missing RecvProp for %s - %s/%s\n", pTopName, pSendTable->GetName(), pSend->m_pVarName);
+      DataTable_Warning("Missing RecvProp for %s - %s/%s\n", pTopName, pSendTable->GetName(),
+                        pSend->m_pVarName);
       return false;
     }
     if (!CompareRecvPropToSendProp(pRecv, pSend)) {

@@ -100,7 +100,9 @@ inline void RecvProxy_StringToString(const RecvProxyArgs *pArgs, void *, void *p
   memcpy(pOut, src, n);
   static_cast<char *>(pOut)[n] = 0;
 }
-inline void DataTableRecvProxy_StaticDataTable(const RecvProp *, void **pOut, void *pData, int) { *pOut = pData; }
+inline void DataTableRecvProxy_StaticDataTable(const RecvProp *, void **pOut, void *pData, int) {
+  *pOut = pData;
+}
 
 struct StandardRecvProxies {
   RecvValueProxy m_Int32ToInt8 = RecvProxy_Int32ToInt8;

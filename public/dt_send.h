@@ -34,8 +34,8 @@ public:
 };
 
 // Stores the value of the field at pData in pOut (and nothing else).
-using SendValueProxy = void (*)(const SendProp *pProp, const void *pStructBase, const void *pData, DVariant *pOut,
-                                int iElement, int objectID);
+using SendValueProxy = void (*)(const SendProp *pProp, const void *pStructBase, const void *pData,
+                                DVariant *pOut, int iElement, int objectID);
 // Returns the base of the sub-structure to encode, or null to send none of it.
 using SendTableProxy = void *(*)(const SendProp *pProp, const void *pStructBase, const void *pData,
                                  ProxyRecipients *pRecipients, int objectID);
@@ -96,45 +96,56 @@ public:
 
 // Standard proxies. The engine compares property proxies with a library's
 // table of them to find values it may copy as raw bytes.
-inline void SendProxy_Int8ToInt32(const SendProp *, const void *, const void *pData, DVariant *pOut, int, int) {
+inline void SendProxy_Int8ToInt32(const SendProp *, const void *, const void *pData, DVariant *pOut, int,
+                                  int) {
   pOut->m_Int = *static_cast<const int8 *>(pData);
 }
-inline void SendProxy_Int16ToInt32(const SendProp *, const void *, const void *pData, DVariant *pOut, int, int) {
+inline void SendProxy_Int16ToInt32(const SendProp *, const void *, const void *pData, DVariant *pOut, int,
+                                   int) {
   pOut->m_Int = *static_cast<const int16 *>(pData);
 }
-inline void SendProxy_Int32ToInt32(const SendProp *, const void *, const void *pData, DVariant *pOut, int, int) {
+inline void SendProxy_Int32ToInt32(const SendProp *, const void *, const void *pData, DVariant *pOut, int,
+                                   int) {
   memcpy(&pOut->m_Int, pData, sizeof(int32));
 }
-inline void SendProxy_Int64ToInt64(const SendProp *, const void *, const void *pData, DVariant *pOut, int, int) {
+inline void SendProxy_Int64ToInt64(const SendProp *, const void *, const void *pData, DVariant *pOut, int,
+                                   int) {
   memcpy(&pOut->m_Int64, pData, sizeof(int64));
 }
-inline void SendProxy_UInt8ToInt32(const SendProp *, const void *, const void *pData, DVariant *pOut, int, int) {
+inline void SendProxy_UInt8ToInt32(const SendProp *, const void *, const void *pData, DVariant *pOut, int,
+                                   int) {
   pOut->m_Int = *static_cast<const uint8 *>(pData);
 }
-inline void SendProxy_UInt16ToInt32(const SendProp *, const void *, const void *pData, DVariant *pOut, int, int) {
+inline void SendProxy_UInt16ToInt32(const SendProp *, const void *, const void *pData, DVariant *pOut, int,
+                                    int) {
   pOut->m_Int = *static_cast<const uint16 *>(pData);
 }
-inline void SendProxy_UInt32ToInt32(const SendProp *, const void *, const void *pData, DVariant *pOut, int, int) {
+inline void SendProxy_UInt32ToInt32(const SendProp *, const void *, const void *pData, DVariant *pOut, int,
+                                    int) {
   memcpy(&pOut->m_Int, pData, sizeof(uint32));
 }
-inline void SendProxy_UInt64ToInt64(const SendProp *, const void *, const void *pData, DVariant *pOut, int, int) {
+inline void SendProxy_UInt64ToInt64(const SendProp *, const void *, const void *pData, DVariant *pOut, int,
+                                    int) {
   memcpy(&pOut->m_Int64, pData, sizeof(uint64));
 }
-inline void SendProxy_FloatToFloat(const SendProp *, const void *, const void *pData, DVariant *pOut, int, int) {
+inline void SendProxy_FloatToFloat(const SendProp *, const void *, const void *pData, DVariant *pOut, int,
+                                   int) {
   memcpy(&pOut->m_Float, pData, sizeof(float));
 }
-inline void SendProxy_VectorToVector(const SendProp *, const void *, const void *pData, DVariant *pOut, int, int) {
+inline void SendProxy_VectorToVector(const SendProp *, const void *, const void *pData, DVariant *pOut, int,
+                                     int) {
   memcpy(pOut->m_Vector, pData, 3 * sizeof(float));
 }
-inline void SendProxy_VectorXYToVectorXY(const SendProp *, const void *, const void *pData, DVariant *pOut, int,
-                                         int) {
+inline void SendProxy_VectorXYToVectorXY(const SendProp *, const void *, const void *pData, DVariant *pOut,
+                                         int, int) {
   memcpy(pOut->m_Vector, pData, 2 * sizeof(float));
 }
-inline void SendProxy_StringToString(const SendProp *, const void *, const void *pData, DVariant *pOut, int, int) {
+inline void SendProxy_StringToString(const SendProp *, const void *, const void *pData, DVariant *pOut, int,
+                                     int) {
   pOut->m_pString = static_cast<const char *>(pData);
 }
-inline void *SendProxy_DataTableToDataTable(const SendProp *, const void *, const void *pData, ProxyRecipients *,
-                                            int) {
+inline void *SendProxy_DataTableToDataTable(const SendProp *, const void *, const void *pData,
+                                            ProxyRecipients *, int) {
   return const_cast<void *>(pData);
 }
 

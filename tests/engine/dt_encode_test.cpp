@@ -26,9 +26,12 @@ TEST(DtEncodeTest, IntegersRoundTripAtTheirBounds) {
     SendProp prop;
     int value;
   } cases[] = {
-      {DtProp(DPT_Int, "s5", 5), -3},          {DtProp(DPT_Int, "s5", 5), -16},
-      {DtProp(DPT_Int, "s5", 5), 15},          {DtProp(DPT_Int, "s32", 32), INT_MIN},
-      {DtProp(DPT_Int, "s32", 32), INT_MAX},   {DtProp(DPT_Int, "u32", 32, SPROP_UNSIGNED), -1},
+      {DtProp(DPT_Int, "s5", 5), -3},
+      {DtProp(DPT_Int, "s5", 5), -16},
+      {DtProp(DPT_Int, "s5", 5), 15},
+      {DtProp(DPT_Int, "s32", 32), INT_MIN},
+      {DtProp(DPT_Int, "s32", 32), INT_MAX},
+      {DtProp(DPT_Int, "u32", 32, SPROP_UNSIGNED), -1},
       {DtProp(DPT_Int, "u1", 1, SPROP_UNSIGNED), 1},
   };
   for (const Case &c : cases) {
@@ -113,7 +116,8 @@ TEST(DtEncodeTest, OutOfRangeQuantisedFloatsWarnUnlessOpen) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(DtEncode(closed, FloatValue(9.0f)).bytes[0], 0x0F);
   std::string loud = testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
-  EXPECT_NE(loud.find("Out-of-range value (9.000000) in SendPropFloat 'f', clamping."), std::string::npos) << loud;
+  EXPECT_NE(loud.find("Out-of-range value (9.000000) in SendPropFloat 'f', clamping."), std::string::npos)
+      << loud;
 }
 
 TEST(DtEncodeTest, VectorsRebuildUnitNormalZ) {
@@ -178,7 +182,8 @@ TEST(DtEncodeTest, ArraysSendAtMostTheirElementCount) {
   EncodedValue enc;
   enc.bytes.assign(64, 0);
   bf_write out(enc.bytes.data(), 64);
-  g_PropTypeCodecs[DPT_Array].Encode(reinterpret_cast<const unsigned char *>(values), &unused, &props[1], &out, 1);
+  g_PropTypeCodecs[DPT_Array].Encode(reinterpret_cast<const unsigned char *>(values), &unused, &props[1],
+                                     &out, 1);
   enc.bits = out.GetNumBitsWritten();
   EXPECT_EQ(enc.bits, 3 + 4 * 8); // 4 needs 3 length bits
   bf_read in(enc.bytes.data(), 64, enc.bits);

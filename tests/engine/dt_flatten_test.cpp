@@ -40,8 +40,9 @@ TEST_F(DtFlattenTest, NestedTablesComeFirstInlineTablesInPlace) {
   SendTable inner(innerProps, 2, "DT_Inner");
   SendProp inlineProps[] = {DtProp(DPT_Int, "n1", 4)};
   SendTable inlined(inlineProps, 1, "DT_Inlined");
-  SendProp outerProps[] = {DtProp(DPT_Int, "o1", 4), DtProp(DPT_DataTable, "in"), DtProp(DPT_DataTable, "sub"),
-                           DtProp(DPT_Int, "o2", 4), DtProp(DPT_Int, "skip", 4, SPROP_EXCLUDE_MARKER)};
+  SendProp outerProps[] = {DtProp(DPT_Int, "o1", 4), DtProp(DPT_DataTable, "in"),
+                           DtProp(DPT_DataTable, "sub"), DtProp(DPT_Int, "o2", 4),
+                           DtProp(DPT_Int, "skip", 4, SPROP_EXCLUDE_MARKER)};
   outerProps[1].m_pDataTable = &inlined;
   outerProps[1].m_Flags = SPROP_TABLE_INLINE;
   outerProps[2].m_pDataTable = &inner;
@@ -97,12 +98,12 @@ TEST_F(DtFlattenTest, FixtureTablesFlattenToAStableOrderAndCRC) {
   ASSERT_TRUE(SendTable_Init(tables.data(), int(tables.size())));
   EXPECT_EQ(FlatNames(tables[0]->m_pPrecalc),
             (std::vector<std::string>{"m_nFlags", "m_flCell", "m_flMP", "m_flMPLow", "m_flMPInt", "m_flRaw",
-                                      "m_vecDir", "m_iHealth", "M_VECORIGIN", "m_flSpeed", "m_flNormal", "m_szName",
-                                      "m_iAmmo", "m_llBig", "m_ullUnsigned", "m_vecXY"}));
+                                      "m_vecDir", "m_iHealth", "M_VECORIGIN", "m_flSpeed", "m_flNormal",
+                                      "m_szName", "m_iAmmo", "m_llBig", "m_ullUnsigned", "m_vecXY"}));
   EXPECT_EQ(FlatNames(tables[1]->m_pPrecalc),
             (std::vector<std::string>{"m_iArmor", "m_nFlags", "m_flMP", "m_flMPLow", "m_flMPInt", "m_flRaw",
-                                      "m_vecDir", "m_iHealth", "M_VECORIGIN", "m_flCell", "m_szName", "m_iAmmo",
-                                      "m_llBig", "m_ullUnsigned", "m_vecXY", "m_flNormal"}));
+                                      "m_vecDir", "m_iHealth", "M_VECORIGIN", "m_flCell", "m_szName",
+                                      "m_iAmmo", "m_llBig", "m_ullUnsigned", "m_vecXY", "m_flNormal"}));
   EXPECT_EQ(SendTable_GetNumFlatProps(tables[2]), 8);
   // The light's inner table is always sent; the base's has a proxy of its own.
   EXPECT_EQ(tables[0]->m_pPrecalc->GetNumDataTableProxies(), 1);

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-inline SendProp DtProp(SendPropType type, const char *pName, int bits = 0, int flags = 0, int priority = 128) {
+inline SendProp DtProp(SendPropType type, const char *pName, int bits = 0, int flags = 0,
+                       int priority = 128) {
   SendProp prop;
   prop.m_Type = type;
   prop.m_pVarName = pName;
@@ -77,7 +78,8 @@ inline const FixtureGameLibraries &LoadFixtureGameLibraries() {
         continue;
       CreateInterfaceFn factory = Sys_GetFactory(pModule);
       if (!libs.m_pServer)
-        libs.m_pServer = static_cast<IFixtureServerGameDLL *>(factory(FIXTURE_SERVERGAMEDLL_VERSION, nullptr));
+        libs.m_pServer =
+            static_cast<IFixtureServerGameDLL *>(factory(FIXTURE_SERVERGAMEDLL_VERSION, nullptr));
       if (!libs.m_pClient)
         libs.m_pClient = static_cast<IFixtureClientDLL *>(factory(FIXTURE_CLIENTDLL_VERSION, nullptr));
     }
