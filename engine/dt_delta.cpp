@@ -348,6 +348,86 @@ int SendTable_WriteDelta(const SendTable *pTable, const void *pFromState, int nF
   return count;
 }
 
+namespace {
+
+constexpr int MAX_NEW_PROXY_PROPS = MAX_DATATABLE_PROPS + 1;
+
+struct CullState {
+  int m_iClient;
+  const ProxyRecipients *m_pOld;
+  int m_nOld;
+  const ProxyRecipients *m_pNew;
+  int m_nNew;
+  bool m_bLive[MAX_PROXY_RESULTS] = {};
+  CUtlVector<int> m_NewProxyProps;
+};
+
+void CullWalk_R(CullState &state, const CSendTreeNode *pNode, bool bLive) {
+  state.m_bLive[pNode->m_RecursiveProxyIndex] = bLive;
+  for (const CSendTreeNode *pChild : pNode->m_Children) {
+    bool bChildLive = bLive;
+    const int index = pChild->m_DataTableProxyIndex;
+    if (bLive && index != DATATABLE_PROXY_INDEX_NOPROXY) {
+      const bool bNow = index < state.m_nNew && state.m_pNew[index].IsSet(state.m_iClient);
+      bChildLive = bNow;
+      if (state.m_pOld && index < state.m_nOld && state.m_pOld[index].IsSet(state.m_iClient) != bNow) {
+        if (bNow) {
+          for (int i = 0; i < pChild->m_nRecursiveProps; ++i) {
+            if (state.m_NewProxyProps.Count() >= MAX_NEW_PROXY_PROPS)
+              Error("CPropCullStack::CallPropProxy - overflowed m_nNewProxyProps");
+            state.m_NewProxyProps.AddToTail(pChild->m_iFirstRecursiveProp + i);
+          }
+        }
+        bChildLive = false;
+      }
+    }
+    CullWalk_R(state, pChild, bChildLive);
+  }
+}
+
+void AddCulledProp(int *pOut, int &nOut, int nMax, int iProp) {
+  if (nOut >= nMax)
+    Error("CPropCullStack::AddProp - m_pOutProps overflowed");
+  pOut[nOut++] = iProp;
+}
+
+} // namespace
+
+int CullPropsFromProxies(const SendTable *pTable, const int *pStartProps, int nStartProps, int iClient,
+                         const ProxyRecipients *pOldStateProxies, int nOldStateProxies,
+                         const ProxyRecipients *pNewStateProxies, int nNewStateProxies, int *pOutProps,
+                         int nMaxOutProps) {
+  const CSendTablePrecalc *pPrecalc = pTable->m_pPrecalc;
+  CullState state{iClient, pOldStateProxies, nOldStateProxies, pNewStateProxies, nNewStateProxies};
+  CullWalk_R(state, pPrecalc->GetRootNode(), true);
+  // Ranges of nested sub-tables may overlap or come out of order; the output
+  // must ascend.
+  state.m_NewProxyProps.Sort([](const int *a, const int *b) { return *a - *b; });
+
+  int nOut = 0, next = 0;
+  const int nNew = state.m_NewProxyProps.Count();
+  auto emitSwitchedOnBelow = [&](int limit) {
+    for (; next < nNew && state.m_NewProxyProps[next] < limit; ++next) {
+      if (nOut == 0 || pOutProps[nOut - 1] < state.m_NewProxyProps[next])
+        AddCulledProp(pOutProps, nOut, nMaxOutProps, state.m_NewProxyProps[next]);
+    }
+  };
+  for (int k = 0; k < nStartProps; ++k) {
+    const int p = pStartProps[k];
+    emitSwitchedOnBelow(p);
+    if (!state.m_bLive[pPrecalc->GetPropNode(p)])
+      continue;
+    if (nOut == 0 || pOutProps[nOut - 1] < p)
+      AddCulledProp(pOutProps, nOut, nMaxOutProps, p);
+    while (next < nNew && state.m_NewProxyProps[next] == p)
+      ++next;
+  }
+  emitSwitchedOnBelow(INT_MAX);
+  if (nOut > nMaxOutProps)
+    Error("CullPropsFromProxies: overflow in '%s'.", pTable->GetName());
+  return nOut;
+}
+
 // --- Client side
 
 bool RecvTable_Decode(RecvTable *pTable, void *pStruct, bf_read *pIn, int objectID) {

@@ -62,6 +62,14 @@ void SendTable_WritePropList(const SendTable *pTable, const void *pState, int nB
 int SendTable_WriteDelta(const SendTable *pTable, const void *pFromState, int nFromBits, const void *pToState,
                          int nToBits, int objectID, bf_write *pOut);
 
+// Per client: drops the input properties whose sub-table a data-table proxy
+// withholds from iClient, and adds the whole recorded range of every
+// sub-table switched on for it since the old recipients.
+int CullPropsFromProxies(const SendTable *pTable, const int *pStartProps, int nStartProps, int iClient,
+                         const ProxyRecipients *pOldStateProxies, int nOldStateProxies,
+                         const ProxyRecipients *pNewStateProxies, int nNewStateProxies, int *pOutProps,
+                         int nMaxOutProps);
+
 // Client side; the table needs its decoder (CreateDecoders). Streams come
 // from outside: an index past the table or a bad length makes Decode return
 // false and MergeDeltas raise a host error and return -1.

@@ -282,6 +282,36 @@ TEST_F(DtExchangeTest, CalcDeltaListsExactlyTheChangedProperties) {
   EXPECT_EQ(emptyOut.GetNumBitsWritten(), 17);
 }
 
+TEST_F(DtExchangeTest, CullingFollowsTheSubTableProxies) {
+  const SendTable *pTable = Class(0)->m_pTable;
+  const CSendTreeNode *pInner = pTable->m_pPrecalc->GetRootNode()->GetChild(0);
+  const std::vector<int> inner = FlatIndicesOf(pTable, {"m_flNormal", "m_flRaw"});
+  std::vector<int> input = {7, inner[0], inner[1]}; // m_iHealth and two inner properties
+  std::sort(input.begin(), input.end());
+  ProxyRecipients on, off;
+  on.SetAllRecipients();
+  off.SetAllRecipients();
+  off.ClearRecipient(3);
+  int out[MAX_DATATABLE_PROPS];
+
+  // Withheld from client 3: its properties are dropped; others keep them.
+  int n = CullPropsFromProxies(pTable, input.data(), 3, 3, nullptr, 0, &off, 1, out, MAX_DATATABLE_PROPS);
+  EXPECT_EQ(std::vector<int>(out, out + n), (std::vector<int>{7}));
+  n = CullPropsFromProxies(pTable, input.data(), 3, 4, nullptr, 0, &off, 1, out, MAX_DATATABLE_PROPS);
+  EXPECT_EQ(std::vector<int>(out, out + n), input);
+
+  // Switched on since the old state: the node's whole recorded range.
+  const int health = 7;
+  n = CullPropsFromProxies(pTable, &health, 1, 3, &off, 1, &on, 1, out, MAX_DATATABLE_PROPS);
+  std::vector<int> expected;
+  for (int i = 0; i < pInner->m_nRecursiveProps; ++i)
+    expected.push_back(pInner->m_iFirstRecursiveProp + i);
+  expected.push_back(7);
+  std::sort(expected.begin(), expected.end());
+  expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+  EXPECT_EQ(std::vector<int>(out, out + n), expected);
+}
+
 TEST_F(DtExchangeTest, ClassIdsOutsideTheListEndTheGame) {
   struct Case {
     int count;
