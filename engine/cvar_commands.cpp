@@ -215,6 +215,10 @@ ConCommand s_Help("help", Help_f, "Find help about a convar/concommand.");
 ConCommand s_Differences("differences", Differences_f, "Show all convars which are not at their default values.");
 ConCommand s_FindFlags("findflags", FindFlags_f, "Find concommands by flags.", 0, FindFlagsComplete);
 ConCommand s_CvarList("cvarlist", CvarList_f, "Show the list of convars/concommands.");
+// Kept for configuration files that still name it; it resets nothing.
+void ResetGameConVars_f(const CCommand &) {}
+ConCommand s_ResetGameConVars("reset_gameconvars", ResetGameConVars_f,
+                              "Reset a bunch of game convars to default values", FCVAR_CHEAT);
 
 } // namespace
 

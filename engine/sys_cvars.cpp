@@ -2,18 +2,11 @@
 #include "sys_cvars.h"
 
 #include "basis1/ccommand.h"
-#include "cmd.h"
-#include "server/server.h"
+#include "server/sv_cvarcallbacks.h"
 
 #include <cstdlib>
 
 namespace {
-
-// A new search key must reach the master servers at once.
-void SearchKeyChanged(IConVar *, const char *, float) {
-  if (sv.IsActive())
-    Cbuf_AddText(0, "heartbeat\n");
-}
 
 void WarningCallStacksEnableChanged(IConVar *pVar, const char *, float) {
   _Warning_AlwaysSpewCallStack_Enable(ConVarRef(pVar).GetInt() != 0);
@@ -51,7 +44,7 @@ ConVar sv_search_key(
     "sv_search_key", "", FCVAR_BIT19,
     "When searching for a dedicated server from lobby, restrict search to only dedicated servers "
     "having the same sv_search_key.",
-    SearchKeyChanged);
+    SV_HeartbeatOnChange);
 ConVar xlsp_force_dc_name("xlsp_force_dc_name", "", 0, "Restrict to xlsp datacenter by name.");
 ConVar mm_heartbeat_timeout("mm_heartbeat_timeout", "10");
 ConVar mm_heartbeat_seconds("mm_heartbeat_seconds", "300");

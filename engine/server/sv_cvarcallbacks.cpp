@@ -1,4 +1,5 @@
-// Change callbacks of "sv_tags" and "sv_cheats".
+// Change callbacks of "sv_tags", "sv_cheats" and the variables the master
+// servers must hear about at once.
 #include "server/sv_cvarcallbacks.h"
 
 #include "basis1/convar.h"
@@ -68,4 +69,15 @@ void SV_CheatsChanged(IConVar *pConVar, const char *, float) {
     g_pCVar->RevertFlaggedConVars(FCVAR_CHEAT);
     DevMsg("FCVAR_CHEAT cvars reverted to defaults.\n");
   }
+}
+
+// A new password or group must reach the master servers at once.
+void SV_PasswordChanged(IConVar *, const char *, float) {
+  if (sv.IsActive())
+    Cbuf_AddText(0, "heartbeat\n");
+}
+
+void SV_HeartbeatOnChange(IConVar *, const char *, float) {
+  if (sv.GetState() > ss_loading)
+    Cbuf_AddText(0, "heartbeat\n");
 }

@@ -1,4 +1,5 @@
-// Change callbacks of server variables that the engine's console code owns.
+// Change callbacks of the game server's console variables. Those that need
+// parts of the server not built yet are defined in sv_cvarcallbacks_seam.cpp.
 #pragma once
 
 class IConVar;
@@ -10,3 +11,15 @@ void SV_TagsChanged(IConVar *pConVar, const char *pOldString, float flOldValue);
 // "sv_cheats": on a change to 0 every FCVAR_CHEAT variable returns to its
 // default.
 void SV_CheatsChanged(IConVar *pConVar, const char *pOldString, float flOldValue);
+// "sv_password": asks for a heartbeat while the game server is active.
+void SV_PasswordChanged(IConVar *pConVar, const char *pOldString, float flOldValue);
+// "sv_plexogroup" and "sv_search_key": ask for a heartbeat while a server runs.
+void SV_HeartbeatOnChange(IConVar *pConVar, const char *pOldString, float flOldValue);
+
+// "sv_hibernate_when_empty": the server re-evaluates whether to hibernate.
+void SV_HibernateWhenEmptyChanged(IConVar *pConVar, const char *pOldString, float flOldValue);
+// "tv_enable": on a change to non-zero the server recomputes its player limits.
+void SV_TvEnableChanged(IConVar *pConVar, const char *pOldString, float flOldValue);
+// "rcon_password": the remote-console server and the client-side listener
+// take the new password and close every connection they accepted.
+void SV_RconPasswordChanged(IConVar *pConVar, const char *pOldString, float flOldValue);

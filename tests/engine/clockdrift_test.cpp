@@ -3,6 +3,7 @@
 #include "basis1/convar.h"
 #include "client/cl_clockdrift.h"
 #include "module_registrations.h"
+#include "net_cvars.h"
 #include "server/server.h"
 
 #include <string>
@@ -138,8 +139,9 @@ TEST_F(ClockDrift, NoCorrectionCases) {
   sv.m_State = ss_active;
   EXPECT_FALSE(drift.IsCorrectionEnabled());
   EXPECT_FLOAT_EQ(drift.AdjustFrameTime(0.1f), 0.1f);
-  ConVar fakeLag("net_fakelag", "50");
+  net_fakelag.SetValue(50);
   EXPECT_TRUE(drift.IsCorrectionEnabled());
+  net_fakelag.Revert();
 }
 
 TEST_F(ClockDrift, ThreadedServerSnapsAtItsOwnLimit) {

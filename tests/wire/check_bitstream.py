@@ -2,12 +2,9 @@
 """Independent check of the bit-stream encodings.
 
 Encodes the cases in bitstream_cases.txt (plus generated ones) with the
-encoder below, has the engine's writer encode the same cases, and requires
-identical bytes; then decodes the stream with the decoder below and requires
-the engine's reader to have decoded the same values.
-
-Stream layout: bit i is bit (i % 8) of byte (i // 8); fields are stored least
-significant bit first.
+encoders below and in wirelib, has the engine's writer encode the same cases,
+and requires identical bytes; then decodes the stream with the Python
+decoders and requires the engine's reader to have decoded the same values.
 
 Usage: check_bitstream.py <wire_samples> <bitstream_cases.txt>
 """
@@ -17,62 +14,9 @@ import struct
 import sys
 import tempfile
 
-from wirelib import Checker, f32, f32_hex, run_tool
-
-COORD_INT_BITS = 14
-COORD_FRAC_BITS = 5
-COORD_INT_BITS_MP = 11
-COORD_FRAC_BITS_LOWP = 3
-NORMAL_FRAC_BITS = 11
-NORMAL_DENOM = 2047
-FULL, LOWP, INTEGRAL = 0, 1, 2
-
-
-class Writer:
-    def __init__(self):
-        self.bits = []
-
-    def bit(self, b):
-        self.bits.append(1 if b else 0)
-
-    def field(self, v, n):
-        for i in range(n):
-            self.bits.append((v >> i) & 1)
-
-    def signed(self, v, n):
-        # The low n - 1 bits, then a sign bit.
-        self.field(v & ((1 << (n - 1)) - 1), n - 1)
-        self.bit(v < 0)
-
-    def data(self):
-        out = bytearray((len(self.bits) + 7) // 8)
-        for i, b in enumerate(self.bits):
-            out[i // 8] |= b << (i % 8)
-        return bytes(out)
-
-
-class Reader:
-    def __init__(self, data):
-        self.data = data
-        self.pos = 0
-
-    def bit(self):
-        if self.pos >= len(self.data) * 8:
-            raise EOFError
-        b = (self.data[self.pos // 8] >> (self.pos % 8)) & 1
-        self.pos += 1
-        return b
-
-    def field(self, n):
-        return sum(self.bit() << i for i in range(n))
-
-    def signed(self, n):
-        v = self.field(n)
-        return v - (1 << n) if v >> (n - 1) else v
-
-
-def trunc(x):
-    return int(x)  # toward zero
+from wirelib import (COORD_FRAC_BITS, COORD_FRAC_BITS_LOWP, FULL, LOWP, Checker, Reader, Writer,
+                     f32, f32_hex, get_coord, get_coord_mp, get_normal, put_coord, put_coord_mp,
+                     put_normal, run_tool, trunc)
 
 
 # ---- encoders -------------------------------------------------------------
@@ -97,39 +41,6 @@ def put_angle(w, a, n):
     w.field(d & ((1 << n) - 1), n)
 
 
-def put_coord(w, f):
-    i = trunc(abs(f))
-    q = abs(trunc(f32(f * 32))) & 31
-    w.bit(i != 0)
-    w.bit(q != 0)
-    if i or q:
-        w.bit(f <= -1.0 / 32)
-        if i:
-            w.field(i - 1, COORD_INT_BITS)
-        if q:
-            w.field(q, COORD_FRAC_BITS)
-
-
-def put_coord_mp(w, f, kind):
-    lowp = kind == LOWP
-    sign = f <= -(1.0 / 8 if lowp else 1.0 / 32)
-    i = trunc(abs(f))
-    q = (abs(trunc(f32(f * 8))) & 7) if lowp else (abs(trunc(f32(f * 32))) & 31)
-    in_bounds = i < (1 << COORD_INT_BITS_MP)
-    int_bits = COORD_INT_BITS_MP if in_bounds else COORD_INT_BITS
-    w.bit(in_bounds)
-    w.bit(i != 0)
-    if kind == INTEGRAL:
-        if i:
-            w.bit(sign)
-            w.field(i - 1, int_bits)
-        return
-    w.bit(sign)
-    if i:
-        w.field(i - 1, int_bits)
-    w.field(q, COORD_FRAC_BITS_LOWP if lowp else COORD_FRAC_BITS)
-
-
 def put_cell_coord(w, f, bits, kind):
     w.field(trunc(abs(f)), bits)
     if kind == LOWP:
@@ -147,11 +58,6 @@ def put_vec3(w, v):
             put_coord(w, c)
 
 
-def put_normal(w, f):
-    w.bit(f <= -1.0 / NORMAL_DENOM)
-    w.field(min(abs(trunc(f32(f * NORMAL_DENOM))), NORMAL_DENOM), NORMAL_FRAC_BITS)
-
-
 def put_string(w, text):
     for b in text:
         w.field(b, 8)
@@ -166,34 +72,6 @@ def get_ubitvar(r):
     return head if rest == 0 else (head & 15) | (r.field(rest) << 4)
 
 
-def get_coord(r):
-    has_int, has_frac = r.bit(), r.bit()
-    if not has_int and not has_frac:
-        return 0.0
-    sign = r.bit()
-    i = r.field(COORD_INT_BITS) + 1 if has_int else 0
-    q = r.field(COORD_FRAC_BITS) if has_frac else 0
-    v = i + q / 32
-    return -v if sign else v
-
-
-def get_coord_mp(r, kind):
-    lowp = kind == LOWP
-    in_bounds, has_int = r.bit(), r.bit()
-    int_bits = COORD_INT_BITS_MP if in_bounds else COORD_INT_BITS
-    if kind == INTEGRAL:
-        if not has_int:
-            return 0.0
-        sign = r.bit()
-        v = float(r.field(int_bits) + 1)
-        return -v if sign else v
-    sign = r.bit()
-    i = r.field(int_bits) + 1 if has_int else 0
-    q = r.field(COORD_FRAC_BITS_LOWP if lowp else COORD_FRAC_BITS)
-    v = i + q * (1 / 8 if lowp else 1 / 32)
-    return -v if sign else v
-
-
 def get_cell_coord(r, bits, kind):
     i = r.field(bits)
     if kind == LOWP:
@@ -201,12 +79,6 @@ def get_cell_coord(r, bits, kind):
     if kind == FULL:
         return i + r.field(COORD_FRAC_BITS) / 32
     return float(i)
-
-
-def get_normal(r):
-    sign = r.bit()
-    v = r.field(NORMAL_FRAC_BITS) * (1.0 / NORMAL_DENOM)
-    return -v if sign else v
 
 
 def get_string(r):

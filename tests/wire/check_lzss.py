@@ -1,17 +1,13 @@
 #!/usr/bin/env python3
 """Independent check of the LZSS container.
 
-1. Compresses sample inputs with the encoder below and with the engine's;
-   the outputs must be identical byte for byte (or both refused), and the
-   decoder below must restore the input from the engine's output.
+1. Compresses sample inputs with wirelib's encoder and with the engine's;
+   the outputs must be identical byte for byte (or both refused), and
+   wirelib's decoder must restore the input from the engine's output.
 2. Feeds the engine's bounded decoder valid, broken, truncated and random
-   containers; its result must match the decoder below.
+   containers; its result must match wirelib's decoder.
 
-Container: "LZSS", uncompressed size (uint32 little-endian), then groups of a
-control byte (bit k, from bit 0, describes item k) and up to eight items: a
-literal byte (bit clear) or a reference b1 b2 (bit set) with
-distance - 1 = b1 * 16 + (b2 >> 4) and length - 1 = b2 & 15. Length 1 ends
-the stream.
+The container is described in wirelib.
 
 Usage: check_lzss.py <wire_samples>
 """
@@ -22,98 +18,7 @@ import sys
 import tempfile
 
 from wirelib import Checker, run_tool
-
-LOOKAHEAD = 16
-MIN_MATCH = 3
-
-
-def compress(data, window):
-    """None when the input is 16 bytes or fewer or does not shrink enough."""
-    n = len(data)
-    if n <= 16:
-        return None
-    out = bytearray(b"LZSS" + struct.pack("<I", n))
-    limit = n - 16
-    positions = [[] for _ in range(256)]  # per byte value, oldest first
-    control_at, items, pos = None, 0, 0
-    while pos < n:
-        if items == 0:
-            control_at = len(out)
-            out.append(0)
-        items = (items + 1) % 8
-        lookahead = min(n - pos, LOOKAHEAD)
-        # Candidates: earlier positions within the window holding the same
-        # byte, newest first; a longer match replaces, a tie keeps the newer.
-        best_len, best_pos = 0, 0
-        cands = positions[data[pos]]
-        for k in range(len(cands) - 1, -1, -1):
-            cand = cands[k]
-            if cand < pos - window:
-                break
-            length = 0
-            while length < lookahead and data[cand + length] == data[pos + length]:
-                length += 1
-            if length > best_len:
-                best_len, best_pos = length, cand
-                if length == lookahead:
-                    break
-        if best_len >= MIN_MATCH:
-            d = pos - best_pos - 1
-            out[control_at] = (out[control_at] >> 1) | 0x80
-            out += bytes((d >> 4, ((d & 15) << 4) | (best_len - 1)))
-            length = best_len
-        else:
-            out[control_at] >>= 1
-            out.append(data[pos])
-            length = 1
-        for p in range(pos, pos + length):
-            positions[data[p]].append(p)
-        pos += length
-        if len(out) >= limit:
-            return None
-    if items == 0:
-        out.append(1)
-    else:
-        out[control_at] = ((out[control_at] + 256) >> 1) >> (7 - items)
-    out += b"\0\0"
-    return bytes(out)
-
-
-def decompress(container, capacity):
-    """(size, data) or (0, None), never reading past the container."""
-    if len(container) < 8 or container[:4] != b"LZSS":
-        return 0, None
-    size = struct.unpack_from("<I", container, 4)[0]
-    if size == 0 or size > capacity:
-        return 0, None
-    out = bytearray()
-    pos, control, bits = 8, 0, 0
-    while True:
-        if bits == 0:
-            if pos >= len(container):
-                return 0, None
-            control, bits = container[pos], 8
-            pos += 1
-        is_ref = control & 1
-        control >>= 1
-        bits -= 1
-        if not is_ref:
-            if pos >= len(container) or len(out) >= size:
-                return 0, None
-            out.append(container[pos])
-            pos += 1
-            continue
-        if pos + 2 > len(container):
-            return 0, None
-        b1, b2 = container[pos], container[pos + 1]
-        pos += 2
-        distance, length = b1 * 16 + (b2 >> 4) + 1, (b2 & 15) + 1
-        if length == 1:
-            return (size, bytes(out)) if len(out) == size else (0, None)
-        if distance > len(out) or len(out) + length > size:
-            return 0, None
-        for _ in range(length):
-            out.append(out[-distance])
+from wirelib import lzss_compress as compress, lzss_decompress as decompress
 
 
 def sample_inputs(rng):

@@ -1,0 +1,78 @@
+// The game server's console commands: bans, the server log, pure-server
+// mode, users, master servers, plugins, precache, statistics, tags, the black
+// box and the bug reporter. Their handlers belong to the parts of the game
+// server that own each list or service; until a part is built its commands
+// stay registered and do nothing.
+#include "basis0/dbg.h"
+#include "basis1/ccommand.h"
+#include "basis1/convar.h"
+#include "basis1/strtools.h"
+#include "catalogue_link.h"
+
+namespace {
+
+void ServerPartPending_f(const CCommand &) {}
+void ServerPartPendingNoArgs_f() {}
+
+// "banip" is the older name of "addip" and runs the same handler.
+void AddIp_f(const CCommand &args) {
+  if (args.ArgC() > 0 && !Q_stricmp(args[0], "banip"))
+    ConMsg("banip is deprecated; use addip instead.\n");
+}
+
+#define SERVER_COMMAND(name, help) ConCommand s_##name(#name, ServerPartPending_f, help)
+#define SERVER_COMMAND_FLAGS(name, help, flags) ConCommand s_##name(#name, ServerPartPending_f, help, flags)
+
+// Bans.
+ConCommand s_addip("addip", AddIp_f, "Add an IP address to the ban list.");
+ConCommand s_banip("banip", AddIp_f, "Add an IP address to the ban list.");
+SERVER_COMMAND(removeip, "Remove an IP address from the ban list.");
+SERVER_COMMAND(listip, "List IP addresses on the ban list.");
+SERVER_COMMAND(writeip, "Save the ban list to banned_ip.cfg.");
+SERVER_COMMAND(writeid, "Writes a list of permanently-banned user IDs to banned_user.cfg.");
+SERVER_COMMAND(removeid, "Remove a user ID from the ban list.");
+SERVER_COMMAND(listid, "Lists banned users.");
+SERVER_COMMAND(banid, "Add a user ID to the ban list.");
+
+// Server log.
+SERVER_COMMAND(log, "Enables logging to file, console, and udp < on | off >.");
+SERVER_COMMAND(logaddress_add, "Set address and port for remote host <ip:port>.");
+SERVER_COMMAND(logaddress_delall, "Remove all udp addresses being logged to");
+SERVER_COMMAND(logaddress_del, "Remove address and port for remote host <ip:port>.");
+SERVER_COMMAND(logaddress_list, "List all addresses currently being used by logaddress.");
+
+// Pure server and users.
+SERVER_COMMAND(sv_pure, "Show or set the pure server mode (0, 1 or 2; takes effect at the next map).");
+SERVER_COMMAND(user, "Show user data.");
+SERVER_COMMAND(users, "Show user info for players on server.");
+SERVER_COMMAND(maxplayers, "Change the maximum number of players allowed on this server.");
+
+// Shutdown and master servers.
+ConCommand s_sv_shutdown("sv_shutdown", ServerPartPendingNoArgs_f,
+                         "Sets the server to shutdown when all games have completed", FCVAR_CHEAT);
+SERVER_COMMAND(setmaster, "add/remove/enable/disable master servers");
+ConCommand s_heartbeat("heartbeat", ServerPartPendingNoArgs_f, "Force heartbeat of master servers");
+
+// Plugins and precache.
+SERVER_COMMAND(plugin_print, "Prints details about loaded plugins");
+SERVER_COMMAND(plugin_pause, "plugin_pause <index> : pauses a loaded plugin");
+SERVER_COMMAND(plugin_unpause, "plugin_unpause <index> : unpauses a disabled plugin");
+SERVER_COMMAND(plugin_pause_all, "pauses all loaded plugins");
+SERVER_COMMAND(plugin_unpause_all, "unpauses all disabled plugins");
+SERVER_COMMAND(plugin_load, "plugin_load <filename> : loads a plugin");
+SERVER_COMMAND(plugin_unload, "plugin_unload <index> : unloads a plugin");
+SERVER_COMMAND(sv_precacheinfo, "Show precache info.");
+
+// Statistics and tags.
+ConCommand s_stats("stats", ServerPartPendingNoArgs_f, "Prints server performance variables");
+SERVER_COMMAND(sv_showtags, "Describe current gametags.");
+
+// Black box and bug reporter.
+SERVER_COMMAND_FLAGS(blackbox_record, "Record an entry into the blackbox", FCVAR_DONTRECORD);
+SERVER_COMMAND_FLAGS(blackbox_dump, "Dump the contents of the blackbox", FCVAR_DONTRECORD);
+SERVER_COMMAND(_bugreporter_restart, "Restarts bug reporter .dll");
+SERVER_COMMAND_FLAGS(bug, "Show the bug reporting UI.", FCVAR_DONTRECORD);
+
+} // namespace
+
+void SV_LinkCommands() {}
