@@ -3,13 +3,10 @@
 
 #include "basis0/icommandline.h"
 #include "basis1/checksum_crc.h"
-#include "basis1/convar.h"
 #include "basis1/strtools.h"
 #include "dt_instrumentation.h"
 
 #include <cstdarg>
-
-ConVar dtwarning("dtwarning", "0", 0, "Print data table warnings?");
 
 void DataTable_Warning(const char *pFmt, ...) {
   char text[4096];

@@ -2,21 +2,13 @@
 // properties, and decoding and merging states on the client.
 #include "dt_delta.h"
 
-#include "basis1/convar.h"
+#include "datatable_cvars.h"
 #include "dt.h"
 #include "dt_encode.h"
 #include "dt_instrumentation.h"
 #include "dt_recv_eng.h"
 
 #include <climits>
-
-ConVar sv_new_delta_bits("sv_new_delta_bits", "1");
-// Watch switches; the watch output itself is not built yet.
-ConVar dtwatchent("dtwatchent", "-1", 0, "Watch this entities data table encoding.");
-ConVar dtwatchvar("dtwatchvar", "", 0, "Watch the named variable.");
-ConVar dtwatchclass("dtwatchclass", "", 0, "Watch all fields encoded with this table.");
-ConVar dtwatchencode("dtwatchencode", "1", 0, "When watching show encode.");
-ConVar dtwatchdecode("dtwatchdecode", "1", 0, "When watching show decode.");
 
 void Host_Error(const char *fmt, ...) FMTFUNC(1, 2);
 

@@ -7,6 +7,8 @@
 
 #include "dt_delta.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -174,31 +176,38 @@ SendProp GoldenFloatProp(const GoldenCase &c, int defaultFlags) {
       {"coord", SPROP_COORDINATE},         {"mp", SPROP_COORDINATE_MP},   {"mp_low", SPROP_COORDINATE_MP_LOW},
       {"mp_int", SPROP_COORDINATE_MP_INT}, {"cell", SPROP_CELLCOORD},     {"cell_low", SPROP_CELLCOORD_LOW},
       {"cell_int", SPROP_CELLCOORD_INT},   {"normal", SPROP_UNIT_NORMAL}, {"raw", SPROP_RAWBITS}};
+  static const std::map<std::string, int> bounded = {
+      {"full", SPROP_COORDINATE_MP}, {"low", SPROP_COORDINATE_MP_LOW}, {"int", SPROP_COORDINATE_MP_INT}};
   int flags = defaultFlags;
   if (c.options.count("kind") && kinds.count(c.options.at("kind")))
     flags = kinds.at(c.options.at("kind"));
+  if (c.options.count("mp") && bounded.count(c.options.at("mp")))
+    flags = bounded.at(c.options.at("mp"));
   const int bits = c.options.count("bits") ? atoi(c.options.at("bits").c_str()) : 0;
   return DtProp(DPT_Float, c.name.c_str(), bits, flags);
 }
 
-void CheckValueCases(const std::vector<GoldenCase> &cases,
-                     const std::function<SendProp(const GoldenCase &)> &make,
-                     const std::function<DVariant(const std::string &)> &value) {
+// Writing must give the golden bits; reading them must take exactly those
+// bits and give back the input within the form's resolution (nRead).
+void CheckValueCases(
+    const std::vector<GoldenCase> &cases, const std::function<SendProp(const GoldenCase &)> &make,
+    const std::function<DVariant(const std::string &)> &value,
+    const std::function<void(const GoldenCase &, const DVariant &in, const DVariant &read)> &check) {
   for (const GoldenCase &c : cases) {
-    if (c.values.size() != 1) {
+    // The value is the bare input or the "value=" option.
+    if (c.values.size() + c.options.count("value") != 1) {
       ADD_FAILURE() << "expected one input value: " << c.line;
       continue;
     }
     const SendProp prop = make(c);
-    const EncodedValue enc = DtEncode(prop, value(c.values[0]));
+    const DVariant input = value(c.values.empty() ? c.options.at("value") : c.values[0]);
+    const EncodedValue enc = DtEncode(prop, input);
     ExpectBits(c, enc.bytes.data(), enc.bits);
-    // Reading the golden bits takes exactly them and writes them again.
     EncodedValue golden;
     golden.bytes = c.bytes;
     golden.bytes.resize(golden.bytes.size() + 8);
     golden.bits = c.bits;
-    const EncodedValue again = DtEncode(prop, DtDecode(prop, golden));
-    ExpectBits(c, again.bytes.data(), again.bits);
+    check(c, input, DtDecode(prop, golden));
   }
 }
 
@@ -213,7 +222,19 @@ TEST(DtWireGolden, CoordinatesAndNormals) {
       continue;
     ++nFiles;
     CheckValueCases(
-        cases, [flags = flags](const GoldenCase &c) { return GoldenFloatProp(c, flags); }, ParseFloat);
+        cases, [flags = flags](const GoldenCase &c) { return GoldenFloatProp(c, flags); }, ParseFloat,
+        [flags = flags](const GoldenCase &c, const DVariant &in, const DVariant &read) {
+          float expected = in.m_Float, resolution = 1.0f / 32;
+          if (flags == SPROP_UNIT_NORMAL) {
+            expected = std::clamp(expected, -1.0f, 1.0f);
+            resolution = 1.0f / 2047;
+          } else if (c.options.count("mp") && c.options.at("mp") == "low") {
+            resolution = 1.0f / 8;
+          } else if (c.options.count("mp") && c.options.at("mp") == "int") {
+            resolution = 1.0f;
+          }
+          EXPECT_LE(std::fabs(read.m_Float - expected), resolution * 1.001f) << c.line;
+        });
   }
   if (!nFiles)
     GTEST_SKIP() << "tests/wire/golden/dt_coord.txt and dt_normal.txt are not there yet";
@@ -235,6 +256,15 @@ TEST(DtWireGolden, Integers) {
         DVariant v;
         v.m_Int64 = strtoll(s.c_str(), nullptr, 0);
         return v;
+      },
+      [](const GoldenCase &c, const DVariant &in, const DVariant &read) {
+        // What was read writes the same bits again (values outside the field
+        // keep only their low bits).
+        const SendProp prop =
+            DtProp(read.m_Type, c.name.c_str(), atoi(c.options.at("bits").c_str()),
+                   c.options.count("signed") && c.options.at("signed") == "0" ? SPROP_UNSIGNED : 0);
+        const EncodedValue again = DtEncode(prop, read);
+        ExpectBits(c, again.bytes.data(), again.bits);
       });
 }
 
