@@ -4,6 +4,7 @@
 // and does nothing, so scripts and configs that use it run cleanly.
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
+#include "dt_instrumentation.h"
 #include "host_cvars.h"
 
 ConVar voice_ptt("voice_ptt", "-1.0", FCVAR_NOCONSOLE);
@@ -31,7 +32,7 @@ ConCommand display_elapsedtime("display_elapsedtime", Pending,
 ConCommand recompute_speed("recompute_speed", PendingNoArgs,
                            "Recomputes clock speed (for debugging purposes).", FCVAR_CHEAT);
 ConCommand
-    dti_flush("dti_flush", PendingNoArgs,
+    dti_flush("dti_flush", DTI_WriteClientStats,
               "Write out the datatable instrumentation files (you must run with -dti for this to work).");
 ConCommand host_runofftime("host_runofftime", Pending,
                            "Run off some time without rendering/updating sounds\n");
