@@ -138,8 +138,11 @@ TEST_F(ClockDrift, NoCorrectionCases) {
   sv.m_State = ss_active;
   EXPECT_FALSE(drift.IsCorrectionEnabled());
   EXPECT_FLOAT_EQ(drift.AdjustFrameTime(0.1f), 0.1f);
-  ConVar fakeLag("net_fakelag", "50");
+  ConVar *pFakeLag = g_pCVar->FindVar("net_fakelag");
+  ASSERT_NE(pFakeLag, nullptr);
+  pFakeLag->SetValue(50);
   EXPECT_TRUE(drift.IsCorrectionEnabled());
+  pFakeLag->Revert();
 }
 
 TEST_F(ClockDrift, ThreadedServerSnapsAtItsOwnLimit) {
