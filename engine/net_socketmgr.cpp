@@ -1,6 +1,7 @@
 // The pass-through socket manager.
 #include "net_socketmgr.h"
 
+#include "basis1/convar.h"
 #include "os/os_socket.h"
 
 namespace {
@@ -26,6 +27,9 @@ public:
 };
 
 CPlexoSocketMgr s_PlexoSocketMgr;
+
+// No platform connections exist to report on.
+ConCommand net_plexocnx_status("net_plexocnx_status", [] {}, "Print status of plexo connection sockets.");
 
 } // namespace
 

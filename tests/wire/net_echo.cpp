@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -35,6 +36,13 @@ bool IsQuit(const recvpacket_t *packet) {
 } // namespace
 
 int main(int, char **) {
+  // The probe reads the port from the first line of stdout; everything the
+  // engine prints goes to stderr instead.
+  FILE *pPortOut = fdopen(dup(STDOUT_FILENO), "w");
+  dup2(STDERR_FILENO, STDOUT_FILENO);
+  if (!pPortOut)
+    return 1;
+
   g_pCVar = static_cast<ICvar *>(MStdLib_GetICVarFactory()(CVAR_INTERFACE_VERSION, nullptr));
   ConVar_Register();
   CommandLine()->CreateCmdLine("net_echo -nogvtv");
@@ -48,8 +56,8 @@ int main(int, char **) {
   const int port = NET_GetUDPPort(NS_SERVER);
   if (!port)
     return 1;
-  printf("PORT %d\n", port);
-  fflush(stdout);
+  fprintf(pPortOut, "PORT %d\n", port);
+  fflush(pPortOut);
 
   std::vector<unsigned char> buffer(NET_MAX_MESSAGE);
   double lastPacket = Plat_FloatTime();
