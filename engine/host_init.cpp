@@ -155,7 +155,7 @@ void StartCoreServices() {
 
 void StartNetworkAndServer(bool bDedicated) {
   Trace("g_pPlexoSocketMgr->Init()", "g_pPlexoSocketMgr->Shutdown()");
-  PlexoSocketMgr_Init();
+  g_pPlexoSocketMgr->Init();
   Trace("NET_Init( bDedicated )", "NET_Shutdown()");
   NET_Init(bDedicated);
   Trace("g_GameEventManager.Init()", "g_GameEventManager.Shutdown()");
@@ -334,7 +334,7 @@ void Host_Shutdown() {
   TraceDown("NET_Shutdown()");
   NET_Shutdown();
   TraceDown("g_pPlexoSocketMgr->Shutdown()");
-  PlexoSocketMgr_Shutdown();
+  g_pPlexoSocketMgr->Shutdown();
   TraceDown("Key_Shutdown()");
   Key_Shutdown();
   TraceDown("ShutdownMixerControls()");
@@ -360,7 +360,7 @@ void Host_Shutdown() {
   Memory_Shutdown();
 
   g_pThreadPool->Stop();
-  DTI_Term();
+  ClientDTI_Stop(); // writes the statistics when -dti started them
   Cvar_RemoveGlobalChangeCallback();
   host_initialized = false;
 }

@@ -8,11 +8,6 @@ bool SV_InitGameDLL() { return false; }
 bool SV_IsGameDLLLoaded() { return false; }
 void SV_Frame(bool) {}
 
-void NET_RunFrame(double) {}
-void NET_SendQueuedPackets() {}
-void NET_SetTime(double) {}
-void NET_InitQueuedPacketSender() {}
-bool NET_IsDedicated() { return false; }
 
 void S_Update(const void *) {}
 bool Voice_Idle(float) { return false; }

@@ -30,15 +30,6 @@ ConVar net_dumptest("net_dumptest", "0");
 ConVar net_paranoid("net_paranoid", "1");
 ConVar net_minroutable("net_minroutable", "16", FCVAR_NOCONSOLE, "Forces larger payloads.");
 
-namespace {
-
-// The platform's connection sockets are not used on this system.
-void NET_PlexoCnxStatus_f(const CCommand &) {}
-
-ConCommand s_PlexoCnxStatus("net_plexocnx_status", NET_PlexoCnxStatus_f,
-                            "Print status of plexo connection sockets.");
-
-} // namespace
 
 ConVar net_showsplits("net_showsplits", "0", FCVAR_BIT19, "Show info about packet splits");
 ConVar net_splitrate("net_splitrate", "1", FCVAR_BIT19,

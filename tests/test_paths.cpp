@@ -18,5 +18,5 @@ const char *QuarnTestFixtureBin() {
 
 const char *QuarnTestSourceDir() {
   const char *dir = getenv("QUARN_SOURCE_DIR");
-  return dir ? dir : ".";
+  return dir ? dir : QUARN_SOURCE_DIR_DEFAULT;
 }
