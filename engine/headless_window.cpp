@@ -112,14 +112,6 @@ CHeadlessGame s_HeadlessGame;
 IGame *g_pGame = &s_HeadlessGame;
 void SetGameObject(IGame *pGame) { g_pGame = pGame ? pGame : &s_HeadlessGame; }
 
-IVideoMode *g_pVideoMode = nullptr;
-
-void CreateVideoMode() {
-  if (!g_pVideoMode)
-    g_pVideoMode = new CHeadlessVideoMode;
-}
-
-void DestroyVideoMode() {
-  delete g_pVideoMode;
-  g_pVideoMode = nullptr;
-}
+// The headless video mode; the windowed one (videomode_window.cpp) decides
+// which to create.
+IVideoMode *CreateHeadlessVideoMode() { return new CHeadlessVideoMode; }

@@ -5,7 +5,7 @@ set -e
 PACKAGES="
   build-essential cmake ninja-build ccache pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libbz2-dev libjpeg62-turbo-dev lzma-dev liblzma-dev uuid-dev
+  zlib1g-dev libbz2-dev libjpeg62-turbo-dev libsdl2-dev lzma-dev liblzma-dev uuid-dev
   clang libclang-rt-14-dev
 "
 missing=""

@@ -23,6 +23,8 @@
 #include "mapreslistgenerator.h"
 #include "sys.h"
 #include "sys_registry.h"
+#include "surfacesys_config.h"
+#include "videoconfig.h"
 
 namespace {
 
@@ -39,11 +41,6 @@ const char *const kRequiredInterfaces[] = {
 // Owned copies of the game folders, kept from ModInit to ModShutdown.
 CUtlString s_ModDirectory;
 CUtlString s_DefaultGame;
-
-// The window the game window takes until the material system's
-// configuration supplies its size.
-constexpr int kDefaultWindowWidth = 640;
-constexpr int kDefaultWindowHeight = 480;
 
 // Engine run states the simulation switch looks at.
 
@@ -235,7 +232,9 @@ bool CEngineAPI::ModInit(const char *pInitialMod, const char *pInitialGame) {
 
   if (!g_pVideoMode)
     return false;
-  return g_pVideoMode->CreateGameWindow(kDefaultWindowWidth, kDefaultWindowHeight, true, false);
+  VideoModeRequest_t mode;
+  VideoConfig_StartupMode(&mode);
+  return g_pVideoMode->CreateGameWindow(mode.m_nWidth, mode.m_nHeight, mode.m_bWindowed, mode.m_bNoWindowBorder);
 }
 
 void CEngineAPI::ModShutdown() {

@@ -113,6 +113,26 @@ TEST_F(LauncherRunTest, TextModeRunsTheEngineOnceFromAnyFolder) {
   EXPECT_NE(text.find("secs to load libraries and get factories."), std::string::npos);
 }
 
+TEST_F(LauncherRunTest, WindowedRunUnderSDLDummyDriverOpensAWindowAndQuits) {
+  fs::path root = CopyRunTree();
+  m_Env.push_back("SDL_VIDEODRIVER=dummy");
+  RunResult r = Run({"-windowed", "-w", "800", "-profile", "+quit"}, root);
+  EXPECT_EQ(r.m_nExitCode, 0) << r.m_Stderr;
+  std::ifstream in(root / "timestamped.log");
+  std::stringstream log;
+  log << in.rdbuf();
+  const std::string text = log.str();
+  // The windowed video mode made the window and set the mode; the headless
+  // one logs none of these.
+  size_t pos = 0;
+  for (const char *pStep : {"CVideoMode_Common::Init  CreateGameWindow", "CreateGameWindow - Finish",
+                            "SetMode - Finish", "CEngineAPI::Shutdown"}) {
+    size_t found = text.find(pStep, pos);
+    ASSERT_NE(found, std::string::npos) << pStep << "\n" << text;
+    pos = found;
+  }
+}
+
 TEST_F(LauncherRunTest, SecondInstanceIsRefusedUnlessAllowed) {
   ASSERT_TRUE(HoldSingleInstanceLock());
   RunResult r = Run({});

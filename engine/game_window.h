@@ -1,0 +1,47 @@
+// The windowed main window object: the window the display layer gives, the
+// desktop metrics and the input records of the window system. Installed in
+// place of the headless object when the engine runs with a display.
+#pragma once
+
+#include "igame.h"
+
+class CGame final : public IGame {
+public:
+  bool Init(void *pvInstance) override;
+  bool Shutdown() override;
+  bool CreateGameWindow() override;
+  void DestroyGameWindow() override;
+  void AdoptWindow(void *hWnd) override;
+  bool AttachInput() override;
+  void DetachInput() override;
+  void PlayIntroMovies() override {} // no movie decoder: nothing plays
+  void *MainWindow() override { return m_hWindow; }
+  void **MainWindowRef() override { return &m_hWindow; }
+  void DesktopInfo(int &width, int &height, int &refreshrate) override;
+  void SetWindowPosition(int x, int y) override;
+  void SetWindowExtent(int width, int height) override;
+  void WindowRect(int *x, int *y, int *w, int *h) override;
+  bool IsAppActive() override { return m_bActiveApp; }
+  void DispatchInputEvents() override;
+  void NotifyScreenSizeChanged(int, int) override {} // no client library to tell
+  void PlayMovieList(const char *, int) override {}
+  void PlayMovie(const char *, int) override {}
+
+  void SetMainWindow(void *hWnd);
+  void SetAppActive(bool bActive);
+  // One input record through the event table; false when no row matches.
+  bool HandleEvent(const int32_t *pRecord);
+
+private:
+  bool m_bExternalWindow = false;
+  void *m_hWindow = nullptr;
+  void *m_hInstance = nullptr;
+  int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
+  bool m_bActiveApp = false;
+  bool m_bCanPostActivateEvents = false;
+  int m_iDesktopWidth = 0, m_iDesktopHeight = 0, m_iDesktopRefreshRate = 0;
+};
+
+// The window title from a game folder's description text ("game" key, at
+// most 255 characters); "GRAVANE 2" when it is empty or missing.
+void GameWindowTitle(const char *pGameName, char *pOut, int nOutSize);
