@@ -31,13 +31,7 @@ bool IsFrameEnd(const char *pName) { return !Q_stricmp(pName, "frame_end"); }
 // wait it asks for holds before the next command is read. Inside a running
 // batch only the new command runs; otherwise the buffer executes.
 void ExecuteScriptCommand(const char *pCommand) {
-  int nSlot = Cmd_ActiveSlot();
-  if (!Cbuf_GetBuffer(nSlot).IsProcessingCommands())
-    for (int i = 0; i < CMD_BUFFER_SLOTS; ++i)
-      if (Cbuf_GetBuffer(i).IsProcessingCommands()) {
-        nSlot = i;
-        break;
-      }
+  const int nSlot = Cmd_ExecutingSlot();
   CCommandBuffer &buffer = Cbuf_GetBuffer(nSlot);
   if (buffer.IsProcessingCommands()) {
     const int nBefore = buffer.GetCommandCount();
