@@ -6,6 +6,7 @@
 #include "basis1/convar.h"
 #include "dt_instrumentation.h"
 #include "host_cvars.h"
+#include "host_demoloop.h"
 #include "host_varstep.h"
 
 ConVar voice_ptt("voice_ptt", "-1.0", FCVAR_NOCONSOLE);
@@ -49,11 +50,11 @@ ConCommand unpause("unpause", Pending, "Unpause the game.");
 ConCommand kickid("kickid", Pending, "Kick a player by userid or uniqueid, with a message.");
 ConCommand kick("kick", Pending, "Kick a player by name.");
 ConCommand memory("memory", Pending, "Print memory stats.");
-ConCommand startdemos("startdemos", Pending, "Play demos in demo sequence.");
+ConCommand startdemos("startdemos", Host_StartDemos_f, "Play demos in demo sequence.");
 ConCommand demos("demos", Pending, "Demo demo file sequence.");
 ConCommand stopdemo("stopdemo", Pending, "Stop playing back a demo.", FCVAR_DONTRECORD);
 ConCommand nextdemo("nextdemo", Pending, "Play next demo in sequence.");
-ConCommand demolist("demolist", Pending, "Print demo sequence list.");
+ConCommand demolist("demolist", Host_DemoList_f, "Print demo sequence list.");
 ConCommand soundfade("soundfade", Pending, "Fade client volume.", FCVAR_SERVER_CAN_EXECUTE);
 ConCommand listmodels("listmodels", Pending, "List loaded models.");
 ConCommand incrementvar("incrementvar", Host_IncrementCVar_f, "Increment specified convar value.", FCVAR_DONTRECORD);

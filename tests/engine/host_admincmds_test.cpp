@@ -1,6 +1,7 @@
 // Stepping console variables from the console, and the guards of
 // host_runofftime.
 #include "engine/console_fixture.h"
+#include "host_demoloop.h"
 #include "host_varstep.h"
 #include "server/server.h"
 
@@ -62,6 +63,23 @@ TEST_F(HostVarStepTest, RunOffTimeRefusesWithoutServerAndBeyondFifteenMinutes) {
   EXPECT_NE(Run("host_runofftime").find("Usage:  host_runofftime <seconds>\n"), std::string::npos);
   sv.m_nMaxClients = 2;
   EXPECT_NE(Run("host_runofftime 5").find("host_runofftime:  only valid in single player\n"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HostVarStepTest, StartDemosKeepsThirtyTwoOfForty) {
+  std::string command = "startdemos";
+  for (int i = 0; i < 40; ++i)
+    command += " d" + std::to_string(i);
+  const std::string out = Run(command);
+  EXPECT_NE(out.find("Max 32 demos in demoloop\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("32 demo(s) in loop\n"), std::string::npos) << out;
+  EXPECT_EQ(CL_DemoCount(), 32);
+  EXPECT_STREQ(CL_DemoName(31), "d31");
+  Run("startdemos a b");
+  EXPECT_EQ(CL_DemoCount(), 2);
 }
 
 } // namespace
