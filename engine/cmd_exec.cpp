@@ -104,13 +104,7 @@ void ExecConfig(const CCommand &args, bool bOnlyIfExists) {
   if (pText != s_StackArea)
     COM_FreeFile(pText);
 
-  int nSlot = Cmd_ActiveSlot();
-  if (!Cbuf_GetBuffer(nSlot).IsProcessingCommands())
-    for (int i = 0; i < CMD_BUFFER_SLOTS; ++i)
-      if (Cbuf_GetBuffer(i).IsProcessingCommands()) {
-        nSlot = i;
-        break;
-      }
+  const int nSlot = Cmd_ExecutingSlot();
 
   ++g_nExecDepth;
   CCommandBuffer &buffer = Cbuf_GetBuffer(nSlot);
@@ -150,3 +144,14 @@ ConCommand s_ExecIfExists("execifexists", ExecIfExists_f, "Execute script file i
 
 } // namespace
 void Cmd_LinkExec() {}
+
+int Cmd_ExecutingSlot() {
+  int nSlot = Cmd_ActiveSlot();
+  if (!Cbuf_GetBuffer(nSlot).IsProcessingCommands())
+    for (int i = 0; i < CMD_BUFFER_SLOTS; ++i)
+      if (Cbuf_GetBuffer(i).IsProcessingCommands()) {
+        nSlot = i;
+        break;
+      }
+  return nSlot;
+}

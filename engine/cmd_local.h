@@ -20,6 +20,9 @@ const char *Cmd_FindAlias(const char *pName);
 
 // The slot of the buffer that queued text of a running command goes to.
 int Cmd_ActiveSlot();
+// The slot whose buffer is executing now (the active one first), so that
+// text run "at once" joins the running batch; the active slot when none is.
+int Cmd_ExecutingSlot();
 
 // Executes commands of a processing buffer at once until it holds only
 // nCommandsLeft commands (those queued before the new text).

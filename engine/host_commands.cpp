@@ -6,6 +6,8 @@
 #include "basis1/convar.h"
 #include "dt_instrumentation.h"
 #include "host_cvars.h"
+#include "host_demoloop.h"
+#include "host_varstep.h"
 
 ConVar voice_ptt("voice_ptt", "-1.0", FCVAR_NOCONSOLE);
 
@@ -34,7 +36,7 @@ ConCommand recompute_speed("recompute_speed", PendingNoArgs,
 ConCommand
     dti_flush("dti_flush", DTI_WriteClientStats,
               "Write out the datatable instrumentation files (you must run with -dti for this to work).");
-ConCommand host_runofftime("host_runofftime", Pending,
+ConCommand host_runofftime("host_runofftime", Host_RunOffTime_f,
                            "Run off some time without rendering/updating sounds\n");
 
 // Host commands.
@@ -48,15 +50,15 @@ ConCommand unpause("unpause", Pending, "Unpause the game.");
 ConCommand kickid("kickid", Pending, "Kick a player by userid or uniqueid, with a message.");
 ConCommand kick("kick", Pending, "Kick a player by name.");
 ConCommand memory("memory", Pending, "Print memory stats.");
-ConCommand startdemos("startdemos", Pending, "Play demos in demo sequence.");
+ConCommand startdemos("startdemos", Host_StartDemos_f, "Play demos in demo sequence.");
 ConCommand demos("demos", Pending, "Demo demo file sequence.");
 ConCommand stopdemo("stopdemo", Pending, "Stop playing back a demo.", FCVAR_DONTRECORD);
 ConCommand nextdemo("nextdemo", Pending, "Play next demo in sequence.");
-ConCommand demolist("demolist", Pending, "Print demo sequence list.");
+ConCommand demolist("demolist", Host_DemoList_f, "Print demo sequence list.");
 ConCommand soundfade("soundfade", Pending, "Fade client volume.", FCVAR_SERVER_CAN_EXECUTE);
 ConCommand listmodels("listmodels", Pending, "List loaded models.");
-ConCommand incrementvar("incrementvar", Pending, "Increment specified convar value.", FCVAR_DONTRECORD);
-ConCommand multvar("multvar", Pending, "Multiply specified convar value.", FCVAR_DONTRECORD);
+ConCommand incrementvar("incrementvar", Host_IncrementCVar_f, "Increment specified convar value.", FCVAR_DONTRECORD);
+ConCommand multvar("multvar", Host_MultiplyCVar_f, "Multiply specified convar value.", FCVAR_DONTRECORD);
 ConCommand dumpstringtables("dumpstringtables", Pending, "Print string tables to console.");
 ConCommand stringtabledictionary("stringtabledictionary", Pending, "Create dictionary for current strings.");
 ConCommand startvoicerecord("+voicerecord", Host_VoiceRecordStart_f);

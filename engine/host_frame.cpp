@@ -20,6 +20,7 @@
 #include "icvar.h"
 #include "loop_external.h"
 #include "server/server.h"
+#include "testscript.h"
 
 #include <cstring>
 
@@ -110,8 +111,11 @@ void _Host_RunFrame_Input(float flExtraSampleTime, bool bFinalTick) {
   CHostSystems &systems = HostSystems();
   if (s_bFirstInput) {
     s_bFirstInput = false;
-    // Test scripts and the network console come with their systems.
+    // The network console comes with its system.
     NET_InitQueuedPacketSender();
+    if (const char *pScript = CommandLine()->ParmValue("-testscript", static_cast<const char *>(nullptr));
+        pScript && !GetTestScriptMgr()->StartScript(pScript))
+      Error("StartTestScript( %s ) failed.", pScript);
   }
   systems.ClientProcessInput();
   {
@@ -371,7 +375,7 @@ void RunFrameBody(float time) {
   if (CommandLine()->FindParm("-heapcheck") && g_pMemAlloc->heapchk() != _HEAPOK)
     Error("_Host_RunFrame (bottom):  _heapchk() != _HEAPOK\n");
   Host_CheckMemory();
-  systems.TestScriptCheckpoint("frame_end");
+  GetTestScriptMgr()->CheckPoint("frame_end");
   Host_ShowIPCCallCount();
 }
 

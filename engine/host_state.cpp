@@ -16,6 +16,7 @@
 #include "mainview.h"
 #include "mathlib/mathlib.h"
 #include "server/server.h"
+#include "testscript.h"
 
 CHostState g_HostState;
 bool hostStateRecoveryArmed = false;
@@ -164,7 +165,7 @@ void CHostState::State_LoadGame() {
   DebugEvent("CHostState::State_LoadGame");
   RunGameInit();
   if (HostSystems().SaveLoadGame(m_saveFile, m_loadGameOption)) {
-    HostSystems().TestScriptCheckpoint("load_game");
+    GetTestScriptMgr()->CheckPoint("load_game");
     SetBothStates(HS_RUN);
     return;
   }

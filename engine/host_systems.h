@@ -99,7 +99,6 @@ public:
   virtual bool SaveLoadGame(const char * /*pName*/, bool /*bOption*/) { return false; }
   virtual void MapReslistFrame() {}
   virtual void MapReslistLevelEnded() {}
-  virtual void TestScriptCheckpoint(const char * /*pName*/) {}
   virtual bool MapIsValid(const char * /*pMapName*/) { return true; }
   virtual void LoadingPlaqueShow(const char * /*pMapName*/) {}
 };
