@@ -8,6 +8,7 @@
 #include "console_fixture.h"
 #include "demoaction_types.h"
 #include "imodelloader.h"
+#include "registrystore.h"
 #include "render_cvarcallbacks.h"
 #include "server/server.h"
 #include "server/sv_rules.h"
@@ -16,6 +17,7 @@
 #include <memory>
 
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -245,6 +247,8 @@ TEST_F(EngineCatalogue, QuotedHelpKeepsItsExactText) {
                                                      "only the VO are displayed."},
       {"mem_compact", ""},
       {"r_DispWalkable", ""},
+      {"rcon_address", "Address of remote server if sending unconnected rcon commands (format x.x.x.x:p) "},
+      {"r_drawlightcache", "0: off\n1: draw light cache entries\n2: draw rays\n"},
   };
   for (const auto &c : cases) {
     const ConCommandBase *pBase = g_pCVar->FindCommandBase(c.name);
@@ -252,9 +256,11 @@ TEST_F(EngineCatalogue, QuotedHelpKeepsItsExactText) {
     const char *pHelp = pBase->GetHelpText();
     EXPECT_STREQ(pHelp ? pHelp : "", c.help) << c.name;
   }
-  ConCommand *pEditDemo = g_pCVar->FindCommand("editdemo");
-  ASSERT_NE(pEditDemo, nullptr);
-  EXPECT_TRUE(pEditDemo->CanAutoComplete());
+  for (const char *pName : {"editdemo", "playdemo", "timedemo_mprofrecord"}) {
+    ConCommand *pCommand = g_pCVar->FindCommand(pName);
+    ASSERT_NE(pCommand, nullptr) << pName;
+    EXPECT_TRUE(pCommand->CanAutoComplete()) << pName;
+  }
 }
 
 TEST_F(EngineCatalogue, DemoActionKindsHaveFactoriesAndEditors) {
@@ -329,6 +335,23 @@ TEST_F(EngineCatalogue, RemoteConsoleAddressTakesTheDefaultPortAndKeepsTheLastGo
   address.SetValue("0.0.0.0");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to resolve rcon address 0.0.0.0\n");
   EXPECT_STREQ(RCon_GetTargetAddress().ToString(), "10.1.2.4:5000");
+}
+
+TEST_F(EngineCatalogue, NameIsRememberedUnlessDefaultOrPlaceholder) {
+  ScratchFolder dir;
+  setenv("QUARN_REGISTRY_FILE", (dir / "registry.txt").c_str(), 1);
+  ConVar &name = Var("name");
+  const auto remembered = [] {
+    char text[64] = "";
+    RegistryStore()->GetString("Software\\Morvane\\Plexo", "LastGameNameUsed", text, sizeof(text));
+    return std::string(text);
+  };
+  name.SetValue("Ada");
+  EXPECT_EQ(remembered(), "Ada");
+  name.SetValue("player");
+  name.Revert();
+  EXPECT_EQ(remembered(), "Ada");
+  unsetenv("QUARN_REGISTRY_FILE");
 }
 
 class CCountingModelLoader : public IModelLoader {
