@@ -328,9 +328,10 @@ TEST_F(DtExchangeTest, ClassIdsOutsideTheListEndTheGame) {
       out.WriteString("DT_Name");
     }
     bf_read in(list.bytes.data(), BLOCK_BYTES, out.GetNumBitsWritten());
+    testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_EQ(DataTable_ParseClassInfosFromBuffer(&m_ClassInfos, &in), c.ok);
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
     if (c.ok) {
       for (int i = 0; i < c.count; ++i)
         EXPECT_STREQ(m_ClassInfos.m_pServerClasses[i].m_ClassName, "CName");
