@@ -17,4 +17,13 @@ void EngineCatalogues_Link() {
   HostMemDiag_LinkCommands();
   ClientPresentation_LinkCvars();
   EngineLogChannels_Link();
+  ClientConnect_LinkCvars();
+  DemoActions_Link();
+  TextureListDownload_LinkCvars();
+  Render_LinkCvars();
+  Model_LinkCvars();
+  LightCache_LinkCvars();
+  PaintSave_LinkCvars();
+  Profiler_LinkCommands();
+  ToolsUI_LinkCvars();
 }

@@ -47,15 +47,15 @@ void LogFileChanged(IConVar *pVar, const char *, float) {
 
 ConVar con_timestamp("con_timestamp", "0", 0, "Prefix console.log entries with timestamps");
 ConVar con_logfile("con_logfile", "", 0, "Console output gets written to this file", LogFileChanged);
-ConVar con_trace("con_trace", "0", 0, "Print console text to low level printout.");
+ConVar con_trace("con_trace", "0", FCVAR_BIT23, "Print console text to low level printout.");
 ConVar
-    con_filter_enable("con_filter_enable", "0", 0,
+    con_filter_enable("con_filter_enable", "0", FCVAR_BIT23,
                       "Filters console output based on the setting of con_filter_text. 1 filters completely, "
                       "2 displays filtered text brighter than other text.");
-ConVar con_filter_text("con_filter_text", "", 0,
+ConVar con_filter_text("con_filter_text", "", FCVAR_BIT23,
                        "Text with which to filter console spew. Set con_filter_enable "
                        "1 or 2 to activate.");
-ConVar con_filter_text_out("con_filter_text_out", "", 0,
+ConVar con_filter_text_out("con_filter_text_out", "", FCVAR_BIT23,
                            "Text with which to filter OUT of console spew. Set "
                            "con_filter_enable 1 or 2 to activate.");
 

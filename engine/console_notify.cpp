@@ -14,10 +14,10 @@
 #include <cstdarg>
 #include <cstring>
 
-static ConVar con_notifytime("con_notifytime", "8", 0,
+static ConVar con_notifytime("con_notifytime", "8", FCVAR_BIT23,
                              "How long to display recent console text to the upper part "
                              "of the game window");
-static ConVar contimes("contimes", "8", 0, "Number of console lines to overlay for debugging.");
+static ConVar contimes("contimes", "8", FCVAR_BIT23, "Number of console lines to overlay for debugging.");
 
 namespace {
 

@@ -17,6 +17,10 @@ using DEMOACTIONEDIT_FUNC = CBaseActionEditDialog *(*)(CDemoEditorPanel *pEditor
 
 class CBaseDemoAction {
 public:
+  virtual ~CBaseDemoAction() = default;
+  // The action's row in the type table.
+  virtual int GetType() const = 0;
+
   // Store the function in the type's row; a type outside 0..20 is reported
   // and nothing is stored.
   static void AddFactory(int nType, DEMOACTIONFACTORY_FUNC pFunc);

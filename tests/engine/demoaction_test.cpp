@@ -11,6 +11,8 @@ CBaseActionEditDialog *EditNothing(CDemoEditorPanel *, CBaseDemoAction *, bool) 
 
 TEST(DemoActionTypes, RegistersOnlyValidTypes) {
   const int first = 5, last = NUM_DEMO_ACTIONS - 1;
+  // The module's own registrations come back afterwards.
+  const DEMOACTIONEDIT_FUNC pSavedEditor = CBaseDemoAction::GetEditorFactory(last);
   CBaseDemoAction::AddFactory(first, MakeNothing);
   CBaseDemoAction::AddEditorFactory(last, EditNothing);
   EXPECT_EQ(CBaseDemoAction::GetFactory(first), &MakeNothing);
@@ -28,7 +30,7 @@ TEST(DemoActionTypes, RegistersOnlyValidTypes) {
   EXPECT_EQ(CBaseDemoAction::GetFactory(NUM_DEMO_ACTIONS), nullptr);
 
   CBaseDemoAction::AddFactory(first, nullptr);
-  CBaseDemoAction::AddEditorFactory(last, nullptr);
+  CBaseDemoAction::AddEditorFactory(last, pSavedEditor);
 }
 
 TEST(DemoActionTypes, NamesByType) {

@@ -1,0 +1,205 @@
+// The client side's connection, demo, entity-report, client-main, remote
+// console and remote performance test settings and commands, and the three
+// server-side connection settings registered beside them. The client state,
+// demo code and demo editors read them by name; their handlers stay quiet
+// until those systems exist.
+#include "basis1/ccommand.h"
+#include "basis1/convar.h"
+#include "catalogue_link.h"
+#include "client/cl_cvarcallbacks.h"
+#include "filecompletion.h"
+
+// Server-side client connections.
+ConVar net_megasnapshot("net_megasnapshot", "1");
+ConVar sv_multiplayer_maxtempentities("sv_multiplayer_maxtempentities", "32");
+ConVar sv_multiplayer_sounds("sv_multiplayer_sounds", "20");
+
+// Client connection state.
+ConVar cl_resend("cl_resend", "6", FCVAR_BIT19,
+                 "Delay in seconds before the client will resend the 'connect' attempt", true, 1.5f, true, 20.0f);
+ConVar cl_resend_timeout("cl_resend_timeout", "60", FCVAR_BIT19,
+                         "Total time allowed for the client to resend the 'connect' attempt", true, 1.5f, true,
+                         20000.0f);
+ConVar cl_name("name", "unnamed",
+               FCVAR_ARCHIVE | FCVAR_USERINFO | FCVAR_PRINTABLEONLY | FCVAR_SS | FCVAR_SERVER_CAN_EXECUTE,
+               "Current user name", CL_NameChanged);
+ConVar cl_password("password", "", FCVAR_DONTRECORD | FCVAR_NOQUERY, "Current server access password");
+ConVar cl_interpolate("cl_interpolate", "1.0", FCVAR_NOCONSOLE | FCVAR_USERINFO,
+                      "Interpolate entities on the client.");
+ConVar cl_failremoteconnections("cl_failremoteconnections", "0", FCVAR_NOCONSOLE,
+                                "Force connection attempts to time out");
+
+// Demo recording and playback.
+ConVar demo_recordcommands("demo_recordcommands", "1", FCVAR_CHEAT,
+                           "Record commands typed at console into .dem files.");
+ConVar demo_quitafterplayback("demo_quitafterplayback", "0", 0, "Quits game after demo playback.");
+ConVar demo_debug("demo_debug", "0", 0, "Demo debug info.");
+ConVar demo_interpolateview("demo_interpolateview", "1", 0, "Do view interpolation during dem playback.");
+ConVar demo_pauseatservertick("demo_pauseatservertick", "0", 0, "Pauses demo playback at server tick");
+ConVar demo_enabledemos("demo_enabledemos", "1", 0,
+                        "Enable recording demos (must be set true before loading a map)");
+ConVar demo_interplimit("demo_interplimit", "4000", 0,
+                        "How much origin velocity before it's considered to have 'teleported' causing "
+                        "interpolation to reset.");
+ConVar demo_avellimit("demo_avellimit", "2000", 0,
+                      "Angular velocity limit before eyes considered snapped for demo playback.");
+ConVar demo_fastforwardstartspeed("demo_fastforwardstartspeed", "2", 0,
+                                  "Go this fast when starting to hold FF button.");
+ConVar demo_fastforwardfinalspeed("demo_fastforwardfinalspeed", "20", 0,
+                                  "Go this fast when starting to hold FF button.");
+ConVar demo_fastforwardramptime("demo_fastforwardramptime", "5", 0,
+                                "How many seconds it takes to get to full FF speed.");
+ConVar cl_showdemooverlay("cl_showdemooverlay", "0", 0,
+                          "How often to flash demo recording/playback overlay (0 - disable overlay, -1 - show "
+                          "always)");
+ConVar demo_legacy_rollback("demo_legacy_rollback", "1", 0,
+                            "Use legacy view interpolation rollback amount in demo playback.");
+
+// Entity report and entity-packet debugging.
+ConVar cl_entityreport("cl_entityreport", "0", FCVAR_CHEAT, "For debugging, draw entity states to console");
+ConVar er_colwidth("er_colwidth", "100");
+ConVar er_maxname("er_maxname", "14");
+ConVar er_graphwidthfrac("er_graphwidthfrac", "0.2");
+ConVar cl_flushentitypacket("cl_flushentitypacket", "0", FCVAR_CHEAT,
+                            "For debugging. Force the engine to flush an entity packet.");
+
+// Client main.
+ConVar sv_unlockedchapters("sv_unlockedchapters", "1", FCVAR_ARCHIVE, "Highest unlocked game chapter.");
+ConVar tv_nochat("tv_nochat", "0", FCVAR_ARCHIVE | FCVAR_USERINFO,
+                 "Don't receive chat messages from other QuarnTV spectators");
+ConVar cl_localnetworkbackdoor("cl_localnetworkbackdoor", "1", 0,
+                               "Enable network optimizations for single player games.");
+ConVar cl_ignorepackets("cl_ignorepackets", "0", FCVAR_CHEAT, "Force client to ignore packets (for debugging).");
+ConVar cl_playback_screenshots("cl_playback_screenshots", "0", 0,
+                               "Allows the client to playback screenshot and jpeg commands in demos.");
+ConVar jpeg_quality("jpeg_quality", "90", 0, "jpeg screenshot quality.");
+ConVar cl_retire_low_priority_lights("cl_retire_low_priority_lights", "0", 0,
+                                     "Low priority dlights are replaced by high priority ones");
+ConVar net_earliertempents("net_earliertempents", "1", FCVAR_CHEAT);
+ConVar cl_screenshotname("cl_screenshotname", "", 0, "Custom Screenshot name");
+ConVar host_syncfps("host_syncfps", "0", FCVAR_NOCONSOLE,
+                    "Synchronize real render time to host_framerate if possible.");
+ConVar cl_language("cl_language", "english", FCVAR_USERINFO, "Language (from Plexo API)");
+ConVar cl_cloud_settings("cl_cloud_settings", "-1", FCVAR_UNLISTED,
+                         "Cloud enabled from (from HKCU\\Software\\Morvane\\Plexo\\Apps\\appid\\Cloud)",
+                         CL_CloudSettingsChanged);
+ConVar cl_showevents("cl_showevents", "0", FCVAR_CHEAT, "Print event firing info in the console");
+ConVar cl_showpluginmessages("cl_showpluginmessages", "1", FCVAR_ARCHIVE,
+                             "Allow plugins to display messages to you");
+
+// Remote console client and demo file.
+ConVar rcon_address("rcon_address", "", FCVAR_DONTRECORD | FCVAR_NOQUERY,
+                    "Address of remote server if sending unconnected rcon commands (format x.x.x.x:p) ",
+                    RCon_AddressChanged);
+ConVar dbg_demofile("dbg_demofile", "0");
+
+namespace {
+
+// The client state, demo code and remote console own these handlers.
+void ClientNotBuilt_f(const CCommand &) {}
+
+// Demo file names for the playback commands.
+template <const char *Name> int CompleteDemoFile(const char *partial,
+                                                 char commands[COMMAND_COMPLETION_MAXITEMS]
+                                                              [COMMAND_COMPLETION_ITEM_LENGTH]) {
+  static CFileAutoCompleteList s_List(Name, nullptr, "dem");
+  return s_List.AutoComplete(partial, commands);
+}
+
+constexpr char kPlayDemo[] = "playdemo";
+constexpr char kTimeDemo[] = "timedemo";
+constexpr char kTimeDemoQuit[] = "timedemoquit";
+constexpr char kListDemo[] = "listdemo";
+constexpr char kBenchFrame[] = "benchframe";
+constexpr char kTimeDemoMProf[] = "timedemo_mprofrecord";
+
+ConCommand s_AskConnectAccept("askconnect_accept", ClientNotBuilt_f, "Accept a redirect request by the server.",
+                              FCVAR_DONTRECORD);
+
+ConCommand s_Stop("stop", ClientNotBuilt_f, "Finish recording demo.");
+ConCommand s_Record("record", ClientNotBuilt_f, "Record a demo.", FCVAR_DONTRECORD);
+ConCommand s_RecordIncremental("_record", ClientNotBuilt_f, "Record a demo incrementally.", FCVAR_DONTRECORD);
+ConCommand s_VTune("vtune", ClientNotBuilt_f, "Controls VTune's sampling.");
+ConCommand s_PlayDemo(kPlayDemo, ClientNotBuilt_f, "Play a recorded demo file (.dem ).", 0,
+                      CompleteDemoFile<kPlayDemo>);
+ConCommand s_TimeDemo(kTimeDemo, ClientNotBuilt_f, "Play a demo and report performance info.", 0,
+                      CompleteDemoFile<kTimeDemo>);
+ConCommand s_TimeDemoQuit(kTimeDemoQuit, ClientNotBuilt_f, "Play a demo, report performance info, and then exit",
+                          0, CompleteDemoFile<kTimeDemoQuit>);
+ConCommand s_ListDemo(kListDemo, ClientNotBuilt_f, "List demo file contents.", 0, CompleteDemoFile<kListDemo>);
+ConCommand s_BenchFrame(kBenchFrame, ClientNotBuilt_f, "Takes a snapshot of a particular frame in a time demo.", 0,
+                        CompleteDemoFile<kBenchFrame>);
+ConCommand s_TimeDemoMProf(kTimeDemoMProf, ClientNotBuilt_f,
+                           "Play a demo and report performance info.  Also record mprof data for the span of the "
+                           "demo",
+                           0, CompleteDemoFile<kTimeDemoMProf>);
+ConCommand s_DemoPause("demo_pause", ClientNotBuilt_f, "Pauses demo playback.");
+ConCommand s_DemoResume("demo_resume", ClientNotBuilt_f, "Resumes demo playback.");
+ConCommand s_DemoTogglePause("demo_togglepause", ClientNotBuilt_f, "Toggles demo playback.");
+ConCommand s_DemoGotoTick("demo_gototick", ClientNotBuilt_f, "Skips to a tick in demo.");
+ConCommand s_DemoTimescale("demo_timescale", ClientNotBuilt_f, "Sets demo replay speed.");
+
+ConCommand s_DemoUI("demoui", ClientNotBuilt_f, "Show/hide the demo player UI.", FCVAR_DONTRECORD);
+ConCommand s_DemoUI2("demoui2", ClientNotBuilt_f, "Show/hide the advanced demo player UI (demoui2).",
+                     FCVAR_DONTRECORD);
+ConCommand s_DemoUI2Up("+demoui2", ClientNotBuilt_f,
+                       "Bring the advanced demo player UI (demoui2) to foreground.", FCVAR_DONTRECORD);
+ConCommand s_DemoUI2Down("-demoui2", ClientNotBuilt_f, "Send the advanced demo player UI (demoui2) to background.",
+                         FCVAR_DONTRECORD);
+
+ConCommand s_Connect("connect", ClientNotBuilt_f, "Connect to specified server.", FCVAR_DONTRECORD);
+ConCommand s_ConnectSplitScreen("connect_splitscreen", ClientNotBuilt_f,
+                                "Connect to specified server. With multiple players.",
+                                FCVAR_UNLISTED | FCVAR_DONTRECORD | FCVAR_BIT19);
+ConCommand s_Screenshot("screenshot", ClientNotBuilt_f, "Take a screenshot.", FCVAR_CLIENTCMD_CAN_EXECUTE);
+ConCommand s_DevShotsScreenshot("devshots_screenshot", ClientNotBuilt_f,
+                                "Used by the -makedevshots system to take a screenshot. For taking your own "
+                                "screenshots, use the 'screenshot' command instead.",
+                                FCVAR_DONTRECORD);
+ConCommand s_Jpeg("jpeg", ClientNotBuilt_f, "Take a jpeg screenshot:  jpeg <filename> <quality 1-100>.");
+ConCommand s_StartMovie("startmovie", ClientNotBuilt_f, "Start recording movie frames.", FCVAR_DONTRECORD);
+ConCommand s_EndMovie("endmovie", ClientNotBuilt_f, "Stop recording movie frames.", FCVAR_DONTRECORD);
+ConCommand s_Rcon("rcon", ClientNotBuilt_f, "Issue an rcon command.", FCVAR_DONTRECORD);
+ConCommand s_Box("box", ClientNotBuilt_f, "Draw a debug box.", FCVAR_CHEAT);
+ConCommand s_ClView("cl_view", ClientNotBuilt_f, "Set the view entity index.", FCVAR_CHEAT);
+ConCommand s_ClShowEnts("cl_showents", ClientNotBuilt_f, "Dump entity list to console.", FCVAR_CHEAT);
+// Kept for old configurations; the menu decides on its own.
+ConCommand s_StartupMenu("startupmenu", ClientNotBuilt_f,
+                         "Opens initial menu screen and loads the background bsp, but only if no other level is "
+                         "being loaded, and we're not in developer mode.");
+ConCommand s_ClFullUpdate("cl_fullupdate", ClientNotBuilt_f, "Forces the server to send a full update packet",
+                          FCVAR_CHEAT);
+ConCommand s_SetInfo("setinfo", ClientNotBuilt_f, "Adds a new user info value", FCVAR_CLIENTCMD_CAN_EXECUTE);
+ConCommand s_ClPrecacheInfo("cl_precacheinfo", ClientNotBuilt_f, "Show precache info (client).");
+
+// Remote profiling is not offered by this client: both handlers do nothing.
+ConCommand s_MProfRemoteStart("mprof_remote_start", ClientNotBuilt_f,
+                              "Request a MProf data stream from the remote server (requires authentication)");
+ConCommand s_MProfRemoteStop("mprof_remote_stop", ClientNotBuilt_f, "Stop an existing remote MProf data request");
+ConCommand s_RptScreenshot("rpt_screenshot", ClientNotBuilt_f, "Asks the test server for a screenshot.",
+                           FCVAR_UNLISTED | FCVAR_DONTRECORD);
+ConCommand s_RptDownloadLog("rpt_download_log", ClientNotBuilt_f, "Asks the test server for its console log.",
+                            FCVAR_UNLISTED | FCVAR_DONTRECORD);
+ConCommand s_RemoteBug("remote_bug", ClientNotBuilt_f,
+                       "Starts a bug report with data from the currently connected rcon machine");
+
+ConCommand s_DevShotsNextMap("devshots_nextmap", ClientNotBuilt_f,
+                             "Used by the devshots system to go to the next map in the devshots maplist.");
+
+ConCommand s_RptPassword("rpt_password", ClientNotBuilt_f, "Sets the remote performance test password.",
+                         FCVAR_UNLISTED | FCVAR_DONTRECORD);
+ConCommand s_RptClientEnable("rpt_client_enable", ClientNotBuilt_f, "Makes the sender the test client.",
+                             FCVAR_UNLISTED | FCVAR_DONTRECORD | FCVAR_CLIENTCMD_CAN_EXECUTE);
+ConCommand s_RptStart("rpt_start", ClientNotBuilt_f, "Starts a remote performance test run.",
+                      FCVAR_UNLISTED | FCVAR_DONTRECORD);
+ConCommand s_RptEnd("rpt_end", ClientNotBuilt_f, "Ends the remote performance test run.",
+                    FCVAR_UNLISTED | FCVAR_DONTRECORD);
+ConCommand s_RptServerEnable("rpt_server_enable", ClientNotBuilt_f, "Answers a test client's run request.",
+                             FCVAR_UNLISTED | FCVAR_DONTRECORD | FCVAR_CLIENTCMD_CAN_EXECUTE);
+ConCommand s_RptConnect("rpt_connect", ClientNotBuilt_f, "Connects the test client to an address.",
+                        FCVAR_UNLISTED | FCVAR_DONTRECORD | FCVAR_SERVER_CAN_EXECUTE);
+ConCommand s_Rpt("rpt", ClientNotBuilt_f, "Issue an rpt command.", FCVAR_UNLISTED | FCVAR_DONTRECORD);
+
+} // namespace
+
+void ClientConnect_LinkCvars() {}
