@@ -8,6 +8,7 @@
 #include "basis1/convar.h"
 #include "client/client.h"
 #include "host_memdiag_cvars.h"
+#include "model_cvars.h"
 #include "server/sv_cvars.h"
 #include "cmd.h"
 #include "cmd_host.h"
@@ -62,8 +63,7 @@ double s_flProfileLastReport = 0.0;
 bool CheatsAllowed() {
   if (Cmd_IsRptActive())
     return true;
-  const ConVarRef sv_cheats("sv_cheats", true);
-  return sv_cheats.IsValid() && sv_cheats.GetInt() != 0;
+  return sv_cheats.GetInt() != 0;
 }
 
 // Adds the time from construction to destruction to an accumulator.
@@ -150,8 +150,8 @@ void Host_RenderFrame() {
   if (g_pCVar) {
     static ConVar *const s_pPicMip = g_pCVar->FindVar("mat_picmip");
     Host_CheckCheatVarRange(s_pPicMip, -10, 2);
-    Host_CheckCheatVarRange(g_pCVar->FindVar("r_rootlod"), 0, 2);
-    Host_CheckCheatVarRange(g_pCVar->FindVar("r_lod"), -1, 2);
+    Host_CheckCheatVarRange(&r_rootlod, 0, 2);
+    Host_CheckCheatVarRange(&r_lod, -1, 2);
   }
   CHostSystems &systems = HostSystems();
   {

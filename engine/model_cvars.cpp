@@ -1,6 +1,7 @@
 // Settings and commands of the model renderer, model loader, overlays, area
 // portals, decals, shadow manager and render view. Models, decals, overlays
 // and shadows read them; the commands stay quiet until those exist.
+#include "model_cvars.h"
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
 #include "catalogue_link.h"

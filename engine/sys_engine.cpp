@@ -12,6 +12,7 @@
 #include "host_systems.h"
 #include "igame.h"
 #include "loop_external.h"
+#include "server/sv_cvars.h"
 #include "sys_cvars.h"
 #include "sys_fpsmax.h"
 
@@ -37,8 +38,7 @@ void EnforceMinimumFrameRate() {
   constexpr int kMinimumFrameRate = 30;
   if (Host_IsDedicatedServer() || Cmd_IsRptActive() || Host_IsSinglePlayerGame())
     return;
-  const ConVarRef sv_cheats("sv_cheats", true);
-  if (sv_cheats.IsValid() && sv_cheats.GetInt() != 0)
+  if (sv_cheats.GetInt() != 0)
     return;
   if (fps_max.GetFloat() < kMinimumFrameRate && fps_max.GetFloat() != 0.0f) {
     Warning("sv_cheats is 0 and fps_max is being limited to a minimum of 30 (or set to 0).\n");

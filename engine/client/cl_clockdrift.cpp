@@ -2,6 +2,7 @@
 #include "client/cl_clockdrift.h"
 
 #include "basis1/convar.h"
+#include "net_cvars.h"
 #include "server/server.h"
 
 #include <algorithm>
@@ -47,11 +48,8 @@ ConVar cl_clock_correction_adjustment_max_offset(
 // The value that leaves the client's tick to the drift correction.
 constexpr int kNormalServerTickForce = 999;
 
-// The network layer's simulated lag; none until it registers the setting.
-float FakeLag() {
-  ConVar *pVar = g_pCVar ? g_pCVar->FindVar("net_fakelag") : nullptr;
-  return pVar ? pVar->GetFloat() : 0.0f;
-}
+// The simulated lag the network layer is asked for.
+float FakeLag() { return net_fakelag.GetFloat(); }
 
 } // namespace
 
