@@ -14,12 +14,6 @@ void Host_Init(bool bDedicated);
 // Takes them down in reverse order; a second call only complains.
 void Host_Shutdown();
 
-// Thrown by Host_Error and Host_EndGame to abandon the current frame; only
-// the host-state frame catches it (when its recovery point is armed).
-struct HostErrorUnwind_t {};
-// What Host_EndGame unwinds with when a demo loop goes on: the host frame
-// catches it.
-struct HostFrameUnwind_t {};
 
 // Prints "\nHost_Error: ..." and disconnects; unwinds to the host-state
 // recovery point when armed, else returns. Fatal on a dedicated engine or

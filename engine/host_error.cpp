@@ -1,6 +1,7 @@
 // Host errors and the end of a game: both stop the running game without
 // ending the process and abandon the frame that raised them.
 #include "host.h"
+#include "host_recovery.h"
 
 #include "basis1/strtools.h"
 #include "enginemgui.h"
@@ -30,7 +31,7 @@ void Host_Error(const char *pFormat, ...) {
   g_HostStatus.bErrorActive = false;
 
   if (hostStateRecoveryArmed)
-    throw HostErrorUnwind_t();
+    throw CHostRecoveryUnwind{HostRecoveryPoint::HostState};
 }
 
 void Host_EndGame(bool bShowMainMenu, const char *pFormat, ...) {
@@ -52,9 +53,9 @@ void Host_EndGame(bool bShowMainMenu, const char *pFormat, ...) {
 
   if (CL_GetDemoNum() != -1) {
     CL_NextDemo();
-    throw HostFrameUnwind_t();
+    throw CHostRecoveryUnwind{HostRecoveryPoint::Frame};
   }
   SCR_BlockUpdates(false);
   if (hostStateRecoveryArmed)
-    throw HostErrorUnwind_t();
+    throw CHostRecoveryUnwind{HostRecoveryPoint::HostState};
 }

@@ -1,3 +1,4 @@
+#include "host_recovery.h"
 #include "host_test_util.h"
 
 #include "basis0/logging.h"
@@ -29,7 +30,7 @@ TEST_F(HostTest, HostErrorUnwindsToTheRecoveryPointAndFramesGoOn) {
   hostStateRecoveryArmed = true;
   for (int frame = 0; frame < 2; ++frame) {
     testing::internal::CaptureStdout();
-    EXPECT_THROW(Host_Error("bad frame %d", frame), HostErrorUnwind_t);
+    EXPECT_THROW(Host_Error("bad frame %d", frame), CHostRecoveryUnwind);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nHost_Error: bad frame " + std::to_string(frame) + "\n\n");
   }
 }

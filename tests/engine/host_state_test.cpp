@@ -1,6 +1,7 @@
 // The host state machine: requests carried out in the next frame, the one
 // request kept, the tick clamp after level changes, and recovery from host
 // errors.
+#include "host.h"
 #include "basis1/commandbuffer.h"
 #include "engine/host_loop_fixture.h"
 #include "host_recovery.h"
@@ -130,6 +131,22 @@ TEST_F(HostState, ErrorAimedAtTheFrameSkipsOnlyTheFrame) {
   EXPECT_EQ(host_framenumber, frames);
   EXPECT_STREQ(g_HostState.m_mapName, "kept");
   EXPECT_EQ(m_Systems.nCacheLocks, 0);
+  m_Systems.pfnHudUpdate = nullptr;
+  HostState_Frame(0.01f);
+  EXPECT_EQ(host_framenumber, frames + 1);
+}
+
+TEST_F(HostState, HostErrorInsideAFrameIsCaughtAndFramesGoOn) {
+  HostState_NewGame("kept", false, false, false);
+  g_HostState.m_requestedState = HS_RUN;
+  HostState_Frame(0.01f); // arms the recovery point
+  m_Systems.pfnHudUpdate = [] { Host_Error("lost %s", "contact"); };
+  const int frames = host_framenumber;
+  testing::internal::CaptureStdout();
+  HostState_Frame(0.01f);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("\nHost_Error: lost contact\n\n"), std::string::npos) << said;
+  EXPECT_EQ(host_framenumber, frames);
   m_Systems.pfnHudUpdate = nullptr;
   HostState_Frame(0.01f);
   EXPECT_EQ(host_framenumber, frames + 1);
