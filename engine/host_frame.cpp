@@ -96,7 +96,7 @@ void SwitchDedicatedNetworkingToMultiplayer() {
 }
 
 void Host_PublishGlobalTimes() {
-  const float interval = Host_GetIntervalPerTick();
+  const float interval = host_state.interval_per_tick;
   for (HostGlobalVars_t *pBlock : {&g_ServerGlobalVariables, &g_ClientGlobalVariables}) {
     pBlock->realTime = host_elapsed;
     pBlock->frameCount = host_framenumber;
@@ -181,7 +181,7 @@ void RunVoice() {
 // Classic mode: input, server and client run in lockstep, tick by tick.
 void RunTicksClassic(int nTicks, float prevRemainder) {
   CHostSystems &systems = HostSystems();
-  const float interval = Host_GetIntervalPerTick();
+  const float interval = host_state.interval_per_tick;
   systems.ClientSetSampleTime(host_frametime);
   g_ClientGlobalVariables.simulatedTicks = 1;
   systems.ClientSetTiming(host_remainder, host_frametime);
@@ -231,7 +231,7 @@ void RunTicksClassic(int nTicks, float prevRemainder) {
 // Returns the ticks the job must run.
 int RunTicksThreaded(int nTicks, float prevRemainder) {
   CHostSystems &systems = HostSystems();
-  const float interval = Host_GetIntervalPerTick();
+  const float interval = host_state.interval_per_tick;
   systems.ClientSetTiming(s_flPrevRemainder, s_flPrevFrameTime);
   systems.ClientSetSampleTime(s_flPrevFrameTime);
   s_flPrevFrameTime = host_frametime;
@@ -298,7 +298,7 @@ void RunFrameBody(float time) {
     host_remainder += host_frametime;
 
   // Whole ticks; in single player the server's tick count is kept even.
-  const float interval = Host_GetIntervalPerTick();
+  const float interval = host_state.interval_per_tick;
   const bool bAlternate = sv_alternateticks.GetBool() && systems.ClientMaxClients() == 1;
   const float minimum = bAlternate ? 2.0f * interval : interval;
   int nTicks = 0;
@@ -401,7 +401,7 @@ bool ChooseThreadedServerMode() {
 void Host_AdvanceFrameTime(float dt) {
   CHostSystems &systems = HostSystems();
   host_elapsed += dt;
-  const float interval = Host_GetIntervalPerTick();
+  const float interval = host_state.interval_per_tick;
   host_frametime = systems.ServerIsDedicatedBenchmark() || systems.DemoIsPlayingTimeDemo() ? interval : dt;
 
   const bool bCheats = CheatsAllowed();

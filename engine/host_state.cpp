@@ -202,7 +202,7 @@ void CHostState::State_Run(float time) {
     }
     // Right after a level starts, long loading frames would otherwise be
     // simulated as many ticks at once.
-    const float interval = Host_GetIntervalPerTick();
+    const float interval = host_state.interval_per_tick;
     if (AnyClientConnected() && time > interval)
       time = interval;
   }

@@ -1,6 +1,6 @@
-// Functions of the system layer, the host start-up and level code, the
-// server library loader, sound, voice and networking that the engine frame
-// calls. Declared here until their own headers exist on this branch.
+// What the engine frame calls of the system layer, the host, networking,
+// the server library loader, sound and voice; the last three answer from
+// loop_standin.cpp until they are built.
 #pragma once
 
 #include "basis1/interface.h"
@@ -9,29 +9,17 @@
 #include "sys.h"
 
 // Host start-up and levels.
-bool Host_NewGame(const char *pMapName, bool bLoadGame, bool bBackgroundLevel, bool bSplitScreenConnect,
-                  const char *pszOldMap, const char *pszLandmark);
-void Host_Changelevel(bool bLoadFromSavedGame, const char *pMapName, const char *pszLandmark);
-void Host_StopLocalServer();
+#include "host.h"
+
 bool SV_InitGameDLL();
 bool SV_IsGameDLLLoaded();
 void SV_Frame(bool bFinalTick);
 
 // Networking.
-void NET_RunFrame(double flRealTime);
-void NET_SendQueuedPackets();
-void NET_SetTime(double flRealTime);
-void NET_InitQueuedPacketSender();
-bool NET_IsDedicated();
-bool NET_IsMultiplayer();
-void NET_SetMultiplayer(bool bMultiplayer);
+#include "net.h"
 
 // Sound and voice.
 void S_Update(const void *pListenerStates);
 bool Voice_Idle(float flFrameTime);
 bool Voice_IsRecording();
 
-// The host's common record: the simulation tick interval in seconds (1/60
-// from start-up; a map start takes the server library's).
-float Host_GetIntervalPerTick();
-void Host_SetIntervalPerTick(float flInterval);

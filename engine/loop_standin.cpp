@@ -13,8 +13,3 @@ void S_Update(const void *) {}
 bool Voice_Idle(float) { return false; }
 bool Voice_IsRecording() { return false; }
 
-namespace {
-float s_flIntervalPerTick = 1.0f / 60.0f;
-} // namespace
-float Host_GetIntervalPerTick() { return s_flIntervalPerTick; }
-void Host_SetIntervalPerTick(float flInterval) { s_flIntervalPerTick = flInterval; }

@@ -22,7 +22,7 @@ protected:
     host_ShowIPCCallCount.Revert();
     HostLoopTest::TearDown();
   }
-  static float Interval() { return Host_GetIntervalPerTick(); }
+  static float Interval() { return host_state.interval_per_tick; }
 };
 
 std::string Narrow(const char16_t *pText) {

@@ -69,7 +69,7 @@ protected:
     GetBaseLocalClient().m_nMaxClients = 1;
     GetBaseLocalClient().m_nSignonState = SIGNONSTATE_NONE;
     sv.m_State = ss_dead;
-    Host_SetIntervalPerTick(1.0f / 60.0f);
+    host_state.interval_per_tick = 1.0f / 60.0f;
     ResetHost();
     fps_max.SetValue(0);
     sv_alternateticks().SetValue(0);

@@ -80,7 +80,7 @@ TEST_F(HostState, TickClampAfterLevelChangeAndStartUp) {
       {"multiplayer", [] { HostState_ChangeLevelMP("next", nullptr); }, 0.5f},
       {"start-up", [] {}, 1.0f},
   };
-  const float interval = Host_GetIntervalPerTick();
+  const float interval = host_state.interval_per_tick;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     ResetHost();
