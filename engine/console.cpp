@@ -127,7 +127,7 @@ void ColorPrintRoutine(const Color &clr, const char *pText, bool bFromListener) 
   if (!bDone) {
     if (Plat_IsInDebugSession() && !con_trace.GetInt())
       Plat_DebugString(pText);
-    if (!Host_IsDedicated()) {
+    if (!Host_IsDedicatedServer()) {
       if (g_pCVar) {
         if (s_Con.m_bPrintInColor)
           g_pCVar->ConsoleColorPrintf(clr, "%s", pText);

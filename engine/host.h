@@ -35,7 +35,6 @@ void Host_RestoreEarlyVariables();
 // True once Host_Init has finished, until Host_Shutdown.
 extern bool host_initialized;
 bool Host_IsInitialized();
-bool Host_IsDedicated();
 bool Host_IsDedicatedServer();
 
 // The host's common record: the loaded world and the tick length.

@@ -32,9 +32,7 @@
 
 HostStatus_t g_HostStatus;
 
-
 bool Host_IsInitialized() { return host_initialized; }
-bool Host_IsDedicated() { return g_HostStatus.bDedicated; }
 bool Host_IsDedicatedServer() { return g_HostStatus.bDedicated; }
 
 namespace {

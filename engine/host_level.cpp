@@ -44,7 +44,7 @@ bool Host_IsSinglePlayerGame() {
 
 const char *Host_SetMapVariable(const char *pMapName) {
   static char s_szName[260];
-  if (Host_IsDedicated()) {
+  if (Host_IsDedicatedServer()) {
     Q_strncpy(s_szName, pMapName, sizeof(s_szName));
     return s_szName;
   }
@@ -61,7 +61,7 @@ bool Host_NewGame(const char *pMapName, bool bLoadGame, bool bBackgroundLevel, b
   host_map.SetValue(Host_SetMapVariable(pMapName));
   SV_ExecGameTypeCfg(pMapName);
 
-  if (!Host_IsDedicated())
+  if (!Host_IsDedicatedServer())
     EngineMGui_OnLevelLoadingStarted();
   SCR_BeginLoadingPlaque(pMapName);
   Warning("---- Host_NewGame ----\n");
@@ -78,7 +78,7 @@ bool Host_NewGame(const char *pMapName, bool bLoadGame, bool bBackgroundLevel, b
   }
 
   if (!hostname.GetString()[0]) {
-    const char *pUser = Host_IsDedicated() ? "" : CL_PlatformUserName();
+    const char *pUser = Host_IsDedicatedServer() ? "" : CL_PlatformUserName();
     hostname.SetValue(pUser && pUser[0] ? pUser : SV_GameDLLGetGameDescription());
   }
 
@@ -108,7 +108,7 @@ bool Host_NewGame(const char *pMapName, bool bLoadGame, bool bBackgroundLevel, b
   if (!SV_ActivateServer())
     return false;
 
-  if (Host_IsDedicated()) {
+  if (Host_IsDedicatedServer()) {
     // The test-script checkpoint "FinishedMapLoad" comes with the script
     // manager.
   } else {
@@ -139,7 +139,7 @@ void Host_Changelevel(bool bSinglePlayer, const char *pMapName, const char *pLan
     return;
   }
 
-  if (!Host_IsDedicated())
+  if (!Host_IsDedicatedServer())
     EngineMGui_OnLevelLoadingStarted();
   SCR_BeginLoadingPlaque(pMapName);
   // The file system's writes complete as they are made: nothing is queued.
@@ -216,11 +216,11 @@ void Host_Disconnect(bool bShowMainMenu) {
   ++s_nDisconnectDepth;
   if (bShowMainMenu)
     mapCommentaryMode = false;
-  if (!Host_IsDedicated())
+  if (!Host_IsDedicatedServer())
     CL_Disconnect(bShowMainMenu);
   Host_SetMaterialQueueing(false);
   HostState_GameShutdown();
-  if (!Host_IsDedicated() && bShowMainMenu && !SCR_IsLoadingPlaqueUp() && CL_GetDemoNum() == -1)
+  if (!Host_IsDedicatedServer() && bShowMainMenu && !SCR_IsLoadingPlaqueUp() && CL_GetDemoNum() == -1)
     EngineMGui_ActivateMenuShell();
   --s_nDisconnectDepth;
 }
@@ -246,7 +246,7 @@ void Host_StopLocalServer() {
   SV_FireServerShutdownEvent("server_pre_shutdown", "restart");
   R_LevelCleanup();
   StaticPropMgr()->LevelShutdown();
-  if (!Host_IsDedicated())
+  if (!Host_IsDedicatedServer())
     CL_ClearLevelState();
   ReleaseWorld();
   SV_Shutdown();
@@ -258,7 +258,7 @@ void Host_StopLocalServer() {
 void Host_FreeStateAndWorld(bool bForce) {
   if (!bForce && sv.IsActive())
     return;
-  if (bForce && !Host_IsDedicated())
+  if (bForce && !Host_IsDedicatedServer())
     CL_ClearLevelState();
   ReleaseWorld();
 }

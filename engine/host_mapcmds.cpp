@@ -178,7 +178,7 @@ void Disconnect_f(const CCommand &args) {
 
 void Killserver_f() {
   Host_Disconnect(true);
-  if (!Host_IsDedicated())
+  if (!Host_IsDedicatedServer())
     NET_SetMultiplayer(false);
 }
 

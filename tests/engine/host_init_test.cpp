@@ -73,7 +73,7 @@ TEST_F(HostTest, StartupAndShutdownTraceEveryStepInOrder) {
     WriteGameFile("cfg/config_default.cfg", "");
     Host_Init(c.bDedicated);
     EXPECT_TRUE(Host_IsInitialized());
-    EXPECT_EQ(Host_IsDedicated(), c.bDedicated);
+    EXPECT_EQ(Host_IsDedicatedServer(), c.bDedicated);
     Host_Shutdown();
     COM_TimestampedLogSetFile("");
     EXPECT_FALSE(Host_IsInitialized());
