@@ -1,0 +1,6 @@
+#include "netmessage.h"
+
+char *NetMsg_ToStringBuffer() {
+  static char s_text[NETMSG_TOSTRING_SIZE];
+  return s_text;
+}
