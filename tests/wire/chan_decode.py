@@ -357,7 +357,7 @@ class Block:
 
 
 def put_block(w, block, start, count):
-    """One stream's part of a subchannel block (after its data bit)."""
+    """One stream's share of a subchannel block (after its data bit)."""
     single = block.single(start, count)
     w.bit(not single)
     if not single:
@@ -381,10 +381,10 @@ def put_block(w, block, start, count):
 def put_subchannel(w, index, streams):
     """streams: per stream None or (block, start fragment, count)."""
     w.field(index, INDEX_BITS)
-    for part in streams:
-        w.bit(part is not None)
-        if part is not None:
-            put_block(w, *part)
+    for share in streams:
+        w.bit(share is not None)
+        if share is not None:
+            put_block(w, *share)
 
 
 class ReceiveBlock:
@@ -410,11 +410,11 @@ class Channel:
         self.completed = []  # (stream, name or None, bytes)
 
 
-def read_stream_part(r, chan, stream, out):
+def read_stream_share(r, chan, stream, out):
     multi = r.bit()
     start, count = (r.field(START_BITS), r.field(COUNT_BITS)) if multi else (0, 0)
     if multi and count == 0:
-        raise Malformed("stream %d: multi-block part with no fragments" % stream)
+        raise Malformed("stream %d: multi-block run with no fragments" % stream)
     if start == 0:
         block = ReceiveBlock()
         if multi and r.bit():
@@ -563,7 +563,7 @@ def decode_datagram(data, mp, chan=None, strict=False, out=None):
         out.append("subchannel %d" % index)
         for stream in (0, 1):
             if r.bit():
-                read_stream_part(r, chan, stream, out)
+                read_stream_share(r, chan, stream, out)
         chan.reliable_state ^= 1 << index
         for stream in (0, 1):
             finished = complete_block(chan, stream, out, strict) and finished
