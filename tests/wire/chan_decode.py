@@ -397,7 +397,7 @@ class ReceiveBlock:
         self.size = 0
         self.fragments = 0
         self.acknowledged = 0
-        self.parts = {}
+        self.runs = {}
 
 
 class Channel:
@@ -455,7 +455,7 @@ def read_stream_share(r, chan, stream, out):
     length = count * FRAGMENT
     if start + count == block.fragments and block.size % FRAGMENT:
         length -= FRAGMENT - block.size % FRAGMENT
-    block.parts[start] = r.raw(length)
+    block.runs[start] = r.raw(length)
     block.acknowledged += count
     out.append("stream %d: fragments start %d num %d (%d bytes)" % (stream, start, count, length))
 
@@ -467,7 +467,7 @@ def complete_block(chan, stream, out, strict):
     if block.acknowledged > block.fragments:
         raise Malformed("receiving failed: too many fragments %d/%d" % (block.acknowledged, block.fragments))
     chan.receiving[stream] = None
-    data = b"".join(block.parts[k] for k in sorted(block.parts))
+    data = b"".join(block.runs[k] for k in sorted(block.runs))
     if len(data) != block.size:
         raise Malformed("stream %d: fragments overlap or leave gaps (%d of %d bytes)" % (stream, len(data),
                                                                                        block.size))
