@@ -45,6 +45,27 @@ struct CNetworkStringTable::History {
   }
 };
 
+namespace {
+
+// An index one past the last costs a single set bit; any other is a clear
+// bit and the index in full.
+void WriteSequential(bf_write &buf, int index, int &last, int bits) {
+  if (index == last + 1) {
+    buf.WriteOneBit(1);
+  } else {
+    buf.WriteOneBit(0);
+    buf.WriteUBitLong(unsigned(index), bits);
+  }
+  last = index;
+}
+
+int ReadSequential(bf_read &buf, int &last, int bits) {
+  last = buf.ReadOneBit() ? last + 1 : int(buf.ReadUBitLong(bits));
+  return last;
+}
+
+} // namespace
+
 bool CNetworkStringTable::ShouldUseDictionary() const {
   return m_bIsFilenames && stringtable_usedictionaries.GetBool() &&
          g_pStringTableDictionary->GetNumStrings() > 0 && !StringTable_IsDictionaryExcludedGame();
@@ -65,13 +86,7 @@ int CNetworkStringTable::WriteUpdate(IClient *, bf_write &buf, int tick_ack) con
     ++nWritten;
     const char *pText = m_pItems->String(i);
 
-    if (i == lastIndex + 1) {
-      buf.WriteOneBit(1);
-    } else {
-      buf.WriteOneBit(0);
-      buf.WriteUBitLong(unsigned(i), m_nEntryBits);
-    }
-    lastIndex = i;
+    WriteSequential(buf, i, lastIndex, m_nEntryBits);
 
     const bool bSendText = item.GetTickCreated() > tick_ack;
     buf.WriteOneBit(bSendText ? 1 : 0);
@@ -81,13 +96,7 @@ int CNetworkStringTable::WriteUpdate(IClient *, bf_write &buf, int tick_ack) con
         buf.WriteOneBit(dictionaryIndex >= 0 ? 1 : 0);
       if (dictionaryIndex >= 0) {
         ++nDictionaryHits;
-        if (dictionaryIndex == lastDictionaryIndex + 1) {
-          buf.WriteOneBit(1);
-        } else {
-          buf.WriteOneBit(0);
-          buf.WriteUBitLong(unsigned(dictionaryIndex), dictionaryBits);
-        }
-        lastDictionaryIndex = dictionaryIndex;
+        WriteSequential(buf, dictionaryIndex, lastDictionaryIndex, dictionaryBits);
       } else {
         int prefixLength = 0;
         const int slot = pHistory->BestPrefix(pText, &prefixLength);
@@ -139,12 +148,8 @@ bool CNetworkStringTable::ReadEntryText(bf_read &buf, bool bUseDictionary, int &
                                         const History &history, char *pText, bool &bMalformed) const {
   pText[0] = 0;
   if (bUseDictionary && buf.ReadOneBit()) {
-    int dictionaryIndex;
-    if (buf.ReadOneBit())
-      dictionaryIndex = lastDictionaryIndex + 1;
-    else
-      dictionaryIndex = int(buf.ReadUBitLong(g_pStringTableDictionary->GetEncodeBits()));
-    lastDictionaryIndex = dictionaryIndex;
+    const int dictionaryIndex =
+        ReadSequential(buf, lastDictionaryIndex, g_pStringTableDictionary->GetEncodeBits());
     // An index outside the dictionary gives the empty text.
     if (const char *pWord = g_pStringTableDictionary->GetString(dictionaryIndex))
       Q_strncpy(pText, pWord, MAX_UPDATE_TEXT);
@@ -180,16 +185,13 @@ bool CNetworkStringTable::ParseUpdate(bf_read &buf, int entries) {
   int lastIndex = -1, lastDictionaryIndex = -1;
 
   for (int n = 0; n < entries; ++n) {
-    int index = lastIndex + 1;
-    if (!buf.ReadOneBit())
-      index = int(buf.ReadUBitLong(m_nEntryBits));
+    const int index = ReadSequential(buf, lastIndex, m_nEntryBits);
     // Entries arrive in order: a new one is the next index of the table, so
     // an index beyond it would make the two ends disagree.
     if (buf.IsOverflowed() || index < 0 || index >= m_nMaxEntries || index > GetNumStrings()) {
       Host_Error("Server sent bogus string index %i for table %s\n", index, GetTableName());
       return false;
     }
-    lastIndex = index;
 
     const bool bHasText = buf.ReadOneBit() != 0;
     bool bMalformed = false;
