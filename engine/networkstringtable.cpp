@@ -6,6 +6,7 @@
 #include "basis1/strtools.h"
 #include "host.h"
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -144,7 +145,8 @@ int CNetworkStringTable::AddString(bool bIsServer, const char *value, int length
 
 const char *CNetworkStringTable::GetString(int stringNumber) const {
   if (stringNumber < -1)
-    return m_pItemsClientSide ? m_pItemsClientSide->String(-stringNumber) : nullptr;
+    return m_pItemsClientSide && stringNumber != INT_MIN ? m_pItemsClientSide->String(-stringNumber)
+                                                         : nullptr;
   return m_pItems->String(stringNumber);
 }
 
@@ -153,7 +155,7 @@ void CNetworkStringTable::SetStringUserData(int stringNumber, int length, const 
   int index = stringNumber;
   if (stringNumber < 0) {
     pItems = m_pItemsClientSide.get();
-    index = -stringNumber;
+    index = stringNumber == INT_MIN ? -1 : -stringNumber; // no entry has that index
   }
   if (!pItems || !pItems->IsValidIndex(index))
     return;
@@ -167,7 +169,7 @@ const void *CNetworkStringTable::GetStringUserData(int stringNumber, int *length
   int index = stringNumber;
   if (stringNumber < 0) {
     pItems = m_pItemsClientSide.get();
-    index = -stringNumber;
+    index = stringNumber == INT_MIN ? -1 : -stringNumber; // no entry has that index
   }
   if (!pItems || !pItems->IsValidIndex(index)) {
     if (length)

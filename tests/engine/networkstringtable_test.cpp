@@ -4,6 +4,7 @@
 #include "engine/module_registrations.h"
 #include "networkstringtable_test_util.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -111,6 +112,8 @@ TEST_F(StringTableTest, UserDataChangesTicksAndCallbacks) {
   EXPECT_EQ(pTable->GetStringUserData(7, &length), nullptr);
   EXPECT_EQ(length, 0);
   EXPECT_EQ(pTable->GetStringUserData(-3, &length), nullptr);
+  EXPECT_EQ(pTable->GetStringUserData(INT_MIN, &length), nullptr);
+  pTable->SetStringUserData(INT_MIN, 2, other);
   EXPECT_EQ(log.calls, 2);
 }
 
