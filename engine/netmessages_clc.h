@@ -102,8 +102,9 @@ public:
   uint32 m_EventArray[EVENT_WORDS] = {};
 };
 
-// Outcome of a server's query of a client variable.
-enum EQueryCvarValueStatus {
+// Outcome of a server's query of a client variable. A fixed underlying type,
+// since a received status may be any 4-bit value.
+enum EQueryCvarValueStatus : int {
   eQueryCvarValueStatus_ValueIntact = 0,
   eQueryCvarValueStatus_CvarNotFound = 1,
   eQueryCvarValueStatus_NotACvar = 2,

@@ -33,11 +33,14 @@ inline WireMessage WriteMessage(INetMessage &msg, bool bExpectOk = true) {
 
 // Reads the type, checks it against the receiver's and runs the receiver's
 // reader; the bytes are an exact-size heap copy, so an over-read trips the
-// address sanitizer. *pBitsRead gets the bits consumed, type included.
+// address sanitizer. The copy lives until the next call, as a packet lives
+// while its messages are processed, so payload readers stay valid that long.
+// *pBitsRead gets the bits consumed, type included.
 inline bool ReadMessage(const std::vector<uint8_t> &bytes, INetMessage &into, int *pBitsRead = nullptr) {
-  std::unique_ptr<uint8_t[]> copy(new uint8_t[bytes.size() + 1]);
-  std::copy(bytes.begin(), bytes.end(), copy.get());
-  bf_read reader(copy.get(), int(bytes.size()));
+  static std::unique_ptr<uint8_t[]> s_packet;
+  s_packet.reset(new uint8_t[bytes.size() + 1]);
+  std::copy(bytes.begin(), bytes.end(), s_packet.get());
+  bf_read reader(s_packet.get(), int(bytes.size()));
   const int nType = int(reader.ReadUBitLong(NETMSG_TYPE_BITS));
   if (reader.IsOverflowed() || nType != into.GetType())
     return false;
