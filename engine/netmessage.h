@@ -89,16 +89,16 @@ char *NetMsg_ToStringBuffer();
 // What every message class repeats: its handler pointer (set by the code that
 // registers the message, not owned), type, group, name and size. msgType is
 // the type's enumerator above, which is also the message's name.
-#define NETMSG_CLASS_COMMON(msgType, msgGroup, handlerInterface, handlerOperation)                                \
-public:                                                                                                            \
-  bool Process() override {                                                                                        \
-    Assert(m_pMessageHandler);                                                                                     \
-    return m_pMessageHandler && m_pMessageHandler->handlerOperation(this);                                         \
-  }                                                                                                                \
-  int GetType() const override { return msgType; }                                                                \
-  int GetGroup() const override { return msgGroup; }                                                              \
-  const char *GetName() const override { return #msgType; }                                                       \
-  int GetSize() const override { return int(sizeof(*this)); }                                                     \
+#define NETMSG_CLASS_COMMON(msgType, msgGroup, handlerInterface, handlerOperation)                           \
+public:                                                                                                      \
+  bool Process() override {                                                                                  \
+    Assert(m_pMessageHandler);                                                                               \
+    return m_pMessageHandler && m_pMessageHandler->handlerOperation(this);                                   \
+  }                                                                                                          \
+  int GetType() const override { return msgType; }                                                           \
+  int GetGroup() const override { return msgGroup; }                                                         \
+  const char *GetName() const override { return #msgType; }                                                  \
+  int GetSize() const override { return int(sizeof(*this)); }                                                \
   handlerInterface *m_pMessageHandler = nullptr
 
 // Opaque payloads: a bit length in the message's header, then that many bits

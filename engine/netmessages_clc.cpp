@@ -191,8 +191,8 @@ bool CLC_RespondCvarValue::ReadFromBuffer(bf_read &buffer) {
 
 const char *CLC_RespondCvarValue::ToString() const {
   char *pText = NetMsg_ToStringBuffer();
-  Q_snprintf(pText, NETMSG_TOSTRING_SIZE, "%s: status: %d, value: %s, cookie: %d", GetName(), int(m_eStatusCode),
-             m_szCvarValue, m_iCookie);
+  Q_snprintf(pText, NETMSG_TOSTRING_SIZE, "%s: status: %d, value: %s, cookie: %d", GetName(),
+             int(m_eStatusCode), m_szCvarValue, m_iCookie);
   return pText;
 }
 

@@ -23,8 +23,8 @@ public:
 
   int m_nServerCount = 0; // spawn count of the server information answered
   CRC32_t m_nSendTableCRC = 0;
-  bool m_bIsRelay = false;          // a relay server connecting as a spectator
-  uint32 m_nPlatformAccountID = 0;  // 0 when there is none; the server does not use it
+  bool m_bIsRelay = false;         // a relay server connecting as a spectator
+  uint32 m_nPlatformAccountID = 0; // 0 when there is none; the server does not use it
   char m_szPlayerName[MAX_PLAYER_NAME_LENGTH] = {};
   CRC32_t m_nCustomFiles[MAX_CUSTOM_FILES] = {}; // 0: no such file
 };
@@ -74,7 +74,8 @@ class CLC_BaselineAck : public CNetMessage {
 
 public:
   CLC_BaselineAck() = default;
-  CLC_BaselineAck(int nBaselineTick, int nBaselineNr) : m_nBaselineTick(nBaselineTick), m_nBaselineNr(nBaselineNr) {}
+  CLC_BaselineAck(int nBaselineTick, int nBaselineNr)
+      : m_nBaselineTick(nBaselineTick), m_nBaselineNr(nBaselineNr) {}
 
   bool ReadFromBuffer(bf_read &buffer) override;
   bool WriteToBuffer(bf_write &buffer) override;
@@ -112,7 +113,8 @@ enum EQueryCvarValueStatus : int {
 };
 
 class CLC_RespondCvarValue : public CNetMessage {
-  NETMSG_CLASS_COMMON(clc_RespondCvarValue, NET_GROUP_GENERIC, IClientMessageHandler, ProcessRespondCvarValue);
+  NETMSG_CLASS_COMMON(clc_RespondCvarValue, NET_GROUP_GENERIC, IClientMessageHandler,
+                      ProcessRespondCvarValue);
 
 public:
   static constexpr int MAX_TEXT_LENGTH = 256; // terminator included
@@ -160,7 +162,8 @@ public:
 // The user settings of a split-screen player being added; the same wire form
 // as NET_SetConVar. Also written whole, type included, into the connect request.
 class CLC_SplitPlayerConnect : public CNetMessage {
-  NETMSG_CLASS_COMMON(clc_SplitPlayerConnect, NET_GROUP_GENERIC, IClientMessageHandler, ProcessSplitPlayerConnect);
+  NETMSG_CLASS_COMMON(clc_SplitPlayerConnect, NET_GROUP_GENERIC, IClientMessageHandler,
+                      ProcessSplitPlayerConnect);
 
 public:
   bool ReadFromBuffer(bf_read &buffer) override { return NET_SetConVar::ReadConVars(buffer, m_ConVars); }

@@ -48,6 +48,7 @@ bool Base_CmdKeyValues::ReadFromBuffer(bf_read &buffer) {
 
 const char *Base_CmdKeyValues::ToString() const {
   char *pText = NetMsg_ToStringBuffer();
-  Q_snprintf(pText, NETMSG_TOSTRING_SIZE, "%s: %s", GetName(), m_pKeyValues ? m_pKeyValues->GetName() : "<<null>>");
+  Q_snprintf(pText, NETMSG_TOSTRING_SIZE, "%s: %s", GetName(),
+             m_pKeyValues ? m_pKeyValues->GetName() : "<<null>>");
   return pText;
 }

@@ -36,7 +36,8 @@ constexpr int kMinConVarBits = 2 * 8;
 // --- NET_Tick ----------------------------------------------------------------
 
 NET_Tick::NET_Tick(int tick, float flHostFrameTime, float flHostFrameTimeStdDeviation)
-    : m_nTick(tick), m_flHostFrameTime(flHostFrameTime), m_flHostFrameTimeStdDeviation(flHostFrameTimeStdDeviation) {
+    : m_nTick(tick), m_flHostFrameTime(flHostFrameTime),
+      m_flHostFrameTimeStdDeviation(flHostFrameTimeStdDeviation) {
   m_bReliable = false;
 }
 

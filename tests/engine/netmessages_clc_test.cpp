@@ -108,7 +108,8 @@ std::vector<RoundTripCase> ClientCases() {
        },
        [](const INetMessage &, const INetMessage &g) {
          for (int id = 0; id < CLC_ListenEvents::MAX_EVENT_NUMBER; ++id)
-           EXPECT_EQ(As<CLC_ListenEvents>(g).IsEventSet(id), id == 0 || id == 31 || id == 32 || id == 300 || id == 511)
+           EXPECT_EQ(As<CLC_ListenEvents>(g).IsEventSet(id),
+                     id == 0 || id == 31 || id == 32 || id == 300 || id == 511)
                << id;
        }},
       {{clc_RespondCvarValue, "clc_RespondCvarValue", NET_GROUP_GENERIC, true, "ProcessRespondCvarValue"},
@@ -142,8 +143,11 @@ std::vector<RoundTripCase> ClientCases() {
        }},
       {{clc_LoadingProgress, "clc_LoadingProgress", NET_GROUP_GENERIC, true, "ProcessLoadingProgress"},
        [] { return std::make_unique<CLC_LoadingProgress>(255); },
-       [](const INetMessage &, const INetMessage &g) { EXPECT_EQ(As<CLC_LoadingProgress>(g).m_nProgress, 255); }},
-      {{clc_SplitPlayerConnect, "clc_SplitPlayerConnect", NET_GROUP_GENERIC, true, "ProcessSplitPlayerConnect"},
+       [](const INetMessage &, const INetMessage &g) {
+         EXPECT_EQ(As<CLC_LoadingProgress>(g).m_nProgress, 255);
+       }},
+      {{clc_SplitPlayerConnect, "clc_SplitPlayerConnect", NET_GROUP_GENERIC, true,
+        "ProcessSplitPlayerConnect"},
        [] {
          auto msg = std::make_unique<CLC_SplitPlayerConnect>();
          NET_SetConVar::AppendConVar(msg->m_ConVars, "name", "Second");
@@ -445,7 +449,7 @@ TEST(NetMessagesClient, PayloadLongerThanItsLengthFieldIsRefused) {
 class CServerHandler : public IServerMessageHandler {
 public:
   int m_nCmdKeyValues = 0;
-#define IGNORE_OPERATION(operation, type)                                                                      \
+#define IGNORE_OPERATION(operation, type)                                                                    \
   bool operation(type *) override { return false; }
   IGNORE_OPERATION(ProcessTick, NET_Tick)
   IGNORE_OPERATION(ProcessStringCmd, NET_StringCmd)
@@ -486,7 +490,8 @@ public:
 
 TEST(NetMessagesKeyValues, ServerCommandRoundTripsBigEndian) {
   SVC_CmdKeyValues sent(new KeyValues("Cmd", "count", 1));
-  ExpectIdentity(sent, {svc_CmdKeyValues, "svc_CmdKeyValues", NET_GROUP_GENERIC, true, "ProcessCmdKeyValues"});
+  ExpectIdentity(sent,
+                 {svc_CmdKeyValues, "svc_CmdKeyValues", NET_GROUP_GENERIC, true, "ProcessCmdKeyValues"});
   const WireMessage wire = WriteMessage(sent);
 
   // type 1 "Cmd" 0, then the child: type int, "count" 0, 00 00 00 01, end 11, end 11.

@@ -275,8 +275,8 @@ TEST(NetMessagesControl, SignonStateLengthLimits) {
     int32_t mapName;
     bool ok;
   } cases[] = {
-      {0, 0, true},     {4160, 0, true},   {4161, 0, false}, {-1, 0, false},
-      {0, 32, true},    {0, 33, false},    {0, -5, false},   {INT32_MIN, 0, false},
+      {0, 0, true},  {4160, 0, true}, {4161, 0, false}, {-1, 0, false},
+      {0, 32, true}, {0, 33, false},  {0, -5, false},   {INT32_MIN, 0, false},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.playerList << " / " << c.mapName);

@@ -8,8 +8,8 @@
 #include "basis1/bitbuf.h"
 #include "inetmsghandler.h"
 
-#include <gtest/gtest.h>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <string>
@@ -81,11 +81,11 @@ public:
   std::string m_LastOperation;
   const void *m_pLastMessage = nullptr;
 
-#define RECORD_OPERATION(operation, type)                                                                      \
-  bool operation(type *msg) override {                                                                         \
-    m_LastOperation = #operation;                                                                              \
-    m_pLastMessage = msg;                                                                                      \
-    return m_bAnswer;                                                                                          \
+#define RECORD_OPERATION(operation, type)                                                                    \
+  bool operation(type *msg) override {                                                                       \
+    m_LastOperation = #operation;                                                                            \
+    m_pLastMessage = msg;                                                                                    \
+    return m_bAnswer;                                                                                        \
   }
   RECORD_OPERATION(ProcessTick, NET_Tick)
   RECORD_OPERATION(ProcessStringCmd, NET_StringCmd)
