@@ -1,4 +1,4 @@
-// Shared pieces of the network message tests: a handler that records which
+// Shared helpers of the network message tests: a handler that records which
 // operation a message reached, and writing a message to bytes and reading it
 // back the way a channel does (6-bit type, then the message's own reader).
 #pragma once
