@@ -5,6 +5,11 @@
 
 #include "inetmessage.h"
 
+#include "basis0/dbg.h"
+
+class bf_read;
+class bf_write;
+
 // Types 0-7 are shared by both directions; from 8 a number means an svc_
 // message on a channel whose far end is a server and a clc_ message on a
 // channel whose far end is a client.
@@ -80,3 +85,29 @@ protected:
 // The one text buffer every message's ToString formats into: valid until the
 // next ToString of any message; main thread only.
 char *NetMsg_ToStringBuffer();
+
+// What every message class repeats: its handler pointer (set by the code that
+// registers the message, not owned), type, group, name and size. msgType is
+// the type's enumerator above, which is also the message's name.
+#define NETMSG_CLASS_COMMON(msgType, msgGroup, handlerInterface, handlerOperation)                           \
+public:                                                                                                      \
+  bool Process() override {                                                                                  \
+    Assert(m_pMessageHandler);                                                                               \
+    return m_pMessageHandler && m_pMessageHandler->handlerOperation(this);                                   \
+  }                                                                                                          \
+  int GetType() const override { return msgType; }                                                           \
+  int GetGroup() const override { return msgGroup; }                                                         \
+  const char *GetName() const override { return #msgType; }                                                  \
+  int GetSize() const override { return int(sizeof(*this)); }                                                \
+  handlerInterface *m_pMessageHandler = nullptr
+
+// Opaque payloads: a bit length in the message's header, then that many bits
+// that this layer does not interpret.
+//
+// Points payload at the next nLengthBits bits of buffer, bounded to them so a
+// handler cannot read on into the following messages, and moves buffer past
+// them. False, with buffer overflowed, when the payload would run past the
+// data or the length is negative.
+bool NetMsg_ReadPayload(bf_read &buffer, int nLengthBits, bf_read &payload);
+// Appends the bits written to payload so far.
+bool NetMsg_WritePayload(bf_write &buffer, const bf_write &payload);
