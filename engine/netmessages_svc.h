@@ -18,25 +18,17 @@
 #include "mathlib/qangle.h"
 #include "mathlib/vector.h"
 #include "netmessage.h"
+#include "netmessage_standin.h"
 
 class KeyValues;
 
-// The shared part of every class below: type, name, group, size, and
-// Process handing the message to the handler operation of the same name.
-#define DECLARE_SVC_MESSAGE(name, group)                                                                       \
-public:                                                                                                        \
-  bool ReadFromBuffer(bf_read &buffer) override;                                                               \
-  bool WriteToBuffer(bf_write &buffer) override;                                                               \
-  const char *ToString() const override;                                                                       \
-  int GetType() const override { return svc_##name; }                                                          \
-  int GetGroup() const override { return group; }                                                              \
-  const char *GetName() const override { return "svc_" #name; }                                                \
-  int GetSize() const override { return sizeof(*this); }                                                       \
-  bool Process() override {                                                                                    \
-    Assert(m_pMessageHandler);                                                                                 \
-    return m_pMessageHandler && m_pMessageHandler->Process##name(this);                                        \
-  }                                                                                                            \
-  IServerMessageHandler *m_pMessageHandler = nullptr; /* set by the registering code; not owned */
+// What every class below adds to the common part: its reader, writer and
+// trace text; Process calls the handler operation of the same name.
+#define DECLARE_SVC_MESSAGE(name, group)                                                                     \
+  NETMSG_CLASS_COMMON(svc_##name, group, IServerMessageHandler, Process##name);                              \
+  bool ReadFromBuffer(bf_read &buffer) override;                                                             \
+  bool WriteToBuffer(bf_write &buffer) override;                                                             \
+  const char *ToString() const override;
 
 // Limits of the text fields (buffer sizes: a text keeps at most one byte less).
 constexpr int SVC_SERVERINFO_TEXT_SIZE = 260;
@@ -142,10 +134,10 @@ class SVC_VoiceData : public CNetMessage {
 
   SVC_VoiceData() { m_bReliable = false; }
 
-  int m_nFromClient = 0;    // the speaking client's slot
+  int m_nFromClient = 0; // the speaking client's slot
   bool m_bProximity = false;
-  bool m_bHearing = false;  // false in the copy returned to the speaker itself
-  int m_nLength = 0;        // payload bits
+  bool m_bHearing = false; // false in the copy returned to the speaker itself
+  int m_nLength = 0;       // payload bits
   bf_read m_DataIn;
   bf_write m_DataOut;
 };
@@ -295,9 +287,9 @@ class SVC_Menu : public CNetMessage {
   SVC_Menu(const SVC_Menu &) = delete;
   SVC_Menu &operator=(const SVC_Menu &) = delete;
 
-  int m_Type = 0;                        // the dialog kind
-  KeyValues *m_MenuKeyValues = nullptr;  // owned
-  int m_iLength = 0;                     // bytes of the binary form last written or read
+  int m_Type = 0;                       // the dialog kind
+  KeyValues *m_MenuKeyValues = nullptr; // owned
+  int m_iLength = 0;                    // bytes of the binary form last written or read
 };
 
 // The event descriptors.

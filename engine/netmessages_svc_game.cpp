@@ -38,7 +38,7 @@ bool SVC_VoiceData::WriteToBuffer(bf_write &buffer) {
   buffer.WriteByte(m_bProximity ? 1 : 0);
   buffer.WriteWord(m_nLength);
   buffer.WriteOneBit(m_bHearing);
-  return WritePayload(buffer, m_DataOut);
+  return NetMsg_WritePayload(buffer, m_DataOut);
 }
 
 bool SVC_VoiceData::ReadFromBuffer(bf_read &buffer) {
@@ -46,12 +46,12 @@ bool SVC_VoiceData::ReadFromBuffer(bf_read &buffer) {
   m_bProximity = buffer.ReadByte() != 0;
   m_nLength = buffer.ReadWord();
   m_bHearing = buffer.ReadOneBit() != 0;
-  return ReadPayload(buffer, m_nLength, m_DataIn);
+  return NetMsg_ReadPayload(buffer, m_nLength, m_DataIn);
 }
 
 const char *SVC_VoiceData::ToString() const {
-  Q_snprintf(NetMsg_ToStringBuffer(), NETMSG_TOSTRING_SIZE, "%s: client %i, bytes %i", GetName(), m_nFromClient,
-             BitsToBytes(m_nLength));
+  Q_snprintf(NetMsg_ToStringBuffer(), NETMSG_TOSTRING_SIZE, "%s: client %i, bytes %i", GetName(),
+             m_nFromClient, BitsToBytes(m_nLength));
   return NetMsg_ToStringBuffer();
 }
 
@@ -93,7 +93,7 @@ bool SVC_Sounds::WriteToBuffer(bf_write &buffer) {
   if (!m_bReliableSound)
     buffer.WriteUBitLong(m_nNumSounds, kSoundCountBits);
   buffer.WriteUBitLong(m_nLength, nLengthBits);
-  return WritePayload(buffer, m_DataOut);
+  return NetMsg_WritePayload(buffer, m_DataOut);
 }
 
 bool SVC_Sounds::ReadFromBuffer(bf_read &buffer) {
@@ -105,12 +105,12 @@ bool SVC_Sounds::ReadFromBuffer(bf_read &buffer) {
     m_nNumSounds = int(buffer.ReadUBitLong(kSoundCountBits));
     m_nLength = int(buffer.ReadUBitLong(kSoundLengthBits));
   }
-  return ReadPayload(buffer, m_nLength, m_DataIn);
+  return NetMsg_ReadPayload(buffer, m_nLength, m_DataIn);
 }
 
 const char *SVC_Sounds::ToString() const {
-  Q_snprintf(NetMsg_ToStringBuffer(), NETMSG_TOSTRING_SIZE, "%s: number %i,%s bytes %i", GetName(), m_nNumSounds,
-             m_bReliableSound ? " reliable," : "", BitsToBytes(m_nLength));
+  Q_snprintf(NetMsg_ToStringBuffer(), NETMSG_TOSTRING_SIZE, "%s: number %i,%s bytes %i", GetName(),
+             m_nNumSounds, m_bReliableSound ? " reliable," : "", BitsToBytes(m_nLength));
   return NetMsg_ToStringBuffer();
 }
 
@@ -166,18 +166,18 @@ bool SVC_UserMessage::WriteToBuffer(bf_write &buffer) {
   buffer.WriteUBitLong(GetType(), NETMSG_TYPE_BITS);
   buffer.WriteByte(m_nMsgType);
   buffer.WriteUBitLong(m_nLength, kUserMessageLengthBits);
-  return WritePayload(buffer, m_DataOut);
+  return NetMsg_WritePayload(buffer, m_DataOut);
 }
 
 bool SVC_UserMessage::ReadFromBuffer(bf_read &buffer) {
   m_nMsgType = buffer.ReadByte();
   m_nLength = int(buffer.ReadUBitLong(kUserMessageLengthBits));
-  return ReadPayload(buffer, m_nLength, m_DataIn);
+  return NetMsg_ReadPayload(buffer, m_nLength, m_DataIn);
 }
 
 const char *SVC_UserMessage::ToString() const {
-  Q_snprintf(NetMsg_ToStringBuffer(), NETMSG_TOSTRING_SIZE, "%s(%s): bytes %i", GetName(), TextOrEmpty(m_szName),
-             BitsToBytes(m_nLength));
+  Q_snprintf(NetMsg_ToStringBuffer(), NETMSG_TOSTRING_SIZE, "%s(%s): bytes %i", GetName(),
+             TextOrEmpty(m_szName), BitsToBytes(m_nLength));
   return NetMsg_ToStringBuffer();
 }
 
@@ -191,14 +191,14 @@ bool SVC_EntityMessage::WriteToBuffer(bf_write &buffer) {
   buffer.WriteUBitLong(m_nEntityIndex, kEntityIndexBits);
   buffer.WriteUBitLong(m_nClassID, kClassIdBits);
   buffer.WriteUBitLong(m_nLength, kEntityMessageLengthBits);
-  return WritePayload(buffer, m_DataOut);
+  return NetMsg_WritePayload(buffer, m_DataOut);
 }
 
 bool SVC_EntityMessage::ReadFromBuffer(bf_read &buffer) {
   m_nEntityIndex = int(buffer.ReadUBitLong(kEntityIndexBits));
   m_nClassID = int(buffer.ReadUBitLong(kClassIdBits));
   m_nLength = int(buffer.ReadUBitLong(kEntityMessageLengthBits));
-  return ReadPayload(buffer, m_nLength, m_DataIn);
+  return NetMsg_ReadPayload(buffer, m_nLength, m_DataIn);
 }
 
 const char *SVC_EntityMessage::ToString() const {
@@ -215,16 +215,17 @@ bool SVC_GameEvent::WriteToBuffer(bf_write &buffer) {
   m_nLength = m_DataOut.GetNumBitsWritten();
   buffer.WriteUBitLong(GetType(), NETMSG_TYPE_BITS);
   buffer.WriteUBitLong(m_nLength, kGameEventLengthBits);
-  return WritePayload(buffer, m_DataOut);
+  return NetMsg_WritePayload(buffer, m_DataOut);
 }
 
 bool SVC_GameEvent::ReadFromBuffer(bf_read &buffer) {
   m_nLength = int(buffer.ReadUBitLong(kGameEventLengthBits));
-  return ReadPayload(buffer, m_nLength, m_DataIn);
+  return NetMsg_ReadPayload(buffer, m_nLength, m_DataIn);
 }
 
 const char *SVC_GameEvent::ToString() const {
-  Q_snprintf(NetMsg_ToStringBuffer(), NETMSG_TOSTRING_SIZE, "%s: bytes %i", GetName(), BitsToBytes(m_nLength));
+  Q_snprintf(NetMsg_ToStringBuffer(), NETMSG_TOSTRING_SIZE, "%s: bytes %i", GetName(),
+             BitsToBytes(m_nLength));
   return NetMsg_ToStringBuffer();
 }
 
@@ -244,7 +245,7 @@ bool SVC_PacketEntities::WriteToBuffer(bf_write &buffer) {
   buffer.WriteUBitLong(m_nUpdatedEntries, kEntityIndexBits);
   buffer.WriteUBitLong(m_nLength, kPacketEntitiesLengthBits);
   buffer.WriteOneBit(m_bUpdateBaseline);
-  return WritePayload(buffer, m_DataOut);
+  return NetMsg_WritePayload(buffer, m_DataOut);
 }
 
 bool SVC_PacketEntities::ReadFromBuffer(bf_read &buffer) {
@@ -255,13 +256,13 @@ bool SVC_PacketEntities::ReadFromBuffer(bf_read &buffer) {
   m_nUpdatedEntries = int(buffer.ReadUBitLong(kEntityIndexBits));
   m_nLength = int(buffer.ReadUBitLong(kPacketEntitiesLengthBits));
   m_bUpdateBaseline = buffer.ReadOneBit() != 0;
-  return ReadPayload(buffer, m_nLength, m_DataIn);
+  return NetMsg_ReadPayload(buffer, m_nLength, m_DataIn);
 }
 
 const char *SVC_PacketEntities::ToString() const {
   Q_snprintf(NetMsg_ToStringBuffer(), NETMSG_TOSTRING_SIZE, "%s: delta %i, max %i, changed %i,%s bytes %i",
-             GetName(), m_nDeltaFrom, m_nMaxEntries, m_nUpdatedEntries, m_bUpdateBaseline ? " BL update," : "",
-             BitsToBytes(m_nLength));
+             GetName(), m_nDeltaFrom, m_nMaxEntries, m_nUpdatedEntries,
+             m_bUpdateBaseline ? " BL update," : "", BitsToBytes(m_nLength));
   return NetMsg_ToStringBuffer();
 }
 
@@ -275,18 +276,18 @@ bool SVC_TempEntities::WriteToBuffer(bf_write &buffer) {
   buffer.WriteUBitLong(GetType(), NETMSG_TYPE_BITS);
   buffer.WriteUBitLong(m_nNumEntries, kTempEntityCountBits);
   buffer.WriteUBitLong(m_nLength, kTempEntitiesLengthBits);
-  return WritePayload(buffer, m_DataOut);
+  return NetMsg_WritePayload(buffer, m_DataOut);
 }
 
 bool SVC_TempEntities::ReadFromBuffer(bf_read &buffer) {
   m_nNumEntries = int(buffer.ReadUBitLong(kTempEntityCountBits));
   m_nLength = int(buffer.ReadUBitLong(kTempEntitiesLengthBits));
-  return ReadPayload(buffer, m_nLength, m_DataIn);
+  return NetMsg_ReadPayload(buffer, m_nLength, m_DataIn);
 }
 
 const char *SVC_TempEntities::ToString() const {
-  Q_snprintf(NetMsg_ToStringBuffer(), NETMSG_TOSTRING_SIZE, "%s: number %i, bytes %i", GetName(), m_nNumEntries,
-             BitsToBytes(m_nLength));
+  Q_snprintf(NetMsg_ToStringBuffer(), NETMSG_TOSTRING_SIZE, "%s: number %i, bytes %i", GetName(),
+             m_nNumEntries, BitsToBytes(m_nLength));
   return NetMsg_ToStringBuffer();
 }
 
@@ -298,15 +299,16 @@ bool SVC_PaintmapData::WriteToBuffer(bf_write &buffer) {
   m_nLength = m_DataOut.GetNumBitsWritten();
   buffer.WriteUBitLong(GetType(), NETMSG_TYPE_BITS);
   buffer.WriteLong(m_nLength);
-  return WritePayload(buffer, m_DataOut);
+  return NetMsg_WritePayload(buffer, m_DataOut);
 }
 
 bool SVC_PaintmapData::ReadFromBuffer(bf_read &buffer) {
   m_nLength = buffer.ReadLong();
-  return ReadPayload(buffer, m_nLength, m_DataIn); // a negative length is refused there
+  return NetMsg_ReadPayload(buffer, m_nLength, m_DataIn); // a negative length is refused there
 }
 
 const char *SVC_PaintmapData::ToString() const {
-  Q_snprintf(NetMsg_ToStringBuffer(), NETMSG_TOSTRING_SIZE, "%s: bytes %i", GetName(), BitsToBytes(m_nLength));
+  Q_snprintf(NetMsg_ToStringBuffer(), NETMSG_TOSTRING_SIZE, "%s: bytes %i", GetName(),
+             BitsToBytes(m_nLength));
   return NetMsg_ToStringBuffer();
 }

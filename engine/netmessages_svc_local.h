@@ -1,5 +1,5 @@
-// Field widths and the opaque-body helpers shared by the server-to-client
-// message readers and writers.
+// Field widths and checks shared by the server-to-client message readers
+// and writers.
 #pragma once
 
 #include "basis1/bitbuf.h"
@@ -28,17 +28,12 @@ inline const char *TextOrEmpty(const char *p) { return p ? p : ""; }
 
 // A message's reads stayed inside the packet: not overflowed and not past
 // its bit count (a reader may step into the last byte's spare bits).
-bool ReadOk(const bf_read &buffer);
-
-// Points payload at the nBits that follow the reader's position, covering
-// nothing beyond them, and moves the reader past them. False (payload left
-// empty) when nBits is negative or runs past the packet.
-bool ReadPayload(bf_read &buffer, int nBits, bf_read &payload);
+inline bool ReadOk(const bf_read &buffer) { return !buffer.IsOverflowed() && buffer.GetNumBitsLeft() >= 0; }
 
 // A payload the sender filled may be written when its writer did not
 // overflow and its bit count fits a length field holding nMaxBits.
-bool PayloadFits(const bf_write &payload, int nMaxBits);
-// The payload writer's bits.
-bool WritePayload(bf_write &buffer, const bf_write &payload);
+inline bool PayloadFits(const bf_write &payload, int nMaxBits) {
+  return !payload.IsOverflowed() && payload.GetNumBitsWritten() <= nMaxBits;
+}
 
 } // namespace svcwire

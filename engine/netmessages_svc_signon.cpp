@@ -75,13 +75,13 @@ bool SVC_SendTable::WriteToBuffer(bf_write &buffer) {
   buffer.WriteUBitLong(GetType(), NETMSG_TYPE_BITS);
   buffer.WriteOneBit(m_bNeedsDecoder);
   buffer.WriteShort(m_nLength);
-  return WritePayload(buffer, m_DataOut);
+  return NetMsg_WritePayload(buffer, m_DataOut);
 }
 
 bool SVC_SendTable::ReadFromBuffer(bf_read &buffer) {
   m_bNeedsDecoder = buffer.ReadOneBit() != 0;
   m_nLength = buffer.ReadShort();
-  return ReadPayload(buffer, m_nLength, m_DataIn);
+  return NetMsg_ReadPayload(buffer, m_nLength, m_DataIn);
 }
 
 const char *SVC_SendTable::ToString() const {
@@ -171,8 +171,9 @@ bool SVC_CreateStringTable::WriteToBuffer(bf_write &buffer) {
   // would be cut to their widths: refuse what cannot travel intact.
   if (m_nMaxEntries < 1 || m_nMaxEntries > UINT16_MAX || m_nNumEntries < 0 || m_nNumEntries > m_nMaxEntries)
     return false;
-  if (m_bUserDataFixedSize && (m_nUserDataSize < 0 || m_nUserDataSize > MaxUnsigned(kUserDataSizeBits) ||
-                               m_nUserDataSizeBits < 0 || m_nUserDataSizeBits > MaxUnsigned(kUserDataBitsBits)))
+  if (m_bUserDataFixedSize &&
+      (m_nUserDataSize < 0 || m_nUserDataSize > MaxUnsigned(kUserDataSizeBits) || m_nUserDataSizeBits < 0 ||
+       m_nUserDataSizeBits > MaxUnsigned(kUserDataBitsBits)))
     return false;
   if (!PayloadFits(m_DataOut, MaxUnsigned(kStringTableLengthBits)))
     return false;
@@ -189,7 +190,7 @@ bool SVC_CreateStringTable::WriteToBuffer(bf_write &buffer) {
   }
   buffer.WriteOneBit(m_bDataCompressed);
   buffer.WriteOneBit(m_bIsFilenames);
-  return WritePayload(buffer, m_DataOut);
+  return NetMsg_WritePayload(buffer, m_DataOut);
 }
 
 bool SVC_CreateStringTable::ReadFromBuffer(bf_read &buffer) {
@@ -212,7 +213,7 @@ bool SVC_CreateStringTable::ReadFromBuffer(bf_read &buffer) {
   m_bIsFilenames = buffer.ReadOneBit() != 0;
   if (m_nNumEntries > m_nMaxEntries)
     return false;
-  return ReadPayload(buffer, m_nLength, m_DataIn);
+  return NetMsg_ReadPayload(buffer, m_nLength, m_DataIn);
 }
 
 const char *SVC_CreateStringTable::ToString() const {
@@ -240,14 +241,14 @@ bool SVC_UpdateStringTable::WriteToBuffer(bf_write &buffer) {
     buffer.WriteWord(m_nChangedEntries);
   }
   buffer.WriteUBitLong(m_nLength, kStringTableLengthBits);
-  return WritePayload(buffer, m_DataOut);
+  return NetMsg_WritePayload(buffer, m_DataOut);
 }
 
 bool SVC_UpdateStringTable::ReadFromBuffer(bf_read &buffer) {
   m_nTableID = int(buffer.ReadUBitLong(kTableIdBits));
   m_nChangedEntries = buffer.ReadOneBit() ? buffer.ReadWord() : 1;
   m_nLength = int(buffer.ReadUBitLong(kStringTableLengthBits));
-  return ReadPayload(buffer, m_nLength, m_DataIn);
+  return NetMsg_ReadPayload(buffer, m_nLength, m_DataIn);
 }
 
 const char *SVC_UpdateStringTable::ToString() const {
@@ -288,17 +289,17 @@ bool SVC_GameEventList::WriteToBuffer(bf_write &buffer) {
   buffer.WriteUBitLong(GetType(), NETMSG_TYPE_BITS);
   buffer.WriteUBitLong(m_nNumEvents, kEventCountBits);
   buffer.WriteUBitLong(m_nLength, kEventListLengthBits);
-  return WritePayload(buffer, m_DataOut);
+  return NetMsg_WritePayload(buffer, m_DataOut);
 }
 
 bool SVC_GameEventList::ReadFromBuffer(bf_read &buffer) {
   m_nNumEvents = int(buffer.ReadUBitLong(kEventCountBits));
   m_nLength = int(buffer.ReadUBitLong(kEventListLengthBits));
-  return ReadPayload(buffer, m_nLength, m_DataIn);
+  return NetMsg_ReadPayload(buffer, m_nLength, m_DataIn);
 }
 
 const char *SVC_GameEventList::ToString() const {
-  Q_snprintf(NetMsg_ToStringBuffer(), NETMSG_TOSTRING_SIZE, "%s: number %i, bytes %i", GetName(), m_nNumEvents,
-             BitsToBytes(m_nLength));
+  Q_snprintf(NetMsg_ToStringBuffer(), NETMSG_TOSTRING_SIZE, "%s: number %i, bytes %i", GetName(),
+             m_nNumEvents, BitsToBytes(m_nLength));
   return NetMsg_ToStringBuffer();
 }

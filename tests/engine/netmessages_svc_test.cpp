@@ -3,6 +3,7 @@
 #include "netmessages_svc.h"
 
 #include "basis1/keyvalues.h"
+#include "basis1/utlbuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,10 @@ void ExpectPayload(bf_read in, int nBits, uint32 seed) {
 
 struct RoundTripCase {
   const char *name;
-  std::function<INetMessage *()> make;                               // filled for sending
-  std::function<INetMessage *()> fresh;                              // empty, for reading
+  std::function<INetMessage *()> make;                                // filled for sending
+  std::function<INetMessage *()> fresh;                               // empty, for reading
   std::function<void(const INetMessage &, const INetMessage &)> same; // sent, received
-  const char *text;                                                  // the receiver's ToString
+  const char *text;                                                   // the receiver's ToString
 };
 
 template <class T> const T &As(const INetMessage &m) { return static_cast<const T &>(m); }
@@ -155,15 +156,16 @@ std::vector<RoundTripCase> RoundTripCases() {
                      EXPECT_EQ(r.m_Classes.Count(), 0);
                    },
                    "svc_ClassInfo: num 300, use client classes"});
-  cases.push_back({"SetPause",
-                   [] {
-                     auto *m = new SVC_SetPause;
-                     m->m_bPaused = true;
-                     return m;
-                   },
-                   Fresh<SVC_SetPause>(),
-                   [](const INetMessage &, const INetMessage &b) { EXPECT_TRUE(As<SVC_SetPause>(b).m_bPaused); },
-                   "svc_SetPause: paused"});
+  cases.push_back(
+      {"SetPause",
+       [] {
+         auto *m = new SVC_SetPause;
+         m->m_bPaused = true;
+         return m;
+       },
+       Fresh<SVC_SetPause>(),
+       [](const INetMessage &, const INetMessage &b) { EXPECT_TRUE(As<SVC_SetPause>(b).m_bPaused); },
+       "svc_SetPause: paused"});
   cases.push_back({"CreateStringTable",
                    [] {
                      auto *m = new SVC_CreateStringTable;
@@ -287,15 +289,16 @@ std::vector<RoundTripCase> RoundTripCases() {
                      ExpectPayload(r.m_DataIn, 300, 6);
                    },
                    "svc_Sounds: number 255, bytes 38"});
-  cases.push_back({"SetView",
-                   [] {
-                     auto *m = new SVC_SetView;
-                     m->m_nEntityIndex = 2047;
-                     return m;
-                   },
-                   Fresh<SVC_SetView>(),
-                   [](const INetMessage &, const INetMessage &b) { EXPECT_EQ(As<SVC_SetView>(b).m_nEntityIndex, 2047); },
-                   "svc_SetView: view entity 2047"});
+  cases.push_back(
+      {"SetView",
+       [] {
+         auto *m = new SVC_SetView;
+         m->m_nEntityIndex = 2047;
+         return m;
+       },
+       Fresh<SVC_SetView>(),
+       [](const INetMessage &, const INetMessage &b) { EXPECT_EQ(As<SVC_SetView>(b).m_nEntityIndex, 2047); },
+       "svc_SetView: view entity 2047"});
   cases.push_back({"FixAngle",
                    [] {
                      auto *m = new SVC_FixAngle;
@@ -400,15 +403,16 @@ std::vector<RoundTripCase> RoundTripCases() {
                      ExpectPayload(r.m_DataIn, 2047, 8);
                    },
                    "svc_EntityMessage: entity 1500, class 511, bytes 256"});
-  cases.push_back({"GameEvent",
-                   [] {
-                     auto *m = new SVC_GameEvent;
-                     PayloadOut(m->m_DataOut, 1, 9);
-                     return m;
-                   },
-                   Fresh<SVC_GameEvent>(),
-                   [](const INetMessage &, const INetMessage &b) { ExpectPayload(As<SVC_GameEvent>(b).m_DataIn, 1, 9); },
-                   "svc_GameEvent: bytes 1"});
+  cases.push_back(
+      {"GameEvent",
+       [] {
+         auto *m = new SVC_GameEvent;
+         PayloadOut(m->m_DataOut, 1, 9);
+         return m;
+       },
+       Fresh<SVC_GameEvent>(),
+       [](const INetMessage &, const INetMessage &b) { ExpectPayload(As<SVC_GameEvent>(b).m_DataIn, 1, 9); },
+       "svc_GameEvent: bytes 1"});
   cases.push_back({"PacketEntitiesDelta",
                    [] {
                      auto *m = new SVC_PacketEntities;
@@ -581,11 +585,232 @@ TEST(NetMessagesSvc, MenuTextNamesTheTreeAndLength) {
   SVC_Menu sent(1, tree);
   tree->deleteThis();
   const Written w = WriteMessage(sent);
-  EXPECT_EQ(std::string(sent.ToString()), "svc_Menu: 1 \"options\" (len:" + std::to_string(sent.m_iLength) + ")");
+  EXPECT_EQ(std::string(sent.ToString()),
+            "svc_Menu: 1 \"options\" (len:" + std::to_string(sent.m_iLength) + ")");
   EXPECT_EQ(w.nBits, NETMSG_TYPE_BITS + 32 + sent.m_iLength * 8);
 
   SVC_Menu empty;
   EXPECT_STREQ(empty.ToString(), "svc_Menu: 0 \"No KeyValues\" (len:0)");
+}
+
+// Header widths that depend on the fields: counts spent only when needed,
+// and class ids as wide as the class count needs.
+TEST(NetMessagesSvc, FieldDependentWidths) {
+  auto classes = [](int n) {
+    auto *m = new SVC_ClassInfo;
+    for (int i = 0; i < n; ++i) {
+      SVC_ClassInfo::class_t &c = m->m_Classes[m->m_Classes.AddToTail()];
+      c.classID = i;
+      c.classname[0] = c.datatablename[0] = '\0';
+    }
+    return m;
+  };
+  auto update = [](int changed) {
+    auto *m = new SVC_UpdateStringTable;
+    m->m_nChangedEntries = changed;
+    return m;
+  };
+  auto entities = [](bool delta) {
+    auto *m = new SVC_PacketEntities;
+    m->m_bIsDelta = delta;
+    return m;
+  };
+  auto sounds = [](bool reliable) {
+    auto *m = new SVC_Sounds;
+    m->m_bReliableSound = reliable;
+    return m;
+  };
+  struct Row {
+    const char *name;
+    std::function<INetMessage *()> make;
+    int bits;
+  };
+  const Row rows[] = {
+      {"one changed entry costs one bit", [&] { return update(1); }, 6 + 5 + 1 + 20},
+      {"two changed entries cost 17", [&] { return update(2); }, 6 + 5 + 17 + 20},
+      {"one class: 1-bit ids", [&] { return classes(1); }, 6 + 16 + 1 + 1 * (1 + 16)},
+      {"256 classes: 9-bit ids", [&] { return classes(256); }, 6 + 16 + 1 + 256 * (9 + 16)},
+      {"full update: no delta tick", [&] { return entities(false); }, 6 + 11 + 1 + 1 + 11 + 20 + 1},
+      {"delta: a 32-bit tick", [&] { return entities(true); }, 6 + 11 + 1 + 32 + 1 + 11 + 20 + 1},
+      {"reliable sound: 8-bit length, no count", [&] { return sounds(true); }, 6 + 1 + 8},
+      {"unreliable sounds: count and 16-bit length", [&] { return sounds(false); }, 6 + 1 + 8 + 16},
+      {"split-screen slot takes no bits", [] { return new SVC_SplitScreen; }, 6 + 1 + 11},
+      {"prefetch: the index alone", [] { return new SVC_Prefetch; }, 6 + 13},
+  };
+  for (const Row &row : rows) {
+    std::unique_ptr<INetMessage> m(row.make());
+    EXPECT_EQ(WriteMessage(*m).nBits, row.bits) << row.name;
+  }
+}
+
+// A binary form of exactly SVC_MENU_MAX_DATA bytes is sent; one more is refused.
+TEST(NetMessagesSvc, MenuDataLimit) {
+  auto treeOfSize = [](int nBytes) {
+    auto *kv = new KeyValues("menu");
+    kv->SetString("msg", "");
+    CUtlBuffer probe;
+    kv->WriteAsBinary(probe);
+    kv->SetString("msg", std::string(nBytes - probe.TellPut(), 'x').c_str());
+    return kv;
+  };
+  for (int nBytes : {SVC_MENU_MAX_DATA, SVC_MENU_MAX_DATA + 1}) {
+    KeyValues *tree = treeOfSize(nBytes);
+    SVC_Menu menu(0, tree);
+    tree->deleteThis();
+    std::vector<uint8> bytes(8192);
+    bf_write out(bytes.data(), int(bytes.size()));
+    const bool bSent = menu.WriteToBuffer(out);
+    EXPECT_EQ(menu.m_iLength, nBytes);
+    EXPECT_EQ(bSent, nBytes <= SVC_MENU_MAX_DATA) << nBytes;
+    EXPECT_EQ(out.GetNumBitsWritten(), bSent ? NETMSG_TYPE_BITS + 32 + nBytes * 8 : 0);
+  }
+  SVC_Menu empty;
+  bf_write out;
+  EXPECT_FALSE(empty.WriteToBuffer(out));
+}
+
+// A print text the receiver's 2048-byte buffer cannot hold is refused at
+// both ends: the writer does not send it, the reader fails on it.
+TEST(NetMessagesSvc, PrintTextLimit) {
+  for (int nChars : {SVC_PRINT_TEXT_SIZE - 1, SVC_PRINT_TEXT_SIZE}) {
+    const std::string text(nChars, 'p');
+    std::vector<uint8> bytes(4096);
+    bf_write out(bytes.data(), int(bytes.size()));
+    SVC_Print sent(text.c_str());
+    EXPECT_EQ(sent.WriteToBuffer(out), nChars < SVC_PRINT_TEXT_SIZE);
+
+    bf_write raw(bytes.data(), int(bytes.size()));
+    raw.WriteString(text.c_str());
+    bf_read in(bytes.data(), raw.GetNumBytesWritten());
+    SVC_Print received;
+    EXPECT_EQ(received.ReadFromBuffer(in), nChars < SVC_PRINT_TEXT_SIZE) << nChars;
+  }
+}
+
+// Hand-made bodies (after the type) that every reader must refuse.
+TEST(NetMessagesSvc, ReadersRefuseOutOfRangeFields) {
+  struct Row {
+    const char *name;
+    std::function<INetMessage *()> make;
+    std::function<void(bf_write &)> body;
+  };
+  const Row rows[] = {
+      {"class count 0", Fresh<SVC_ClassInfo>(), [](bf_write &w) { w.WriteShort(0), w.WriteOneBit(1); }},
+      {"class count -5", Fresh<SVC_ClassInfo>(), [](bf_write &w) { w.WriteShort(-5), w.WriteOneBit(0); }},
+      {"class count larger than the packet", Fresh<SVC_ClassInfo>(),
+       [](bf_write &w) { w.WriteShort(32767), w.WriteOneBit(0), w.WriteLong(0); }},
+      {"negative send-table length", Fresh<SVC_SendTable>(),
+       [](bf_write &w) { w.WriteOneBit(0), w.WriteShort(-1); }},
+      {"negative paint-map length", Fresh<SVC_PaintmapData>(), [](bf_write &w) { w.WriteLong(-8); }},
+      {"paint-map length past the packet", Fresh<SVC_PaintmapData>(),
+       [](bf_write &w) { w.WriteLong(0x7FFFFFFF), w.WriteLong(0); }},
+      {"game event length past the packet", Fresh<SVC_GameEvent>(),
+       [](bf_write &w) { w.WriteUBitLong(33, 11), w.WriteLong(0); }},
+      {"string table with no entries allowed", Fresh<SVC_CreateStringTable>(),
+       [](bf_write &w) { w.WriteString("t"), w.WriteWord(0), w.WriteLong(0), w.WriteLong(0); }},
+      {"more string-table entries than the maximum", Fresh<SVC_CreateStringTable>(),
+       [](bf_write &w) {
+         w.WriteString("t"), w.WriteWord(4), w.WriteUBitLong(5, 3), w.WriteUBitLong(0, 20),
+             w.WriteUBitLong(0, 3);
+       }},
+      {"menu data past the packet", Fresh<SVC_Menu>(),
+       [](bf_write &w) { w.WriteShort(0), w.WriteWord(100); }},
+      {"menu data that is no tree", Fresh<SVC_Menu>(),
+       [](bf_write &w) { w.WriteShort(0), w.WriteWord(4), w.WriteLong(-1); }},
+  };
+  for (const Row &row : rows) {
+    std::vector<uint8> bytes(256);
+    bf_write out(bytes.data(), int(bytes.size()));
+    row.body(out);
+    ASSERT_FALSE(out.IsOverflowed()) << row.name;
+    bytes.resize(out.GetNumBytesWritten());
+    bf_read in(bytes.data(), int(bytes.size()), out.GetNumBitsWritten());
+    std::unique_ptr<INetMessage> m(row.make());
+    EXPECT_FALSE(m->ReadFromBuffer(in)) << row.name;
+    m->ToString();
+  }
+}
+
+// What cannot travel intact is not written at all: a body longer than its
+// length field, a count that sets the framing but does not fit its field,
+// a body whose own writer overflowed.
+TEST(NetMessagesSvc, WritersRefuseWhatCannotTravelIntact) {
+  struct Row {
+    const char *name;
+    std::function<INetMessage *()> make;
+  };
+  auto payload = [](auto *m, int nBits) {
+    PayloadOut(m->m_DataOut, nBits, 0);
+    return m;
+  };
+  const Row rows[] = {
+      {"game event of 2048 bits", [&] { return payload(new SVC_GameEvent, 2048); }},
+      {"entity message of 2048 bits", [&] { return payload(new SVC_EntityMessage, 2048); }},
+      {"user message of 4096 bits", [&] { return payload(new SVC_UserMessage, 4096); }},
+      {"send table of 32768 bits", [&] { return payload(new SVC_SendTable, 32768); }},
+      {"reliable sound of 256 bits",
+       [&] {
+         auto *m = payload(new SVC_Sounds, 256);
+         m->m_bReliableSound = true;
+         return m;
+       }},
+      {"256 unreliable sounds",
+       [&] {
+         auto *m = new SVC_Sounds;
+         m->m_nNumSounds = 256;
+         return m;
+       }},
+      {"256 temporary entities",
+       [&] {
+         auto *m = new SVC_TempEntities;
+         m->m_nNumEntries = 256;
+         return m;
+       }},
+      {"2048 updated entities",
+       [&] {
+         auto *m = new SVC_PacketEntities;
+         m->m_nUpdatedEntries = 2048;
+         return m;
+       }},
+      {"32768 classes",
+       [&] {
+         auto *m = new SVC_ClassInfo;
+         m->m_bCreateOnClient = true;
+         m->m_nNumServerClasses = 32768;
+         return m;
+       }},
+      {"string table without a maximum", [] { return new SVC_CreateStringTable; }},
+      {"string-table entries above the maximum",
+       [] {
+         auto *m = new SVC_CreateStringTable;
+         m->m_nMaxEntries = 8;
+         m->m_nNumEntries = 9;
+         return m;
+       }},
+      {"string-table user data of 4096 bytes",
+       [] {
+         auto *m = new SVC_CreateStringTable;
+         m->m_nMaxEntries = 8;
+         m->m_bUserDataFixedSize = true;
+         m->m_nUserDataSize = 4096;
+         return m;
+       }},
+      {"overflowed body",
+       [] {
+         auto *m = new SVC_VoiceData;
+         static uint8 s_Small[4];
+         m->m_DataOut.StartWriting(s_Small, sizeof(s_Small));
+         m->m_DataOut.WriteLongLong(1);
+         return m;
+       }},
+  };
+  for (const Row &row : rows) {
+    std::unique_ptr<INetMessage> m(row.make());
+    std::vector<uint8> bytes(8192);
+    bf_write out(bytes.data(), int(bytes.size()));
+    EXPECT_FALSE(m->WriteToBuffer(out)) << row.name;
+    EXPECT_EQ(out.GetNumBitsWritten(), 0) << row.name;
+  }
 }
 
 // Names, groups and default reliability of every class; the catalogue
@@ -646,10 +871,10 @@ public:
   std::vector<std::string> m_Calls;
   bool m_bAnswer = true;
 
-#define RECORD(op, type)                                                                                       \
-  bool op(type *) override {                                                                                   \
-    m_Calls.push_back(#op);                                                                                    \
-    return m_bAnswer;                                                                                          \
+#define RECORD(op, type)                                                                                     \
+  bool op(type *) override {                                                                                 \
+    m_Calls.push_back(#op);                                                                                  \
+    return m_bAnswer;                                                                                        \
   }
   RECORD(ProcessTick, NET_Tick)
   RECORD(ProcessStringCmd, NET_StringCmd)
@@ -723,19 +948,32 @@ TEST(NetMessagesSvc, TruncatedMessagesAreRefused) {
 
 bf_read *PayloadOf(INetMessage *m) {
   switch (m->GetType()) {
-  case svc_SendTable: return &static_cast<SVC_SendTable *>(m)->m_DataIn;
-  case svc_CreateStringTable: return &static_cast<SVC_CreateStringTable *>(m)->m_DataIn;
-  case svc_UpdateStringTable: return &static_cast<SVC_UpdateStringTable *>(m)->m_DataIn;
-  case svc_VoiceData: return &static_cast<SVC_VoiceData *>(m)->m_DataIn;
-  case svc_Sounds: return &static_cast<SVC_Sounds *>(m)->m_DataIn;
-  case svc_UserMessage: return &static_cast<SVC_UserMessage *>(m)->m_DataIn;
-  case svc_EntityMessage: return &static_cast<SVC_EntityMessage *>(m)->m_DataIn;
-  case svc_GameEvent: return &static_cast<SVC_GameEvent *>(m)->m_DataIn;
-  case svc_PacketEntities: return &static_cast<SVC_PacketEntities *>(m)->m_DataIn;
-  case svc_TempEntities: return &static_cast<SVC_TempEntities *>(m)->m_DataIn;
-  case svc_GameEventList: return &static_cast<SVC_GameEventList *>(m)->m_DataIn;
-  case svc_PaintmapData: return &static_cast<SVC_PaintmapData *>(m)->m_DataIn;
-  default: return nullptr;
+  case svc_SendTable:
+    return &static_cast<SVC_SendTable *>(m)->m_DataIn;
+  case svc_CreateStringTable:
+    return &static_cast<SVC_CreateStringTable *>(m)->m_DataIn;
+  case svc_UpdateStringTable:
+    return &static_cast<SVC_UpdateStringTable *>(m)->m_DataIn;
+  case svc_VoiceData:
+    return &static_cast<SVC_VoiceData *>(m)->m_DataIn;
+  case svc_Sounds:
+    return &static_cast<SVC_Sounds *>(m)->m_DataIn;
+  case svc_UserMessage:
+    return &static_cast<SVC_UserMessage *>(m)->m_DataIn;
+  case svc_EntityMessage:
+    return &static_cast<SVC_EntityMessage *>(m)->m_DataIn;
+  case svc_GameEvent:
+    return &static_cast<SVC_GameEvent *>(m)->m_DataIn;
+  case svc_PacketEntities:
+    return &static_cast<SVC_PacketEntities *>(m)->m_DataIn;
+  case svc_TempEntities:
+    return &static_cast<SVC_TempEntities *>(m)->m_DataIn;
+  case svc_GameEventList:
+    return &static_cast<SVC_GameEventList *>(m)->m_DataIn;
+  case svc_PaintmapData:
+    return &static_cast<SVC_PaintmapData *>(m)->m_DataIn;
+  default:
+    return nullptr;
   }
 }
 
