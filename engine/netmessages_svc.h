@@ -18,7 +18,6 @@
 #include "mathlib/qangle.h"
 #include "mathlib/vector.h"
 #include "netmessage.h"
-#include "netmessage_standin.h"
 
 class KeyValues;
 
