@@ -22,13 +22,13 @@ void GameEventTransmitter_Init() {
     s_TransmitAddress.SetFromString(pAddress, false); // no name resolution
 }
 
-void GameEventTransmitter_Transmit(IGameEvent *event) {
+void GameEventTransmitter_Transmit(CGameEventManager &manager, IGameEvent *event) {
   if (!event || !s_TransmitAddress.IsValid() || event->IsLocal())
     return;
   unsigned char data[MAX_EVENT_BYTES];
   bf_write buf("GameEventTransmitter", data, sizeof(data));
   buf.WriteString(event->GetName());
-  if (!g_GameEventManager.SerializeEvent(event, &buf)) {
+  if (!manager.SerializeEvent(event, &buf)) {
     DevMsg("GameEventTransmitter: failed to serialize event '%s'.\n", event->GetName());
     return;
   }

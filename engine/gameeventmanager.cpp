@@ -338,7 +338,7 @@ bool CGameEventManager::FireEventIntern(IGameEvent *event, bool bClientSide, boo
   own->m_bFiring = true;
   DeliverToListeners(descriptor, own, bClientSide, bDontBroadcast);
   if (bClientSide || !Q_stricmp(COM_GetModDirectory(), "ferrule2"))
-    GameEventTransmitter_Transmit(own);
+    GameEventTransmitter_Transmit(*this, own);
   own->m_bFiring = false;
 
   FreeEvent(own);

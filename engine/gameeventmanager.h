@@ -182,4 +182,4 @@ IGameEventManager *GameEventManagerOld();
 // The event transmitter: a copy of each qualifying event goes as one UDP
 // packet to the address given by "-transmitevents" at start-up.
 void GameEventTransmitter_Init();
-void GameEventTransmitter_Transmit(IGameEvent *event);
+void GameEventTransmitter_Transmit(CGameEventManager &manager, IGameEvent *event);
