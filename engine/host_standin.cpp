@@ -20,8 +20,6 @@ int s_nDemoNum = -1;
 
 void SV_Init(bool) {}
 void SV_Shutdown() {}
-void SV_GameEventManagerInit() {}
-void SV_GameEventManagerShutdown() {}
 void SV_MasterInit() {}
 void SV_MasterShutdown() {}
 bool SV_MasterRestartIsDue() { return false; }

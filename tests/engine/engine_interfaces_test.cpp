@@ -63,8 +63,6 @@ const char *const kEngineInterfaces[] = {
 const std::set<std::string> kArrivingLater = {
     "EngineTraceServer004",
     "EngineTraceClient004",
-    "GAMEEVENTSMANAGER002",
-    "GAMEEVENTSMANAGER001",
     "IEngineSoundClient003",
     "IEngineSoundServer003",
     "VEngineClient013",
