@@ -203,3 +203,25 @@ TEST_F(NetDiag, DumpKeepsAtMost255RecordsAndStaysQuietWhenNotParanoid) {
 }
 
 } // namespace
+
+#include "net_diag_blackbox.h"
+
+TEST(BlackBoxEntryTest, KeepsItsOwnTextAndTheTimeItWasMade) {
+  struct Case {
+    const char *text;
+    const char *expected;
+  };
+  const Case cases[] = {{"map loaded", "map loaded"}, {"", ""}, {nullptr, ""}};
+  for (const Case &c : cases) {
+    char source[32] = {};
+    if (c.text)
+      strcpy(source, c.text);
+    const double before = Plat_FloatTime();
+    const BlackBoxEntry entry(c.text ? source : nullptr);
+    const double after = Plat_FloatTime();
+    memset(source, 'x', sizeof(source) - 1); // the caller's buffer is not the entry's
+    EXPECT_STREQ(entry.GetText(), c.expected);
+    EXPECT_GE(entry.GetTimeStamp(), before);
+    EXPECT_LE(entry.GetTimeStamp(), after);
+  }
+}
