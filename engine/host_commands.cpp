@@ -59,8 +59,6 @@ ConCommand soundfade("soundfade", Pending, "Fade client volume.", FCVAR_SERVER_C
 ConCommand listmodels("listmodels", Pending, "List loaded models.");
 ConCommand incrementvar("incrementvar", Host_IncrementCVar_f, "Increment specified convar value.", FCVAR_DONTRECORD);
 ConCommand multvar("multvar", Host_MultiplyCVar_f, "Multiply specified convar value.", FCVAR_DONTRECORD);
-ConCommand dumpstringtables("dumpstringtables", Pending, "Print string tables to console.");
-ConCommand stringtabledictionary("stringtabledictionary", Pending, "Create dictionary for current strings.");
 ConCommand startvoicerecord("+voicerecord", Host_VoiceRecordStart_f);
 ConCommand endvoicerecord("-voicerecord", Host_VoiceRecordStop_f);
 ConCommand voicerecord_toggle("voicerecord_toggle", Host_VoiceToggle_f);

@@ -83,8 +83,6 @@ const std::set<std::string> kArrivingLater = {
     "VModelInfoServer002",
     "VModelInfoClient004",
     "INETSUPPORT_001",
-    "VEngineClientStringTable001",
-    "VEngineServerStringTable001",
     "VEngineRandom001",
     "SpatialPartition001",
     "FileLoggingListener001",

@@ -1,0 +1,22 @@
+// The engine's two string table containers as the game libraries reach
+// them: the server library's and the client library's.
+#include "basis1/interface.h"
+#include "networkstringtablecontainer.h"
+
+namespace {
+
+void *CreateServerStringTables() {
+  return static_cast<INetworkStringTableContainer *>(networkStringTableContainerServer);
+}
+void *CreateClientStringTables() {
+  return static_cast<INetworkStringTableContainer *>(networkStringTableContainerClient);
+}
+
+// The containers' console commands live in the engine core; this pulls
+// them into the module.
+const bool s_bCommandsLinked = (NetworkStringTable_LinkCommands(), true);
+
+InterfaceReg s_ServerStringTablesReg(CreateServerStringTables, INTERFACENAME_NETWORKSTRINGTABLESERVER);
+InterfaceReg s_ClientStringTablesReg(CreateClientStringTables, INTERFACENAME_NETWORKSTRINGTABLECLIENT);
+
+} // namespace
