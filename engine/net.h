@@ -26,6 +26,10 @@
 #include "basis1/netadr.h"
 
 #include <cstdarg>
+#include <type_traits>
+
+class CNetStream;
+class INetChannel;
 
 // Socket slots. Every socket, channel and split counter belongs to one.
 enum {
@@ -94,6 +98,12 @@ public:
   // Pieces of this channel waiting in the in-frame send queue.
   virtual void IncrementQueuedPackets() = 0;
   virtual void DecrementQueuedPackets() = 0; // never below 0
+  // The full channel interface, for the status commands and the stream
+  // pump; null for a socket-level stand-in that is no INetChannel.
+  virtual INetChannel *GetNetChannel() { return nullptr; }
+  // The channel's TCP stream, which the listener attaches accepted
+  // connections to; null when the channel has none.
+  virtual CNetStream *GetNetStream() { return nullptr; }
 };
 
 // Start-up and shutdown (the host).
@@ -142,6 +152,16 @@ bool NET_ProcessDatagram(int sock, recvpacket_t *packet);
 void NET_AddNetChannel(INetSocketChannel *chan);
 INetSocketChannel *NET_FindNetChannel(int sock, const netadr_t &adr);
 void NET_CloseNetChannel(INetSocketChannel *chan, bool bDelete);
+// Calls fn(chan, ctx) for every listed channel while holding the channel-list
+// lock, first to last or last to first, until fn returns false. The lock is
+// recursive and the walk is by index, so fn may close the channel it was
+// given.
+void NET_ForEachNetChannel(bool (*fn)(INetSocketChannel *chan, void *ctx), void *ctx, bool bLastToFirst = false);
+template <typename Fn> void NET_ForEachNetChannel(Fn &&fn, bool bLastToFirst = false) {
+  using F = std::remove_reference_t<Fn>;
+  NET_ForEachNetChannel([](INetSocketChannel *chan, void *ctx) { return bool((*static_cast<F *>(ctx))(chan)); },
+                        const_cast<void *>(static_cast<const void *>(&fn)), bLastToFirst);
+}
 
 // Sending. Results: bytes sent, 0 when the socket would block, or the
 // length when the packet was dropped, looped back or ignored.

@@ -4,7 +4,9 @@
 #include "net_local.h"
 
 #include "host_cvars.h"
+#include "net_diag.h"
 #include "net_queuedsender.h"
+#include "net_stream.h"
 #include "net_socketmgr.h"
 
 #include "basis0/icommandline.h"
@@ -97,6 +99,7 @@ void NET_Init(bool bDedicated) {
     g_Net.bXLSP = pCmd->CheckParm("-xlsp") != nullptr;
     g_Net.bXLSPInsecure = pCmd->CheckParm("-xlsp_insecure") != nullptr;
   }
+  NET_InitMessageDump();
 }
 
 void NET_Shutdown() {
@@ -155,8 +158,11 @@ void NET_RunFrame(double flRealtime) {
   ++g_Net.nFrameCount;
   NET_SetTimeStep(flRealtime);
   NET_RunRemoteConsoleFrames();
-  // In multiplayer with "-usetcp" the TCP listeners are serviced here once
-  // the reliable stream exists.
+  if (g_Net.bMultiplayer && !g_Net.bTCPDisabled) {
+    for (int sock = 0; sock < g_Net.sockets.Count(); ++sock)
+      NET_ProcessListen(sock);
+    NET_ProcessPending();
+  }
 }
 
 double NET_GetTime() { return g_Net.flTime; }
@@ -202,4 +208,16 @@ void NET_CloseNetChannel(INetSocketChannel *chan, bool bDelete) {
   NET_ClearQueuedPacketsForChannel(chan);
   if (bDelete)
     delete chan;
+}
+
+void NET_ForEachNetChannel(bool (*fn)(INetSocketChannel *chan, void *ctx), void *ctx, bool bLastToFirst) {
+  AUTO_LOCK(s_NetChannelsLock);
+  const int count = s_NetChannels.Count();
+  for (int n = 0; n < count; ++n) {
+    const int i = bLastToFirst ? count - 1 - n : n;
+    if (i >= s_NetChannels.Count())
+      continue; // fn closed channels behind this one
+    if (!fn(s_NetChannels[i], ctx))
+      return;
+  }
 }

@@ -4,6 +4,7 @@
 #include "net_local.h"
 
 #include "net_socketmgr.h"
+#include "net_stream.h"
 
 #include "basis1/lzss.h"
 #include "basis1/socketcreator.h"
@@ -130,7 +131,7 @@ recvpacket_t *NET_GetPacket(int sock, unsigned char *scratch) {
 }
 
 void NET_ProcessSocket(int sock, IConnectionlessPacketHandler *handler) {
-  // The reliable stream of each channel is serviced here once it exists.
+  NET_ProcessStreams(sock);
   ReceiveBuffer_t *pBuffer = nullptr;
   if (!s_ReceiveBuffers.PopItem(&pBuffer))
     pBuffer = new ReceiveBuffer_t;

@@ -3,6 +3,7 @@
 #include "net_local.h"
 
 #include "net_socketmgr.h"
+#include "net_stream.h"
 
 #include "basis0/icommandline.h"
 #include "basis1/socketcreator.h"
@@ -203,21 +204,9 @@ void NET_CloseAllSockets() {
     NET_CloseSocket(slot.hTCP, i);
     slot = netsocket_t();
   }
-  // Pending reliable-stream connections are closed here once they exist.
+  NET_ClosePendingStreams();
   g_pPlexoSocketMgr->Shutdown();
   g_pPlexoSocketMgr->Init();
-}
-
-void NET_ListenSocket(int sock, bool bListen) {
-  if (sock < 0 || sock >= g_Net.sockets.Count())
-    return;
-  netsocket_t &slot = g_Net.sockets[sock];
-  if (slot.hTCP)
-    NET_CloseSocket(slot.hTCP, sock);
-  if (!g_Net.bMultiplayer || g_Net.bTCPDisabled || !bListen)
-    return;
-  // The reliable stream over TCP is not part of this layer yet; without
-  // "-usetcp" (the default) nothing listens.
 }
 
 bool NET_StringToSockaddr(const char *s, sockaddr *sadr) {
