@@ -273,6 +273,20 @@ private:
   void RemoveHeadDataBlock(int stream);
   bool ReadReliableBlocks(bf_read &buf); // the subchannel block of one datagram
 
+  // Calls the owner with deletion deferred, as during a message; false when
+  // the owner shut the channel down meanwhile (it is deleted then).
+  template <class Fn> bool CallHandler(Fn fn) {
+    if (!m_MessageHandler)
+      return true;
+    m_bProcessingMessages = true;
+    fn(m_MessageHandler);
+    m_bProcessingMessages = false;
+    if (!m_bShouldDelete)
+      return true;
+    delete this;
+    return false;
+  }
+
   void ShutdownInternal(const char *reason, bool bAllowDelete);
   void DeleteRegisteredMessages();
 

@@ -72,8 +72,9 @@ void CNetChan::ProcessPacket(recvpacket_t *packet, bool bHasHeader) {
   }
 
   last_received = float(NET_GetTime());
-  if (m_MessageHandler)
-    m_MessageHandler->PacketStart(m_nInSequenceNr, m_nOutSequenceNrAck);
+  const int nIn = m_nInSequenceNr, nAck = m_nOutSequenceNrAck;
+  if (!CallHandler([&](INetChannelHandler *h) { h->PacketStart(nIn, nAck); }))
+    return;
 
   if (flags & PACKET_FLAG_RELIABLE) {
     if (!ReadReliableBlocks(msg))
@@ -87,8 +88,8 @@ void CNetChan::ProcessPacket(recvpacket_t *packet, bool bHasHeader) {
       return; // the channel may be gone
   }
 
-  if (m_MessageHandler)
-    m_MessageHandler->PacketEnd();
+  if (!CallHandler([](INetChannelHandler *h) { h->PacketEnd(); }))
+    return;
   // A demo recorder records the packet here once it can.
 }
 

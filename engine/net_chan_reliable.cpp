@@ -549,9 +549,7 @@ bool CNetChan::HandleReceivedFile(ReliableBlock &data) {
   fs->Close(hFile);
   if (net_showfragments.GetInt() == 2)
     DevMsg("FileReceived: %s, %i bytes (ID %i)\n", data.filename, data.bytes, data.transferID);
-  if (m_MessageHandler)
-    m_MessageHandler->FileReceived(data.filename, data.transferID, data.isDemo);
-  return true;
+  return CallHandler([&](INetChannelHandler *h) { h->FileReceived(data.filename, data.transferID, data.isDemo); });
 }
 
 // --- Clearing ----------------------------------------------------------------

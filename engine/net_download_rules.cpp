@@ -28,23 +28,12 @@ bool IsRefused(const char *pExt, bool bTransfer) {
   return false;
 }
 
-} // namespace
-
-bool IsValidFileForRequest(const char *pFileName) {
+// The request rule also refuses drive and parent references, and asks for
+// exactly 4 characters where sending allows 3 or 4.
+bool IsAllowedName(const char *pFileName, bool bTransfer) {
   if (!pFileName || !pFileName[0])
     return false;
-  if (strchr(pFileName, ':') || strstr(pFileName, ".."))
-    return false;
-  const char *pExt = Extension(pFileName);
-  if (!pExt)
-    return false;
-  if (!Q_stricmp(pExt, ".layout"))
-    return true;
-  return strlen(pExt) == 4 && !IsRefused(pExt, false);
-}
-
-bool IsValidFileForTransfer(const char *pFileName) {
-  if (!pFileName || !pFileName[0])
+  if (!bTransfer && (strchr(pFileName, ':') || strstr(pFileName, "..")))
     return false;
   const char *pExt = Extension(pFileName);
   if (!pExt)
@@ -52,8 +41,15 @@ bool IsValidFileForTransfer(const char *pFileName) {
   if (!Q_stricmp(pExt, ".layout"))
     return true;
   const size_t len = strlen(pExt);
-  return (len == 3 || len == 4) && !IsRefused(pExt, true);
+  const bool bLengthOK = len == 4 || (bTransfer && len == 3);
+  return bLengthOK && !IsRefused(pExt, bTransfer);
 }
+
+} // namespace
+
+bool IsValidFileForRequest(const char *pFileName) { return IsAllowedName(pFileName, false); }
+
+bool IsValidFileForTransfer(const char *pFileName) { return IsAllowedName(pFileName, true); }
 
 bool DownloadOverwriteAllowed(const char *) {
   // Generated map files of another game folder are the one exception, and

@@ -253,6 +253,20 @@ TEST_F(NetChan, ShutdownInsideAHandlerDeletesAfterProcessReturns) {
   EXPECT_TRUE(serverHandler.Has("closing:kicked"));
 }
 
+TEST_F(NetChan, ShutdownFromPacketStartStopsThePacket) {
+  OpenPair();
+  ASSERT_TRUE(client->RegisterMessage(new TestTextMsg(5, "test_Text", &log)));
+  CNetChan *victim = client;
+  clientHandler.onPacketStart = [&] { victim->Shutdown("early"); };
+  server->SendNetMsg(*std::make_unique<TestTextMsg>(5, "", nullptr, "a"), true);
+  Deliver(client, Send(server));
+  client = nullptr; // deleted
+  EXPECT_TRUE(log.received.empty());
+  EXPECT_EQ(log.destroyed, 1);
+  EXPECT_TRUE(clientHandler.Has("closing:early"));
+  EXPECT_FALSE(clientHandler.Has("packetend"));
+}
+
 TEST_F(NetChan, CreateReusesTheLiveChannelOfAnAddressUnlessForcedNew) {
   OpenPair();
   const netadr_t adr = client->GetRemoteAddress();

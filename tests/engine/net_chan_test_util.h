@@ -69,6 +69,8 @@ public:
   void ConnectionCrashed(const char *reason) override { events.push_back(std::string("crashed:") + reason); }
   void PacketStart(int in, int ack) override {
     events.push_back("packetstart:" + std::to_string(in) + ":" + std::to_string(ack));
+    if (onPacketStart)
+      onPacketStart();
   }
   void PacketEnd() override { events.push_back("packetend"); }
   void FileRequested(const char *f, unsigned int id, bool) override { File("requested", f, id); }
@@ -90,6 +92,7 @@ public:
     return false;
   }
   std::vector<std::string> events;
+  std::function<void()> onPacketStart;
 
 private:
   void File(const char *kind, const char *f, unsigned int id) {
