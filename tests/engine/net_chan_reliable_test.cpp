@@ -240,3 +240,28 @@ TEST_F(NetChanFiles, ReceivedFilesWithBadNamesOrExistingNamesAreNotWritten) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NetChanReliable, CompressedBlocksArriveIntact) {
+  UseMultiplayerFraming();
+  OpenPair();
+  server->SetCompressionMode(true);
+  client->RegisterMessage(new TestTextMsg(5, "test_Text", &log));
+  std::vector<std::string> sent;
+  for (int i = 0; i < 6; ++i) {
+    sent.push_back(std::string(900, char('k' + i)));
+    server->SendNetMsg(*std::make_unique<TestTextMsg>(5, "", nullptr, sent.back()), true);
+  }
+  testing::internal::CaptureStdout();
+  int datagrams = 0;
+  for (; datagrams < 20 && log.received.size() < sent.size(); ++datagrams) {
+    Deliver(client, Send(server));
+    Deliver(server, Send(client));
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(log.received, sent);
+  EXPECT_EQ(datagrams, 1) << "5400 repetitive bytes shrink into one datagram's fragments";
+}
+
+} // namespace
