@@ -76,14 +76,25 @@ bool SphereGridFits(int nTheta, int nPhi) {
   return nTheta >= 1 && nPhi >= 2 && int64(nPhi) * (nTheta + 1) <= kMaxVertices;
 }
 
-void BuildSphereVertices(CMeshBuilder &mesh, const Vector &center, float flRadius, int nTheta, int nPhi,
-                         Color color) {
+// The sphere's vertex grid, then fnCell's indices for every cell (first
+// vertex n, nRow vertices per ring).
+template <typename Fn>
+void DrawSphereGrid(const Vector &center, float flRadius, int nTheta, int nPhi, Color color, IMaterial *pMaterial,
+                    DebugPrimitive_t primitive, Fn fnCell) {
+  if (!SphereGridFits(nTheta, nPhi))
+    return;
+  CMeshBuilder mesh;
   for (int i = 0; i < nPhi; ++i)
     for (int j = 0; j <= nTheta; ++j) {
       Vector normal;
       const Vector offset = SpherePoint(i, j, nTheta, nPhi, flRadius, &normal);
       mesh.AddVertex(center + offset, color, normal, float(j) / float(nTheta), float(i) / float(nPhi - 1));
     }
+  const int nRow = nTheta + 1;
+  for (int i = 0; i < nPhi - 1; ++i)
+    for (int j = 0; j < nTheta; ++j)
+      fnCell(mesh, i * nRow + j, nRow);
+  mesh.Draw(pMaterial, primitive);
 }
 
 } // namespace
@@ -198,34 +209,20 @@ void RenderWireframeSweptBox(const Vector &start, const Vector &end, const QAngl
 void RenderWireframeSphere(const Vector &center, float flRadius, int nTheta, int nPhi, Color color,
                            bool bZBuffer) {
   InitializeStandardMaterials();
-  if (!SphereGridFits(nTheta, nPhi))
-    return;
-  CMeshBuilder mesh;
-  BuildSphereVertices(mesh, center, flRadius, nTheta, nPhi, color);
-  const int nRow = nTheta + 1;
-  for (int i = 0; i < nPhi - 1; ++i)
-    for (int j = 0; j < nTheta; ++j) {
-      const int n = i * nRow + j;
-      mesh.AddIndex(n); // along the ring
-      mesh.AddIndex(n + 1);
-      mesh.AddIndex(n); // to the next ring
-      mesh.AddIndex(n + nRow);
-    }
-  mesh.Draw(WireframeMaterial(bZBuffer), DEBUG_PRIMITIVE_LINES);
+  // Per grid cell: the line along the ring and the line to the next ring.
+  DrawSphereGrid(center, flRadius, nTheta, nPhi, color, WireframeMaterial(bZBuffer), DEBUG_PRIMITIVE_LINES,
+                 [](CMeshBuilder &mesh, int n, int nRow) {
+                   for (int k : {n, n + 1, n, n + nRow})
+                     mesh.AddIndex(k);
+                 });
 }
 
 void RenderSphere(const Vector &center, float flRadius, int nTheta, int nPhi, Color color, IMaterial *pMaterial) {
   InitializeStandardMaterials();
-  if (!SphereGridFits(nTheta, nPhi))
-    return;
-  CMeshBuilder mesh;
-  BuildSphereVertices(mesh, center, flRadius, nTheta, nPhi, color);
-  const int nRow = nTheta + 1;
-  for (int i = 0; i < nPhi - 1; ++i)
-    for (int j = 0; j < nTheta; ++j) {
-      const int n = i * nRow + j;
-      for (int k : {n, n + nRow, n + 1, n + 1, n + nRow, n + nRow + 1})
-        mesh.AddIndex(k);
-    }
-  mesh.Draw(pMaterial, DEBUG_PRIMITIVE_TRIANGLES);
+  // Per grid cell: two triangles.
+  DrawSphereGrid(center, flRadius, nTheta, nPhi, color, pMaterial, DEBUG_PRIMITIVE_TRIANGLES,
+                 [](CMeshBuilder &mesh, int n, int nRow) {
+                   for (int k : {n, n + nRow, n + 1, n + 1, n + nRow, n + nRow + 1})
+                     mesh.AddIndex(k);
+                 });
 }
