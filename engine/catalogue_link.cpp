@@ -26,4 +26,5 @@ void EngineCatalogues_Link() {
   PaintSave_LinkCvars();
   Profiler_LinkCommands();
   ToolsUI_LinkCvars();
+  HostAdmin_LinkCommands();
 }

@@ -8,6 +8,8 @@
 
 void EngineCatalogues_Link();
 
+void HostAdmin_LinkCommands(); // host_admin.h
+
 void SV_LinkCommands();
 void Snd_LinkCommands();
 void SosOperators_Link();

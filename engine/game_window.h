@@ -4,6 +4,7 @@
 #pragma once
 
 #include "igame.h"
+#include "intro_movies.h"
 
 class CGame final : public IGame {
 public:
@@ -14,7 +15,7 @@ public:
   void AdoptWindow(void *hWnd) override;
   bool AttachInput() override;
   void DetachInput() override;
-  void PlayIntroMovies() override {} // no movie decoder: nothing plays
+  void PlayIntroMovies() override { IntroMovies_PlayIntro(); }
   void *MainWindow() override { return m_hWindow; }
   void **MainWindowRef() override { return &m_hWindow; }
   void DesktopInfo(int &width, int &height, int &refreshrate) override;
@@ -24,8 +25,8 @@ public:
   bool IsAppActive() override { return m_bActiveApp; }
   void DispatchInputEvents() override;
   void NotifyScreenSizeChanged(int, int) override {} // no client library to tell
-  void PlayMovieList(const char *, int) override {}
-  void PlayMovie(const char *, int) override {}
+  void PlayMovieList(const char *pList, int nOption) override { IntroMovies_PlayList(pList, nOption); }
+  void PlayMovie(const char *pMovie, int nOption) override { IntroMovies_PlayMovie(pMovie, nOption); }
 
   void SetMainWindow(void *hWnd);
   void SetAppActive(bool bActive);

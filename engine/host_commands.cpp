@@ -41,21 +41,12 @@ ConCommand host_runofftime("host_runofftime", Host_RunOffTime_f,
 
 // Host commands.
 ConCommand light_crosshair("light_crosshair", PendingNoArgs, "Show texture color at crosshair", FCVAR_CHEAT);
-ConCommand status("status", Pending, "Display map and connection status.");
-ConCommand ping("ping", Pending, "Display ping to server.");
-ConCommand version("version", Pending, "Print version info string.");
-ConCommand pause("pause", Pending, "Toggle the server pause state.");
-ConCommand setpause("setpause", Pending, "Set the pause state of the server.");
-ConCommand unpause("unpause", Pending, "Unpause the game.");
-ConCommand kickid("kickid", Pending, "Kick a player by userid or uniqueid, with a message.");
-ConCommand kick("kick", Pending, "Kick a player by name.");
 ConCommand memory("memory", Pending, "Print memory stats.");
 ConCommand startdemos("startdemos", Host_StartDemos_f, "Play demos in demo sequence.");
 ConCommand demos("demos", Pending, "Demo demo file sequence.");
 ConCommand stopdemo("stopdemo", Pending, "Stop playing back a demo.", FCVAR_DONTRECORD);
 ConCommand nextdemo("nextdemo", Pending, "Play next demo in sequence.");
 ConCommand demolist("demolist", Host_DemoList_f, "Print demo sequence list.");
-ConCommand soundfade("soundfade", Pending, "Fade client volume.", FCVAR_SERVER_CAN_EXECUTE);
 ConCommand listmodels("listmodels", Pending, "List loaded models.");
 ConCommand incrementvar("incrementvar", Host_IncrementCVar_f, "Increment specified convar value.", FCVAR_DONTRECORD);
 ConCommand multvar("multvar", Host_MultiplyCVar_f, "Multiply specified convar value.", FCVAR_DONTRECORD);
@@ -71,13 +62,5 @@ ConCommand cache_print_lru("cache_print_lru", Pending,
 ConCommand
     cache_print_summary("cache_print_summary", Pending,
                         "cache_print_summary [section]\nPrint out a summary contents of cache memory.");
-ConCommand
-    ss_connect("ss_connect", Pending,
-               "If connected with available split screen slots, connects a split screen player to this "
-               "machine.",
-               FCVAR_NOCONSOLE);
-ConCommand ss_disconnect("ss_disconnect", Pending,
-                         "Disconnects a split screen player from this machine (optionally the given slot).",
-                         FCVAR_NOCONSOLE);
 
 } // namespace

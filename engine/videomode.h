@@ -38,8 +38,8 @@ public:
   void ScreenshotTGA(const char *pFileName) override;
   void ScreenshotTGARegion(const char *, int, int, int, int, int, int, bool, int) override {}
   void MovieFrame(const MovieInfoRecord &) override {}
-  void ScreenshotJPEG(const char *, int) override {}
-  bool ScreenshotJPEGToBuffer(CUtlBuffer &, int) override { return false; }
+  void ScreenshotJPEG(const char *pFileName, int nQuality) override;
+  bool ScreenshotJPEGToBuffer(CUtlBuffer &buf, int nQuality) override;
   void RestoreDesktopMode() override {}
   void ApplyDisplayMode(int, int, int) override {}
   void ReadFrameBuffer(int x, int y, int w, int h, void *pDest, int nImageFormat) override;

@@ -12,6 +12,9 @@ public:
 
   int m_nSignonState = SIGNONSTATE_NONE;
   int m_nMaxClients = 1; // player slots of the game the client is in
+  int m_nPlayerSlot = 0;  // the local player's slot on the server
+  // The local player may pause the server (single-player and listen games).
+  bool m_bPausePermission = true;
 };
 
 // The client state of split-screen slot 0.
