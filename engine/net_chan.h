@@ -18,7 +18,6 @@
 #pragma once
 
 #include "net.h"
-#include "net_chan_msgrecord.h"
 
 #include "inetchannel.h"
 #include "netmessage.h"
@@ -223,14 +222,12 @@ public:
   int IncrementSplitPacketSequence() override { return ++m_nSplitPacketSequence; }
   void IncrementQueuedPackets() override { ++m_nQueuedPackets; }
   void DecrementQueuedPackets() override;
+  INetChannel *GetNetChannel() override { return this; }
 
   // The split-screen answer: false when the channel is null.
   bool SetActiveChannelChecked(INetChannel *pNetChannel);
   // Stream kinds: 0 reliable, 1 unreliable, 2 voice.
   bf_write &GetStreamBuffer(int stream);
-  // The record of the last received datagram and its messages, for the
-  // message dump.
-  const CNetMessageRecord &GetMessageRecord() const { return m_MessageRecord; }
   bool IsProcessingMessages() const { return m_bProcessingMessages; }
 
   // Processes the messages of a reader against the active channel's
@@ -352,8 +349,6 @@ private:
   int m_nSplitPacketSequence = 1;
   CNetChan *m_pActiveChannel = this;
   std::map<int, CNetChan *> m_SplitPlayers;
-
-  CNetMessageRecord m_MessageRecord;
 };
 
 // Creates a channel, or clears and reuses the live one of that slot and
