@@ -10,6 +10,7 @@
 #include "engine.h"
 #include "enginemgui.h"
 #include "ivideomode.h"
+#include "keys.h"
 #include "sys.h"
 #include "window/window.h"
 
@@ -52,7 +53,10 @@ bool CGame::CreateGameWindow() {
   if (g_pFullFileSystem && pModInfo->LoadFromFile(g_pFullFileSystem, "gameinfo.txt"))
     pGame = pModInfo->GetString("game");
   GameWindowTitle(pGame, title, sizeof(title));
+  if (Q_stristr(pModInfo->GetString("type"), "multiplayer"))
+    ProbeGamePort();
   pModInfo->deleteThis();
+  ListenForForwardedCommands();
 
   // No display: the engine runs without a window, as in text mode.
   if (window::IsHeadless()) {
@@ -80,6 +84,7 @@ void CGame::DestroyGameWindow() {
   }
   window::DestroyGameWindow(m_hWindow);
   m_hWindow = nullptr;
+  m_ForwardedCommands.Close();
 }
 
 void CGame::AdoptWindow(void *hWnd) {
@@ -177,16 +182,38 @@ bool CGame::HandleEvent(const int32_t *pRecord) {
   }
 }
 
+void CGame::DispatchEvent(const int32_t *pRecord) {
+  switch (pRecord[0]) {
+  case window::kEventButtonPressed:
+  case window::kEventButtonReleased:
+  case window::kEventButtonDoubleClicked:
+  case window::kEventButtonCodeTyped:
+  case KEY_EVENT_CODE_RELEASED:
+    Key_Event(pRecord[0], pRecord[2]);
+    return;
+  case window::kEventAnalog:
+    // The UI surface and the client library's analog input take these; with
+    // neither loaded nobody wants the pointer.
+    return;
+  default:
+    // Typed characters are the UI surface's alone; the rest goes through the
+    // event table.
+    HandleEvent(pRecord);
+    return;
+  }
+}
+
 void CGame::DispatchInputEvents() {
   window::InputRecord records[64];
   int n;
   while ((n = window::PollEvents(records, 64)) > 0) {
     for (int i = 0; i < n; ++i) {
-      const int32_t words[5] = {records[i].m_nType, records[i].m_nTick, records[i].m_nData, records[i].m_nData2,
-                                records[i].m_nData3};
-      HandleEvent(words);
+      const int32_t words[5] = {records[i].m_nType, records[i].m_nTick, records[i].m_nData,
+                                records[i].m_nData2, records[i].m_nData3};
+      DispatchEvent(words);
     }
     if (n < 64)
       break;
   }
+  ServeForwardedCommands();
 }

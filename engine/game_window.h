@@ -5,6 +5,11 @@
 
 #include "igame.h"
 #include "intro_movies.h"
+#include "os/os_instance.h"
+
+// The main window's class: a second instance started with -hijack finds the
+// running engine by it.
+constexpr const char *kGameWindowClass = "Morvane001";
 
 class CGame final : public IGame {
 public:
@@ -32,8 +37,18 @@ public:
   void SetAppActive(bool bActive);
   // One input record through the event table; false when no row matches.
   bool HandleEvent(const int32_t *pRecord);
+  // One input record as the frame's input pump hands it on: buttons to the
+  // key bindings, the rest to the event table.
+  void DispatchEvent(const int32_t *pRecord);
+  // Runs the command lines a second instance forwarded (-hijack); nWaitMs
+  // bounds the wait for one when none is pending (0 in the frame).
+  void ServeForwardedCommands(int nWaitMs = 0);
+
+  // Starts receiving forwarded command lines under the window class.
+  void ListenForForwardedCommands(const char *pWindowClass = kGameWindowClass);
 
 private:
+  os::CopyDataReceiver m_ForwardedCommands;
   bool m_bExternalWindow = false;
   void *m_hWindow = nullptr;
   void *m_hInstance = nullptr;
@@ -42,6 +57,10 @@ private:
   bool m_bCanPostActivateEvents = false;
   int m_iDesktopWidth = 0, m_iDesktopHeight = 0, m_iDesktopRefreshRate = 0;
 };
+
+// One datagram from and to the game's port on the loopback address, done when
+// a multiplayer game's window is created. Failures end it quietly.
+void ProbeGamePort();
 
 // The window title from a game folder's description text ("game" key, at
 // most 255 characters); "GRAVANE 2" when it is empty or missing.

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
@@ -120,6 +122,17 @@ bool CopyDataReceiver::Listen(const char *windowClass) {
   return true;
 }
 
+bool CopyDataReceiver::ServePending(Handler handler, void *context, int waitMs) {
+  if (m_Socket < 0)
+    return false;
+  pollfd pending = {m_Socket, POLLIN, 0};
+  int n;
+  do {
+    n = poll(&pending, 1, waitMs < 0 ? 0 : waitMs);
+  } while (n < 0 && errno == EINTR);
+  return n > 0 && ServeOne(handler, context);
+}
+
 bool CopyDataReceiver::ServeOne(Handler handler, void *context) {
   if (m_Socket < 0)
     return false;
@@ -129,6 +142,10 @@ bool CopyDataReceiver::ServeOne(Handler handler, void *context) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0)
     return false;
+  // A sender that stalls mid-message must not hold the receiver's thread.
+  timeval timeout = {kReadTimeoutSeconds, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
   unsigned char header[4];
   bool ok = ReadAll(fd, header, 4);
   uint32_t size =

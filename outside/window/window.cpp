@@ -1,5 +1,6 @@
 // The display layer over SDL2.
 #include "window/window.h"
+#include "window_local.h"
 
 #include <SDL2/SDL.h>
 
@@ -15,6 +16,7 @@ bool s_bVideo = false;
 bool s_bSignalInstalled = false;
 std::atomic<bool> s_bQuitSignalled{false};
 Uint32 s_nStartTicks = 0;
+RecordQueue s_Pending;
 
 void OnTerminate(int) { s_bQuitSignalled.store(true); }
 
@@ -35,26 +37,34 @@ InputRecord Record(int32_t nType, int32_t nData = 0, int32_t nData2 = 0) {
   return {nType, Tick(), nData, nData2, 0};
 }
 
-// One SDL event as at most one record; false when it has no meaning here.
-bool Translate(const SDL_Event &event, InputRecord &out) {
-  if (event.type != SDL_WINDOWEVENT)
-    return false; // SDL_QUIT follows the close event, handled there
-  switch (event.window.event) {
+// One SDL window event as its records. SDL_QUIT follows the close event,
+// handled there; events with no meaning here give nothing.
+void TranslateWindowEvent(const SDL_WindowEvent &event, RecordQueue &out) {
+  switch (event.event) {
   case SDL_WINDOWEVENT_MOVED:
-    out = Record(kEventWindowMove, event.window.data1, event.window.data2);
-    return true;
+    out.Push(Record(kEventWindowMove, event.data1, event.data2));
+    break;
   case SDL_WINDOWEVENT_FOCUS_GAINED:
-    out = Record(kEventActivate, 1);
-    return true;
+    out.Push(Record(kEventActivate, 1));
+    break;
   case SDL_WINDOWEVENT_FOCUS_LOST:
-    out = Record(kEventActivate, 0);
-    return true;
+    // The releases of the keys held come no more once the focus is gone.
+    ReleaseHeldButtons(Tick(), out);
+    out.Push(Record(kEventActivate, 0));
+    break;
   case SDL_WINDOWEVENT_CLOSE:
-    out = Record(kEventCloseRequest, (SDL_GetModState() & KMOD_ALT) ? 1 : 0);
-    return true;
+    out.Push(Record(kEventCloseRequest, (SDL_GetModState() & KMOD_ALT) ? 1 : 0));
+    break;
   default:
-    return false;
+    break;
   }
+}
+
+void Translate(const SDL_Event &event, RecordQueue &out) {
+  if (event.type == SDL_WINDOWEVENT)
+    TranslateWindowEvent(event.window, out);
+  else
+    TranslateInput(event, Tick(), out);
 }
 
 } // namespace
@@ -78,6 +88,8 @@ void Shutdown() {
     return;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   s_bVideo = false;
+  s_Pending.Clear();
+  ResetInputState();
 }
 
 bool IsHeadless() { return !s_bVideo; }
@@ -86,8 +98,8 @@ Handle CreateGameWindow(const char *pTitleUtf8, int nWidth, int nHeight, bool bB
   if (!s_bVideo || nWidth <= 0 || nHeight <= 0)
     return nullptr;
   Uint32 flags = SDL_WINDOW_SHOWN | (bBordered ? 0 : SDL_WINDOW_BORDERLESS);
-  return SDL_CreateWindow(pTitleUtf8 ? pTitleUtf8 : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, nWidth,
-                          nHeight, flags);
+  return SDL_CreateWindow(pTitleUtf8 ? pTitleUtf8 : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                          nWidth, nHeight, flags);
 }
 
 void DestroyGameWindow(Handle hWindow) {
@@ -158,10 +170,17 @@ int PollEvents(InputRecord *pOut, int nMax) {
     pOut[n++] = Record(kEventQuit);
   if (!s_bVideo)
     return n;
+  // One SDL event at a time, so the records of one that do not fit wait in
+  // the queue and nothing is left in SDL's queue half given.
   SDL_Event event;
-  while (n < nMax && SDL_PollEvent(&event)) {
-    if (Translate(event, pOut[n]))
+  while (n < nMax) {
+    if (s_Pending.Pop(pOut[n])) {
       ++n;
+      continue;
+    }
+    if (!SDL_PollEvent(&event))
+      break;
+    Translate(event, s_Pending);
   }
   return n;
 }

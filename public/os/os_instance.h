@@ -46,10 +46,15 @@ public:
   // Waits for one sender, hands its message to the handler and answers.
   // False when no message could be read (the sender is answered 0).
   bool ServeOne(Handler handler, void *context);
+  // ServeOne for a sender already waiting, or one that comes within waitMs;
+  // false at once when none does. The main loop polls with 0.
+  bool ServePending(Handler handler, void *context, int waitMs);
   void Close();
 
   // Messages longer than this are refused.
   static constexpr uint32_t kMaxMessage = 1u << 20;
+  // A sender's message must arrive within this, once connected.
+  static constexpr int kReadTimeoutSeconds = 2;
 
 private:
   int m_Socket = -1;

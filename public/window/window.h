@@ -18,12 +18,27 @@ struct InputRecord {
   int32_t m_nData3;
 };
 
-// Record types this layer produces.
+// Record types this layer produces. Button records carry the button code
+// (inputhub/buttoncode.h) in data.
 enum : int32_t {
-  kEventQuit = 100,        // SIGTERM: end the run in order
-  kEventWindowMove = 2000, // data x, data2 y
-  kEventActivate = 2001,   // data 1 activated, 0 deactivated
-  kEventCloseRequest = 2002, // the close button or Alt+F4; data 1 when Alt was held
+  kEventButtonPressed = 0,
+  kEventButtonReleased = 1,
+  kEventButtonDoubleClicked = 2,
+  kEventAnalog = 3,            // data analog code, data2 value, data3 change
+  kEventCharTyped = 4,         // data a Unicode code point of typed text
+  kEventQuit = 100,            // SIGTERM: end the run in order
+  kEventButtonCodeTyped = 202, // a key's press and each of its repeats
+  kEventWindowMove = 2000,     // data x, data2 y
+  kEventActivate = 2001,       // data 1 activated, 0 deactivated
+  kEventCloseRequest = 2002,   // the close button or Alt+F4; data 1 when Alt was held
+};
+
+// Analog codes of kEventAnalog records: the pointer's position in the
+// window's client area and the wheel's running total.
+enum : int32_t {
+  kAnalogMouseX = 0,
+  kAnalogMouseY = 1,
+  kAnalogMouseWheel = 2,
 };
 
 struct DisplayMode {
@@ -60,6 +75,8 @@ bool DisplayModeAt(int nIndex, DisplayMode &mode);
 int32_t Tick();
 // Moves pending window-system events into records; at most nMax, returns the
 // number written. Events that do not fit stay queued for the next call.
+// Buttons are released when the window loses the focus: a key held while
+// switching away must not stay down for the engine.
 int PollEvents(InputRecord *pOut, int nMax);
 
 } // namespace window
