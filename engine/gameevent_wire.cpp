@@ -165,6 +165,12 @@ int CGameEventManager::WriteEventList(bf_write &buf) {
     // Unnumbered descriptors cannot be sent either, so they are not listed.
     if (descriptor->local || descriptor->eventid < 0 || descriptor->eventid >= MAX_EVENT_NUMBER)
       continue;
+    // A 512th entry would wrap the message's count to 0 and lose the list.
+    if (nWritten == MAX_EVENT_LIST_COUNT) {
+      Warning("CGameEventManager: event list holds at most %i events, '%s' is not sent to clients.\n",
+              MAX_EVENT_LIST_COUNT, m_EventMap.GetElementName(descriptor->elementIndex));
+      continue;
+    }
     buf.WriteUBitLong(uint32(descriptor->eventid), MAX_EVENT_BITS);
     buf.WriteString(m_EventMap.GetElementName(descriptor->elementIndex));
     for (KeyValues *key = descriptor->keys->GetFirstSubKey(); key; key = key->GetNextKey()) {

@@ -31,6 +31,10 @@ enum GameEventKeyType_t {
 };
 constexpr int GAMEEVENT_TYPE_BITS = 3;
 
+// The descriptor-list message counts its descriptors in 9 bits, so one list
+// carries at most 511 of the 512 a manager may hold.
+constexpr int MAX_EVENT_LIST_COUNT = (1 << 9) - 1;
+
 // The 512-bit listen mask as 16 words, word 0 first; bit n is event number n.
 constexpr int GAMEEVENT_MASK_WORDS = MAX_EVENT_NUMBER / 32;
 using GameEventMask_t = uint32[GAMEEVENT_MASK_WORDS];

@@ -317,9 +317,3 @@ class SVC_PaintmapData : public CNetMessage {
   bf_read m_DataIn;
   bf_write m_DataOut;
 };
-
-// One object of every server-to-client message type built here (all but the
-// key-values command), in the order a client connection registers them, each
-// bound to pHandler. The caller owns the objects (a channel does once they
-// are registered).
-void SVC_CreateAllMessages(IServerMessageHandler *pHandler, CUtlVector<INetMessage *> &messages);

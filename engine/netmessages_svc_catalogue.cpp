@@ -1,6 +1,10 @@
+#include "netmessages_catalogue.h"
+
+#include "netmessages_cmdkeyvalues.h"
 #include "netmessages_svc.h"
 
 void SVC_CreateAllMessages(IServerMessageHandler *pHandler, CUtlVector<INetMessage *> &messages) {
+  NetMsg_CreateControlMessages(pHandler, messages);
   auto add = [&](auto *pMessage) {
     pMessage->m_pMessageHandler = pHandler;
     messages.AddToTail(pMessage);
@@ -29,5 +33,6 @@ void SVC_CreateAllMessages(IServerMessageHandler *pHandler, CUtlVector<INetMessa
   add(new SVC_GameEventList);
   add(new SVC_GetCvarValue);
   add(new SVC_SplitScreen);
+  add(new SVC_CmdKeyValues);
   add(new SVC_PaintmapData);
 }

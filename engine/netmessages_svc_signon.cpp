@@ -282,8 +282,12 @@ const char *SVC_VoiceInit::ToString() const {
 // ---------------------------------------------------------------- GameEventList
 
 bool SVC_GameEventList::WriteToBuffer(bf_write &buffer) {
-  if (m_nNumEvents < 0 || m_nNumEvents > MaxUnsigned(kEventCountBits) ||
-      !PayloadFits(m_DataOut, MaxUnsigned(kEventListLengthBits)))
+  if (m_nNumEvents < 0 || m_nNumEvents > MaxUnsigned(kEventCountBits)) {
+    Warning("SVC_GameEventList: %i events do not fit the count field (at most %i).\n", m_nNumEvents,
+            MaxUnsigned(kEventCountBits));
+    return false;
+  }
+  if (!PayloadFits(m_DataOut, MaxUnsigned(kEventListLengthBits)))
     return false;
   m_nLength = m_DataOut.GetNumBitsWritten();
   buffer.WriteUBitLong(GetType(), NETMSG_TYPE_BITS);

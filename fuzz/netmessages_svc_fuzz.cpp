@@ -6,6 +6,7 @@
 // Input: a byte choosing the message, then the body after the type number.
 #include "basis1/keyvalues.h"
 #include "fuzz_support.h"
+#include "netmessages_catalogue.h"
 #include "netmessages_svc.h"
 
 #include <memory>
@@ -38,7 +39,15 @@ bf_read *PayloadOf(INetMessage *m, int *pLength) {
 
 struct Catalogue {
   CUtlVector<INetMessage *> messages;
-  Catalogue() { SVC_CreateAllMessages(nullptr, messages); }
+  // The client's catalogue without its leading control messages, so that the
+  // selector byte keeps naming the same server-to-client message.
+  Catalogue() {
+    SVC_CreateAllMessages(nullptr, messages);
+    while (messages.Count() && messages[0]->GetType() < svc_ServerInfo) {
+      delete messages[0];
+      messages.Remove(0);
+    }
+  }
   ~Catalogue() {
     for (INetMessage *m : messages)
       delete m;

@@ -1,5 +1,6 @@
 // Server-to-client messages: every class round-trips through a bit stream,
 // reaches its handler operation, and survives truncated and random input.
+#include "netmessages_catalogue.h"
 #include "netmessages_svc.h"
 
 #include "basis1/keyvalues.h"
@@ -814,7 +815,8 @@ TEST(NetMessagesSvc, WritersRefuseWhatCannotTravelIntact) {
 }
 
 // Names, groups and default reliability of every class; the catalogue
-// holds each type once, in the order a client connection registers them.
+// holds each type once, in the order a client connection registers them:
+// the control messages first.
 TEST(NetMessagesSvc, CatalogueTypesNamesGroupsAndReliability) {
   struct Row {
     int type;
@@ -823,6 +825,11 @@ TEST(NetMessagesSvc, CatalogueTypesNamesGroupsAndReliability) {
     bool reliable;
   };
   const Row rows[] = {
+      {net_Tick, "net_Tick", NET_GROUP_GENERIC, false},
+      {net_StringCmd, "net_StringCmd", NET_GROUP_STRINGCMD, true},
+      {net_SetConVar, "net_SetConVar", NET_GROUP_STRINGCMD, true},
+      {net_SignonState, "net_SignonState", NET_GROUP_SIGNON, true},
+      {net_SplitScreenUser, "net_SplitScreenUser", NET_GROUP_GENERIC, true},
       {svc_Print, "svc_Print", NET_GROUP_GENERIC, false},
       {svc_ServerInfo, "svc_ServerInfo", NET_GROUP_SIGNON, true},
       {svc_SendTable, "svc_SendTable", NET_GROUP_SIGNON, true},
@@ -847,6 +854,7 @@ TEST(NetMessagesSvc, CatalogueTypesNamesGroupsAndReliability) {
       {svc_GameEventList, "svc_GameEventList", NET_GROUP_GENERIC, true},
       {svc_GetCvarValue, "svc_GetCvarValue", NET_GROUP_GENERIC, true},
       {svc_SplitScreen, "svc_SplitScreen", NET_GROUP_GENERIC, true},
+      {svc_CmdKeyValues, "svc_CmdKeyValues", NET_GROUP_GENERIC, true},
       {svc_PaintmapData, "svc_PaintmapData", NET_GROUP_PAINTMAP, true},
   };
   CUtlVector<INetMessage *> messages;
@@ -989,6 +997,8 @@ TEST(NetMessagesSvc, RandomBytesNeverBreakAReader) {
       b = uint8(rng());
     const int nBits = bytes.empty() ? 0 : int(bytes.size() * 8 - rng() % 8);
     for (INetMessage *m : messages) {
+      if (m->GetType() < svc_ServerInfo)
+        continue; // the control messages have their own tests
       bf_read in(bytes.data(), int(bytes.size()), nBits);
       if (m->ReadFromBuffer(in)) {
         EXPECT_GE(in.GetNumBitsLeft(), 0) << m->GetName();
