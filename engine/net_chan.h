@@ -18,7 +18,6 @@
 #pragma once
 
 #include "net.h"
-#include "net_chan_msgrecord.h"
 #include "net_stream.h"
 
 #include "inetchannel.h"
@@ -231,9 +230,6 @@ public:
   bool SetActiveChannelChecked(INetChannel *pNetChannel);
   // Stream kinds: 0 reliable, 1 unreliable, 2 voice.
   bf_write &GetStreamBuffer(int stream);
-  // The record of the last received datagram and its messages, for the
-  // message dump.
-  const CNetMessageRecord &GetMessageRecord() const { return m_MessageRecord; }
   bool IsProcessingMessages() const { return m_bProcessingMessages; }
 
   // Processes the messages of a reader against the active channel's
@@ -355,8 +351,6 @@ private:
   int m_nSplitPacketSequence = 1;
   CNetChan *m_pActiveChannel = this;
   std::map<int, CNetChan *> m_SplitPlayers;
-
-  CNetMessageRecord m_MessageRecord;
 };
 
 // Creates a channel, or clears and reuses the live one of that slot and

@@ -3,6 +3,7 @@
 // completed reliable block to the registered message objects.
 #include "net_chan.h"
 
+#include "net_diag.h"
 #include "net_download_rules.h"
 #include "net_local.h"
 #include "net_socketmgr.h"
@@ -51,7 +52,7 @@ void CNetChan::ProcessPacket(recvpacket_t *packet, bool bHasHeader) {
   if (m_remote_address.IsValid() && !packet->from.CompareAdr(m_remote_address))
     return;
 
-  m_MessageRecord.StartPacket(packet->data, packet->size);
+  NET_DumpBeginPacket(packet->data, packet->size);
   FlowUpdate(FLOW_INCOMING, packet->wiresize + UDP_HEADER_SIZE);
 
   int flags = 0;
@@ -59,7 +60,7 @@ void CNetChan::ProcessPacket(recvpacket_t *packet, bool bHasHeader) {
     flags = ProcessPacketHeader(msg, packet->wiresize);
     if (flags == -1)
       return;
-    m_MessageRecord.SetHeader(msg.GetNumBitsRead(), flags);
+    NET_DumpHeader(msg.GetNumBitsRead(), packet->size * 8, flags);
   }
 
   if (ShouldTrace(3)) {
@@ -146,15 +147,15 @@ int CNetChan::ProcessPacketHeader(bf_read &message, int nWireSize) {
 }
 
 bool CNetChan::ProcessControlMessage(int cmd, bf_read &buf) {
-  const int startbit = buf.GetNumBitsRead() - NETMSG_TYPE_BITS;
+  const int startbit = buf.GetNumBitsRead();
   if (cmd == net_NOP) {
-    m_MessageRecord.ControlMessage(cmd, kControlNames[cmd], "", startbit);
+    NET_DumpControlMessage(cmd, kControlNames[cmd], "", startbit);
     return true;
   }
   if (cmd == net_Disconnect) {
     char reason[NET_CONTROL_TEXT_SIZE];
     buf.ReadString(reason, int(sizeof(reason)));
-    m_MessageRecord.ControlMessage(cmd, kControlNames[cmd], reason, startbit);
+    NET_DumpControlMessage(cmd, kControlNames[cmd], reason, startbit);
     if (m_MessageHandler)
       m_MessageHandler->ConnectionClosing(reason);
     return false;
@@ -165,7 +166,7 @@ bool CNetChan::ProcessControlMessage(int cmd, bf_read &buf) {
   buf.ReadString(filename, int(sizeof(filename)));
   const bool isDemo = buf.ReadOneBit() != 0;
   const bool isRequest = buf.ReadOneBit() != 0;
-  m_MessageRecord.ControlMessage(cmd, kControlNames[cmd], filename, startbit);
+  NET_DumpControlMessage(cmd, kControlNames[cmd], filename, startbit);
   if (buf.IsOverflowed())
     return true; // the loop reports the overflow; the handler hears nothing of a cut message
   if (!m_MessageHandler)
@@ -198,7 +199,7 @@ bool CNetChan::ProcessMessages(bf_read &buf) {
       // A demo recorder records the messages read here once it can.
       if (net_dumptest.GetInt() > 0) {
         net_dumptest.SetValue(0);
-        NET_DumpChannelMessages(this, "requested from console");
+        NET_PrintMessageDump("requested from console", this);
       }
       return true;
     }
@@ -220,19 +221,19 @@ bool CNetChan::ProcessMessages(bf_read &buf) {
     INetMessage *netmsg = m_pActiveChannel ? m_pActiveChannel->FindMessage(cmd) : nullptr;
     if (!netmsg) {
       ConMsg("Netchannel: unknown net message (%i) from %s.\n", cmd, m_remote_address.ToString());
-      NET_DumpChannelMessages(this, "unknown message");
+      NET_PrintMessageDump("unknown message", this);
       return false;
     }
 
     const int nStartBit = buf.GetNumBitsRead();
-    const int nRecord = m_MessageRecord.BeginMessage(netmsg, nStartBit - NETMSG_TYPE_BITS);
+    NET_DumpBeginMessage(netmsg, nStartBit);
     if (!netmsg->ReadFromBuffer(buf)) {
       ConMsg("Netchannel: failed reading message %s from %s.\n", netmsg->GetName(), m_remote_address.ToString());
-      NET_DumpChannelMessages(this, "failed reading message");
+      NET_PrintMessageDump("failed reading message", this);
       return false;
     }
     UpdateMessageStats(netmsg->GetGroup(), buf.GetNumBitsRead() - nStartBit);
-    m_MessageRecord.EndMessage(nRecord, buf.GetNumBitsRead());
+    NET_DumpEndMessage(netmsg, buf.GetNumBitsRead());
 
     if (SwitchNames(showmsg, netmsg->GetName()))
       ConMsg("Msg from %s: %s\n", m_remote_address.ToString(), netmsg->ToString());
@@ -253,7 +254,7 @@ bool CNetChan::ProcessMessages(bf_read &buf) {
       return false;
     if (!bRet) {
       DevMsg("Netchannel: failed processing message %s.\n", netmsg->GetName());
-      NET_DumpChannelMessages(this, "failed processing");
+      NET_PrintMessageDump("failed processing", this);
       return false;
     }
     if (IsOverflowed())

@@ -1,8 +1,7 @@
 // The status commands and the message dump of a failing datagram.
 #include "net_diag_test_channel.h"
 
-#include "basis1/ccommand.h"
-#include "net_diag.h"
+#include "net_diag_test_util.h"
 #include "netmessage.h"
 
 #include <string>
@@ -45,23 +44,6 @@ protected:
     return chan;
   }
 
-  static std::string Run(const char *pLine) {
-    CCommand args;
-    EXPECT_TRUE(args.Tokenize(pLine));
-    ConCommand *pCommand = g_pCVar->FindCommand(args[0]);
-    EXPECT_NE(pCommand, nullptr) << args[0];
-    testing::internal::CaptureStdout();
-    if (pCommand)
-      pCommand->Dispatch(args);
-    return testing::internal::GetCapturedStdout();
-  }
-
-  static std::string HexDump(const char *pLabel, const Bytes &bytes) {
-    testing::internal::CaptureStdout();
-    NET_HexDump(pLabel, bytes.data(), int(bytes.size()));
-    return testing::internal::GetCapturedStdout();
-  }
-
   std::vector<FakeNetChannel *> m_Channels;
 };
 
@@ -70,8 +52,8 @@ std::string StatusHead(const char *pConfig) {
 }
 
 TEST_F(NetDiag, StatusWithoutChannelsShowsConfigurationAndPortsOnly) {
-  EXPECT_EQ(Run("net_status"), StatusHead("- Config: Singleplayer, listen, 0 connections\n"
-                                          "- Ports: cl0 0, sv1 0, gtv2 0, 3 total.\n"));
+  EXPECT_EQ(RunNetCommand("net_status"), StatusHead("- Config: Singleplayer, listen, 0 connections\n"
+                                                    "- Ports: cl0 0, sv1 0, gtv2 0, 3 total.\n"));
 }
 
 TEST_F(NetDiag, StatusAveragesAndSumsOverChannels) {
@@ -81,18 +63,18 @@ TEST_F(NetDiag, StatusAveragesAndSumsOverChannels) {
   a->m_Flow[FLOW_INCOMING] = {0.3f, 3.0f, 0, 1024.0f, 30.0f, 0};
   b->m_Flow[FLOW_OUTGOING] = {0.2f, 2.0f, 0, 4096.0f, 40.0f, 0};
   b->m_Flow[FLOW_INCOMING] = {0.5f, 5.0f, 0, 3072.0f, 50.0f, 0};
-  EXPECT_EQ(Run("net_status"), StatusHead("- Config: Singleplayer, listen, 2 connections\n"
-                                          "- Ports: cl0 0, sv1 0, gtv2 0, 3 total.\n"
-                                          "- Latency: avg out 0.15s, in 0.40s\n"
-                                          "- Loss:    avg out 1.5, in 4.0\n"
-                                          "- Packets: net total out  60.0/s, in 80.0/s\n"
-                                          "           per client out 30.0/s, in 40.0/s\n"
-                                          "- Data:    net total out  6.0, in 4.0 kB/s\n"
-                                          "           per client out 3.0, in 2.0 kB/s\n"));
+  EXPECT_EQ(RunNetCommand("net_status"), StatusHead("- Config: Singleplayer, listen, 2 connections\n"
+                                                    "- Ports: cl0 0, sv1 0, gtv2 0, 3 total.\n"
+                                                    "- Latency: avg out 0.15s, in 0.40s\n"
+                                                    "- Loss:    avg out 1.5, in 4.0\n"
+                                                    "- Packets: net total out  60.0/s, in 80.0/s\n"
+                                                    "           per client out 30.0/s, in 40.0/s\n"
+                                                    "- Data:    net total out  6.0, in 4.0 kB/s\n"
+                                                    "           per client out 3.0, in 2.0 kB/s\n"));
 }
 
 TEST_F(NetDiag, ChannelsPrintsEveryChannelInOrder) {
-  EXPECT_EQ(Run("net_channels"), "No active net channels.\n");
+  EXPECT_EQ(RunNetCommand("net_channels"), "No active net channels.\n");
 
   FakeNetChannel *a = AddChannel("first", 27005);
   a->m_flConnected = 65.9f;
@@ -101,24 +83,24 @@ TEST_F(NetDiag, ChannelsPrintsEveryChannelInOrder) {
   a->m_Flow[FLOW_INCOMING] = {0.75f, 0.25f, 0.5f, 1024.0f, 30.0f, 1048576 / 2};
   FakeNetChannel *b = AddChannel("second", 27006);
   b->m_flConnected = 3725.0f;
-  EXPECT_EQ(Run("net_channels"), "NetChannel 'first':\n"
-                                 "- remote IP: 127.0.0.1:27005\n"
-                                 "- online: 01:05\n"
-                                 "- reliable: pending data\n"
-                                 "- latency: 0.2, loss 0.25\n"
-                                 "- packets: in 30.0/s, out 20.0/s\n"
-                                 "- choke: in 0.50, out 0.12\n"
-                                 "- flow: in 1.0, out 2.0 kB/s\n"
-                                 "- total: in 0.5, out 3.0 MB\n\n"
-                                 "NetChannel 'second':\n"
-                                 "- remote IP: 127.0.0.1:27006\n"
-                                 "- online:  1:02:05\n"
-                                 "- reliable: available\n"
-                                 "- latency: 0.0, loss 0.00\n"
-                                 "- packets: in 0.0/s, out 0.0/s\n"
-                                 "- choke: in 0.00, out 0.00\n"
-                                 "- flow: in 0.0, out 0.0 kB/s\n"
-                                 "- total: in 0.0, out 0.0 MB\n\n");
+  EXPECT_EQ(RunNetCommand("net_channels"), "NetChannel 'first':\n"
+                                           "- remote IP: 127.0.0.1:27005\n"
+                                           "- online: 01:05\n"
+                                           "- reliable: pending data\n"
+                                           "- latency: 0.2, loss 0.25\n"
+                                           "- packets: in 30.0/s, out 20.0/s\n"
+                                           "- choke: in 0.50, out 0.12\n"
+                                           "- flow: in 1.0, out 2.0 kB/s\n"
+                                           "- total: in 0.5, out 3.0 MB\n\n"
+                                           "NetChannel 'second':\n"
+                                           "- remote IP: 127.0.0.1:27006\n"
+                                           "- online:  1:02:05\n"
+                                           "- reliable: available\n"
+                                           "- latency: 0.0, loss 0.00\n"
+                                           "- packets: in 0.0/s, out 0.0/s\n"
+                                           "- choke: in 0.00, out 0.00\n"
+                                           "- flow: in 0.0, out 0.0 kB/s\n"
+                                           "- total: in 0.0, out 0.0 MB\n\n");
 }
 
 TEST_F(NetDiag, HexDumpLines) {
@@ -136,7 +118,7 @@ TEST_F(NetDiag, HexDumpLines) {
        "L  >>  .                        0a \n"},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(HexDump("L", c.bytes), c.expected);
+    EXPECT_EQ(NetHexDumpText("L", c.bytes), c.expected);
 }
 
 TEST_F(NetDiag, DumpShowsFinishedAndUnfinishedRecordsAndTheWholePacket) {
@@ -173,7 +155,7 @@ TEST_F(NetDiag, DumpShowsFinishedAndUnfinishedRecordsAndTheWholePacket) {
         "net_StringCmd: type( 5 ) group ( 12 ) size ( ",
         "startbit 150 end bit -1\n   \nRAW(net_StringCmd) start\n", "RAW(net_Tick) end\n"})
     EXPECT_NE(out.find(pPiece), std::string::npos) << pPiece << "\nin:\n" << out;
-  const std::string raw = "Raw\n" + HexDump("PKT", packet);
+  const std::string raw = "Raw\n" + NetHexDumpText("PKT", packet);
   ASSERT_GE(out.size(), raw.size());
   EXPECT_EQ(out.substr(out.size() - raw.size()), raw);
 }
