@@ -34,6 +34,8 @@ CNetChan::CNetChan() {
 }
 
 CNetChan::~CNetChan() {
+  if (m_pAliveWhileStreaming)
+    *m_pAliveWhileStreaming = false;
   // Already shut down (the usual way here) makes this a no-op; a live
   // channel is shut down without deleting itself a second time.
   ShutdownInternal("NetChannel removed.", false);
@@ -43,7 +45,7 @@ CNetChan::~CNetChan() {
 void CNetChan::Setup(int sock, const netadr_t *adr, const char *name, INetChannelHandler *handler) {
   Assert(name && handler);
   m_Socket = sock;
-  ResetStreaming(); // a TCP stream socket the channel still held
+  m_Stream.CloseSocket(); // a TCP stream the channel still held
 
   if (adr) {
     m_remote_address = *adr;
@@ -71,9 +73,8 @@ void CNetChan::Setup(int sock, const netadr_t *adr, const char *name, INetChanne
   m_nInReliableState = 0;
   m_nChokedPackets = 0;
   m_fClearTime = 0.0;
-  m_ChallengeNr = 0;
-  m_StreamSocket = 0;
-  m_StreamActive = false;
+  m_Stream.SetChallengeNr(0);
+  m_Stream.ResetStreaming();
   m_PacketDrop = 0;
   for (ReliableBlock &data : m_ReceiveList)
     data = ReliableBlock();
@@ -99,7 +100,7 @@ void CNetChan::ShutdownInternal(const char *reason, bool bAllowDelete) {
     m_StreamUnreliable.WriteString(reason);
     Transmit();
   }
-  ResetStreaming();
+  m_Stream.CloseSocket();
 
   m_Socket = -1;
   m_remote_address.Clear();
@@ -151,24 +152,13 @@ INetMessage *CNetChan::FindMessage(int type) {
   return nullptr;
 }
 
-// The TCP stream is not built: a channel never streams, which is what a
-// single-player game answers. The stream-state members stay for it.
 bool CNetChan::StartStreaming(unsigned int challengeNr) {
-  m_ChallengeNr = challengeNr;
-  return true;
+  return m_Stream.StartStreaming(m_Socket, m_remote_address, challengeNr);
 }
 
-void CNetChan::ResetStreaming() {
-  m_SteamType = 0;
-  m_StreamLength = 0;
-  m_StreamReceived = 0;
-  m_StreamSeqNr = 0;
-  m_SteamFile[0] = 0;
-  m_StreamActive = false;
-  m_StreamSocket = 0;
-}
+void CNetChan::ResetStreaming() { m_Stream.ResetStreaming(); }
 
-bool CNetChan::ProcessStream() { return true; }
+bool CNetChan::ProcessStream() { return m_Stream.ProcessStream(); }
 
 // The demo player is not built; nothing yields packets yet.
 void CNetChan::ProcessPlayback() {}

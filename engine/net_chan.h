@@ -18,6 +18,7 @@
 #pragma once
 
 #include "net.h"
+#include "net_stream.h"
 
 #include "inetchannel.h"
 #include "netmessage.h"
@@ -67,7 +68,7 @@ struct ReliableBlock {
   uint32_t transferID = 0;
   bool compressed = false;
   int uncompressedSize = 0;
-  bool asTCP = false; // the reliable stream would send it; never set without one
+  bool asTCP = false; // goes whole over the channel's TCP stream
   bool isDemo = false;
   int numFragments = 0;
   int ackedFragments = 0;   // confirmed by the peer, or received
@@ -133,7 +134,7 @@ struct netflow_t {
 
 class Color;
 
-class CNetChan final : public INetChannel, public INetSocketChannel {
+class CNetChan final : public INetChannel, public INetSocketChannel, private INetStreamHandler {
 public:
   CNetChan();
   ~CNetChan() override;
@@ -176,7 +177,7 @@ public:
   void ResetStreaming() override;
   void SetTimeout(float seconds, bool bForceExact = false) override;
   void SetDemoRecorder(IDemoRecorder *recorder) override { m_DemoRecorder = recorder; }
-  void SetChallengeNr(unsigned int chnr) override { m_ChallengeNr = chnr; }
+  void SetChallengeNr(unsigned int chnr) override { m_Stream.SetChallengeNr(chnr); }
   void Reset() override;
   void Clear() override;
   void Shutdown(const char *reason) override;
@@ -195,7 +196,7 @@ public:
   INetChannelHandler *GetMsgHandler() const override { return m_MessageHandler; }
   int GetDropNumber() const override { return m_PacketDrop; }
   int GetSocket() const override { return m_Socket; }
-  unsigned int GetChallengeNr() const override { return m_ChallengeNr; }
+  unsigned int GetChallengeNr() const override { return m_Stream.GetChallengeNr(); }
   void GetSequenceData(int &nOutSequenceNr, int &nInSequenceNr, int &nOutSequenceNrAck) override;
   void SetSequenceData(int nOutSequenceNr, int nInSequenceNr, int nOutSequenceNrAck) override;
   void UpdateMessageStats(int msggroup, int bits) override;
@@ -223,6 +224,7 @@ public:
   void IncrementQueuedPackets() override { ++m_nQueuedPackets; }
   void DecrementQueuedPackets() override;
   INetChannel *GetNetChannel() override { return this; }
+  CNetStream *GetNetStream() override { return &m_Stream; }
 
   // The split-screen answer: false when the channel is null.
   bool SetActiveChannelChecked(INetChannel *pNetChannel);
@@ -270,6 +272,11 @@ private:
   void RemoveHeadDataBlock(int stream);
   bool ReadReliableBlocks(bf_read &buf); // the subchannel block of one datagram
 
+  // The TCP stream (net_chan_stream.cpp).
+  void SendHeadBlockViaStream();
+  bool StreamDataReceived(const unsigned char *pData, int nBytes) override;
+  bool StreamAcknowledged(uint32 nSequence) override;
+
   // Calls the owner with deletion deferred, as during a message; false when
   // the owner shut the channel down meanwhile (it is deleted then).
   template <class Fn> bool CallHandler(Fn fn) {
@@ -306,7 +313,6 @@ private:
   bf_write m_StreamVoice;
 
   int m_Socket = -1; // -1 once shut down
-  int m_StreamSocket = 0;
   int m_MaxReliablePayloadSize = NET_MAX_RELIABLE_PAYLOAD;
   netadr_t m_remote_address;
   float last_received = 0.0f;
@@ -322,21 +328,17 @@ private:
   bool m_bFileBackgroundTranmission = true;
   bool m_bUseCompression = false;
 
-  // Reliable stream over TCP: kept so the stream can be added; this build
-  // never activates it.
-  bool m_StreamActive = false;
-  int m_SteamType = 0; // the stream command being received
-  int m_StreamSeqNr = 0;
-  int m_StreamLength = 0;
-  int m_StreamReceived = 0;
-  char m_SteamFile[NET_MAX_FILENAME] = {};
-  std::vector<unsigned char> m_StreamData;
+  // Large reliable blocks over TCP beside the datagrams; it also keeps the
+  // challenge number that names this channel to the peer's listener.
+  CNetStream m_Stream{this};
+  // Set while the stream runs a block's messages: the destructor clears
+  // it, so the stream learns that the channel went away.
+  bool *m_pAliveWhileStreaming = nullptr;
 
   netflow_t m_DataFlow[MAX_FLOWS];
   int m_MsgStats[NET_GROUP_TOTAL] = {};
   int m_PacketDrop = 0;
   char m_Name[32] = {};
-  unsigned int m_ChallengeNr = 0;
   float m_Timeout = 300.0f;
   INetChannelHandler *m_MessageHandler = nullptr;
   std::vector<INetMessage *> m_NetMessages; // owned

@@ -84,7 +84,7 @@ void CNetChan::QueueReliableBits(bf_write &buf) {
 
   data->bits += nNewBits;
   data->bytes = (data->bits + 7) >> 3;
-  data->asTCP = m_StreamActive && data->bytes > m_MaxReliablePayloadSize && data->bytes <= 0xFFFF;
+  data->asTCP = m_Stream.IsActive() && data->bytes > m_MaxReliablePayloadSize && data->bytes <= NET_STREAM_MAX_BLOCK;
   data->numFragments = BytesToFragments(data->bytes);
   data->ackedFragments = 0;
   data->pendingFragments = 0;
@@ -207,7 +207,10 @@ void CNetChan::CompressFragments() {
     if (list.empty())
       continue;
     ReliableBlock *data = list.front().get();
-    if (data->compressed || data->bytes < MIN_COMPRESS_BYTES || data->ackedFragments || data->pendingFragments)
+    // The stream's data command has no compressed form: its blocks go as
+    // they are.
+    if (data->compressed || data->asTCP || data->bytes < MIN_COMPRESS_BYTES || data->ackedFragments ||
+        data->pendingFragments)
       continue;
     std::vector<unsigned char> compressed(size_t(data->bytes));
     unsigned int nCompressed = unsigned(data->bytes);
@@ -270,7 +273,7 @@ void CNetChan::UpdateSubChannels() {
 
 bool CNetChan::SendSubChannelData(bf_write &buf) {
   CompressFragments();
-  // A head block flagged for the TCP stream goes there; never flagged here.
+  SendHeadBlockViaStream();
   UpdateSubChannels();
 
   SubChannel *sub = nullptr;

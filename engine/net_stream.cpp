@@ -38,6 +38,7 @@ void CNetStream::CloseSocket() {
   }
   m_hSocket = 0;
   m_bActive = false;
+  m_bBroken = false;
   m_Unsent.Purge();
 }
 
@@ -66,7 +67,7 @@ void CNetStream::Attach(int sock, int hSocket, const netadr_t &remote) {
 bool CNetStream::ProcessStream() {
   if (!m_hSocket)
     return true;
-  if (!FlushUnsent())
+  if (m_bBroken || !FlushUnsent())
     return false;
   for (int i = 0; i < MAX_COMMANDS_PER_CALL; ++i) {
     switch (ProcessOneCommand()) {
@@ -210,16 +211,21 @@ bool CNetStream::SendStreamAck(int nSequence) {
 bool CNetStream::SendBytes(const unsigned char *pData, int nBytes) {
   if (nBytes <= 0)
     return true;
+  if (m_bBroken)
+    return false;
   int sent = 0;
   if (m_Unsent.Count() == 0) {
     sent = NET_SendStream(m_hSocket, pData, nBytes, 0);
-    if (sent < 0)
+    if (sent < 0) {
+      m_bBroken = true;
       return false;
+    }
   }
   const int rest = nBytes - sent;
   if (rest > 0) {
     if (m_Unsent.Count() > MAX_UNSENT - rest) {
       DevMsg("TCP -> %s: peer is not reading.\n", m_Remote.ToString());
+      m_bBroken = true;
       return false;
     }
     m_Unsent.AddMultipleToTail(rest, pData + sent);
@@ -231,8 +237,10 @@ bool CNetStream::FlushUnsent() {
   if (m_Unsent.Count() == 0)
     return true;
   const int sent = NET_SendStream(m_hSocket, m_Unsent.Base(), m_Unsent.Count(), 0);
-  if (sent < 0)
+  if (sent < 0) {
+    m_bBroken = true;
     return false;
+  }
   if (sent > 0)
     m_Unsent.RemoveMultiple(0, sent);
   return true;

@@ -71,7 +71,8 @@ public:
   void CloseSocket();
 
   // Sends a reliable block whole: the 7-byte data header, then the bytes.
-  // The block stays queued by the channel until StreamAcknowledged.
+  // The block stays queued by the channel until StreamAcknowledged. A send
+  // that fails breaks the stream: ProcessStream fails from then on.
   bool SendReliableViaStream(const unsigned char *pData, int nBytes, int nSequence);
   bool SendStreamAck(int nSequence);
 
@@ -97,6 +98,7 @@ private:
   netadr_t m_Remote;
   int m_hSocket = 0; // 0: none
   bool m_bActive = false;
+  bool m_bBroken = false; // a send failed; the peer can no longer frame what follows
   uint32 m_nChallengeNr = 0;
 
   int m_nCommand = STREAM_CMD_NONE;
