@@ -38,7 +38,7 @@ public:
   void ScreenshotTGA(const char *pFileName) override;
   void ScreenshotTGARegion(const char *pFileName, int x, int y, int w, int h, int nOutWidth, int nOutHeight,
                            bool bPFM, int nCubeFace) override;
-  void MovieFrame(const MovieInfoRecord &) override {}
+  void MovieFrame(const MovieInfoRecord &info) override;
   void ScreenshotJPEG(const char *pFileName, int nQuality) override;
   bool ScreenshotJPEGToBuffer(CUtlBuffer &buf, int nQuality) override;
   void RestoreDesktopMode() override {}
@@ -63,6 +63,10 @@ protected:
   virtual void RefreshViewRect();
   // Whether the hardware configuration renders in HDR; PFM shots need it.
   virtual bool HDREnabled();
+  // Encodes a BGR888 movie frame (a JPEG reads the frame again) and writes it;
+  // a frame that cannot be written stops the movie.
+  void WriteMovieFrameFile(const char *pFileName, const MovieInfoRecord &info, bool bJPEG, int nWidth, int nHeight,
+                           const unsigned char *pBGR);
   void ScreenshotPFM(const char *pFileName, int x, int y, int w, int h, int nOutWidth, int nOutHeight,
                      int nCubeFace);
 
@@ -98,6 +102,9 @@ enum VideoReadFormat {
 };
 // Bytes per pixel of those formats; 0 for any other.
 int VideoReadFormatBytes(int nImageFormat);
+
+// Writes the encoded image whole through the file system; false otherwise.
+bool WriteImageFile(const char *pFileName, const CUtlBuffer &image);
 
 // Where a cube face goes in the cross of six square tiles laid over a
 // width x height frame: the tile's origin and edge.

@@ -18,6 +18,17 @@ bool SideOK(int n) { return n > 0 && n <= kMaxResampleSide; }
 
 } // namespace
 
+bool WriteImageFile(const char *pFileName, const CUtlBuffer &image) {
+  if (!g_pFullFileSystem)
+    return false;
+  FileHandle_t file = g_pFullFileSystem->Open(pFileName, "wb");
+  if (!file)
+    return false;
+  const bool bWritten = g_pFullFileSystem->Write(image.Base(), image.TellPut(), file) == image.TellPut();
+  g_pFullFileSystem->Close(file);
+  return bWritten;
+}
+
 void CVideoMode_Common::ScreenshotTGARegion(const char *pFileName, int x, int y, int w, int h, int nOutWidth,
                                             int nOutHeight, bool bPFM, int nCubeFace) {
   // The sizes come from console commands: a size no picture can have is
@@ -37,14 +48,7 @@ void CVideoMode_Common::ScreenshotTGARegion(const char *pFileName, int x, int y,
     if (!ResampleRGBA8888(region.data(), w, h, out.data(), nOutWidth, nOutHeight))
       Sys_Error("Can't resample\n");
     CUtlBuffer image;
-    bool bWritten = false;
-    if (WriteTGAImage(out.data(), nOutWidth, nOutHeight, 4, image) && g_pFullFileSystem) {
-      if (FileHandle_t file = g_pFullFileSystem->Open(pFileName, "wb")) {
-        bWritten = g_pFullFileSystem->Write(image.Base(), image.TellPut(), file) == image.TellPut();
-        g_pFullFileSystem->Close(file);
-      }
-    }
-    if (!bWritten)
+    if (!WriteTGAImage(out.data(), nOutWidth, nOutHeight, 4, image) || !WriteImageFile(pFileName, image))
       Sys_Error("Couldn't write bitmap data snapshot to file %s.\n", pFileName);
     DevMsg("Screenshot: %dx%d saved to '%s'.\n", w, h, pFileName);
   } catch (const std::bad_alloc &) {
