@@ -154,6 +154,8 @@ int VideoReadFormatBytes(int nImageFormat) {
   case kReadRGB888:
   case kReadBGR888:
     return 3;
+  case kReadRGBA16161616F:
+    return 8;
   default:
     return 0;
   }

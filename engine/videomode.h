@@ -36,8 +36,9 @@ public:
   void SetViewRect(const ViewRectRecord &rect) override { m_ViewRect = rect; }
   void InvalidateViewRect() override { m_bViewRectStale = true; }
   void ScreenshotTGA(const char *pFileName) override;
-  void ScreenshotTGARegion(const char *, int, int, int, int, int, int, bool, int) override {}
-  void MovieFrame(const MovieInfoRecord &) override {}
+  void ScreenshotTGARegion(const char *pFileName, int x, int y, int w, int h, int nOutWidth, int nOutHeight,
+                           bool bPFM, int nCubeFace) override;
+  void MovieFrame(const MovieInfoRecord &info) override;
   void ScreenshotJPEG(const char *pFileName, int nQuality) override;
   bool ScreenshotJPEGToBuffer(CUtlBuffer &buf, int nQuality) override;
   void RestoreDesktopMode() override {}
@@ -60,6 +61,14 @@ protected:
   virtual void AdjustWindow(int nWidth, int nHeight, int nBPP, bool bWindowed, bool bNoBorder);
   void PlayIntroMoviesOnce();
   virtual void RefreshViewRect();
+  // Whether the hardware configuration renders in HDR; PFM shots need it.
+  virtual bool HDREnabled();
+  // Encodes a BGR888 movie frame (a JPEG reads the frame again) and writes it;
+  // a frame that cannot be written stops the movie.
+  void WriteMovieFrameFile(const char *pFileName, const MovieInfoRecord &info, bool bJPEG, int nWidth, int nHeight,
+                           const unsigned char *pBGR);
+  void ScreenshotPFM(const char *pFileName, int x, int y, int w, int h, int nOutWidth, int nOutHeight,
+                     int nCubeFace);
 
   int m_nNumModes = 0;
   VideoModeRecord m_rgModeList[kMaxModes];
@@ -84,6 +93,22 @@ bool WriteTGAImage(const unsigned char *pPixels, int nWidth, int nHeight, int nB
 
 // The frame-buffer formats the read-backs use, in the image library's
 // numbering.
-enum VideoReadFormat { kReadRGBA8888 = 0, kReadABGR8888 = 1, kReadRGB888 = 2, kReadBGR888 = 3 };
+enum VideoReadFormat {
+  kReadRGBA8888 = 0,
+  kReadABGR8888 = 1,
+  kReadRGB888 = 2,
+  kReadBGR888 = 3,
+  kReadRGBA16161616F = 24,
+};
 // Bytes per pixel of those formats; 0 for any other.
 int VideoReadFormatBytes(int nImageFormat);
+
+// Writes the encoded image whole through the file system; false otherwise.
+bool WriteImageFile(const char *pFileName, const CUtlBuffer &image);
+
+// Where a cube face goes in the cross of six square tiles laid over a
+// width x height frame: the tile's origin and edge.
+void CubeFaceTile(int nFace, int nWidth, int nHeight, int &x, int &y, int &nEdge);
+// A PFM file of top-row-first RGB float pixels (PFM stores the bottom row
+// first, little-endian); false when it cannot be written whole.
+bool WritePFMFile(const char *pFileName, int nWidth, int nHeight, const float *pPixels);
