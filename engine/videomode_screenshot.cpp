@@ -44,6 +44,17 @@ bool WriteTGAImage(const unsigned char *pPixels, int nWidth, int nHeight, int nB
   return out.IsValid();
 }
 
+bool WriteImageFile(const char *pFileName, const CUtlBuffer &image) {
+  if (!g_pFullFileSystem)
+    return false;
+  FileHandle_t file = g_pFullFileSystem->Open(pFileName, "wb");
+  if (!file)
+    return false;
+  const bool bWritten = g_pFullFileSystem->Write(image.Base(), image.TellPut(), file) == image.TellPut();
+  g_pFullFileSystem->Close(file);
+  return bWritten;
+}
+
 void CVideoMode_Common::ScreenshotTGA(const char *pFileName) {
   const int nWidth = Width();
   const int nHeight = Height();
@@ -54,14 +65,7 @@ void CVideoMode_Common::ScreenshotTGA(const char *pFileName) {
   CUtlBuffer image;
   if (!WriteTGAImage(pixels.data(), nWidth, nHeight, 3, image))
     return;
-  bool bWritten = false;
-  if (g_pFullFileSystem) {
-    FileHandle_t file = g_pFullFileSystem->Open(pFileName, "wb");
-    if (file) {
-      bWritten = g_pFullFileSystem->Write(image.Base(), image.TellPut(), file) == image.TellPut();
-      g_pFullFileSystem->Close(file);
-    }
-  }
+  const bool bWritten = WriteImageFile(pFileName, image);
   if (bWritten)
     DevMsg("Screenshot: %dx%d saved to '%s'.\n", nWidth, nHeight, pFileName);
   else

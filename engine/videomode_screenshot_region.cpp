@@ -18,17 +18,6 @@ bool SideOK(int n) { return n > 0 && n <= kMaxResampleSide; }
 
 } // namespace
 
-bool WriteImageFile(const char *pFileName, const CUtlBuffer &image) {
-  if (!g_pFullFileSystem)
-    return false;
-  FileHandle_t file = g_pFullFileSystem->Open(pFileName, "wb");
-  if (!file)
-    return false;
-  const bool bWritten = g_pFullFileSystem->Write(image.Base(), image.TellPut(), file) == image.TellPut();
-  g_pFullFileSystem->Close(file);
-  return bWritten;
-}
-
 void CVideoMode_Common::ScreenshotTGARegion(const char *pFileName, int x, int y, int w, int h, int nOutWidth,
                                             int nOutHeight, bool bPFM, int nCubeFace) {
   // The sizes come from console commands: a size no picture can have is
