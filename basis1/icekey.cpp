@@ -28,7 +28,6 @@ constexpr uint32 kPbox[32] = {
 constexpr int kKeyRotation[16] = {0, 1, 2, 3, 2, 1, 3, 0, 1, 3, 2, 0, 3, 1, 0, 2};
 
 uint32 g_Sbox[4][1024];
-bool g_bSboxesBuilt = false;
 
 // Multiplication in GF(2^8) modulo m.
 uint32 GfMultiply(uint32 a, uint32 b, uint32 m) {
@@ -101,10 +100,9 @@ uint32 RoundFunction(uint32 p, const uint32 *pSubkey) {
 } // namespace
 
 CIceKey::CIceKey(int nLevel) {
-  if (!g_bSboxesBuilt) {
-    BuildSboxes();
-    g_bSboxesBuilt = true;
-  }
+  // Built once, by whichever thread creates the first key.
+  static const bool s_bSboxesBuilt = (BuildSboxes(), true);
+  (void)s_bSboxesBuilt;
   if (nLevel < 1) {
     m_nSize = 1;
     m_nRounds = 8;

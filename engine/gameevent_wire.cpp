@@ -46,7 +46,9 @@ bool CGameEventManager::SerializeEvent(IGameEvent *event, bf_write *buf) {
 
   const int nStartBit = buf->GetNumBitsWritten();
   buf->WriteUBitLong(uint32(descriptor->eventid), MAX_EVENT_BITS);
-  for (KeyValues *key = descriptor->keys->GetFirstSubKey(); key; key = key->GetNextKey()) {
+  // Once the reader has run out, the rest would be zeros: stop there.
+  for (KeyValues *key = descriptor->keys->GetFirstSubKey(); key && !buf->IsOverflowed();
+       key = key->GetNextKey()) {
     const char *keyName = key->GetName();
     const int nType = key->GetInt();
     if (bVerbose)
@@ -107,7 +109,9 @@ IGameEvent *CGameEventManager::UnserializeEvent(bf_read *buf) {
     return nullptr;
   }
 
-  for (KeyValues *key = descriptor->keys->GetFirstSubKey(); key; key = key->GetNextKey()) {
+  // Once the reader has run out, the rest would be zeros: stop there.
+  for (KeyValues *key = descriptor->keys->GetFirstSubKey(); key && !buf->IsOverflowed();
+       key = key->GetNextKey()) {
     const char *keyName = key->GetName();
     const int nType = key->GetInt();
     switch (nType) {
@@ -202,17 +206,38 @@ bool CGameEventManager::ParseEventList(bf_read &buf, int nEvents) {
     CGameEventDescriptor *descriptor = GetEventDescriptor(name);
     KeyValues *keys = descriptor ? new KeyValues("descriptor") : nullptr;
 
-    // An overflowed reader answers 0, which ends the keys.
+    // An overflowed reader answers 0, which ends the keys. Every key takes
+    // at least a bit of an event, so a descriptor with more keys than an
+    // event has bits is hostile; appending at the tail keeps a long list
+    // linear.
+    KeyValues *pLastKey = nullptr;
+    int nKeys = 0;
+    bool bTooManyKeys = false;
     for (int nType; (nType = int(buf.ReadUBitLong(GAMEEVENT_TYPE_BITS))) != TYPE_LOCAL;) {
+      if (++nKeys > MAX_EVENT_BYTES * 8) {
+        bTooManyKeys = true;
+        break;
+      }
       char keyName[kWireNameSize];
       buf.ReadString(keyName, sizeof(keyName));
       if (keys) {
         KeyValues *key = new KeyValues(keyName);
         key->SetInt(nullptr, nType);
-        keys->AddSubKey(key);
+        if (pLastKey)
+          pLastKey->SetNextKey(key);
+        else
+          keys->AddSubKey(key);
+        pLastKey = key;
       }
     }
 
+    if (bTooManyKeys) {
+      DevMsg("CGameEventManager::ParseEventList: event %s has too many keys.\n", name);
+      if (keys)
+        keys->deleteThis();
+      m_bClientListenersChanged = true;
+      return false;
+    }
     if (!keys)
       continue;
     if (buf.IsOverflowed()) {

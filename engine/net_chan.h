@@ -264,7 +264,9 @@ private:
   void CompressFragments();
   void UpdateSubChannels();
   bool SendSubChannelData(bf_write &buf);
-  bool ReadSubChannelData(bf_read &buf, int stream);
+  // Reads one stream's fragments; the count received goes to nReceived and
+  // is added by the caller once the whole subchannel block was read.
+  bool ReadSubChannelData(bf_read &buf, int stream, int &nReceived);
   bool CheckReceivingList(int stream);
   bool ApplyReliableAcknowledgement(int reliableState, int sequenceAck);
   void RemoveAcknowledgedBlocks();
@@ -308,6 +310,9 @@ private:
   std::vector<unsigned char> m_ReliableDataBuffer;
   std::vector<unsigned char> m_UnreliableDataBuffer;
   std::vector<unsigned char> m_VoiceDataBuffer;
+  // Where each datagram is built; bit writes mask their fields, so it is
+  // reused without clearing.
+  std::vector<unsigned char> m_DatagramBuffer = std::vector<unsigned char>(NET_MAX_DATAGRAM_BUFFER);
   bf_write m_StreamReliable;
   bf_write m_StreamUnreliable;
   bf_write m_StreamVoice;

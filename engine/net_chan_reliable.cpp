@@ -399,7 +399,8 @@ void CNetChan::RemoveAcknowledgedBlocks() {
 
 // --- Receiving ---------------------------------------------------------------
 
-bool CNetChan::ReadSubChannelData(bf_read &buf, int stream) {
+bool CNetChan::ReadSubChannelData(bf_read &buf, int stream, int &nReceived) {
+  nReceived = 0;
   ReliableBlock *data = &m_ReceiveList[stream];
   const bool bSingleBlock = buf.ReadOneBit() == 0;
   int startFragment = 0;
@@ -463,7 +464,7 @@ bool CNetChan::ReadSubChannelData(bf_read &buf, int stream) {
   const int length = FragmentLength(*data, startFragment, numFragments);
   if (!buf.ReadBytes(data->buffer.data() + size_t(startFragment) * FRAGMENT_SIZE, length))
     return false;
-  data->ackedFragments += numFragments;
+  nReceived = numFragments;
   if (net_showfragments.GetInt())
     ConMsg("Received fragments: start %i, num %i\n", startFragment, numFragments);
   return true;
@@ -471,14 +472,19 @@ bool CNetChan::ReadSubChannelData(bf_read &buf, int stream) {
 
 bool CNetChan::ReadReliableBlocks(bf_read &buf) {
   const int index = int(buf.ReadUBitLong(3));
+  // A refused block is sent again whole, so fragments count only once every
+  // stream of it was read; counting early would count a resend twice.
+  int received[MAX_STREAMS] = {};
   for (int i = 0; i < MAX_STREAMS; ++i) {
     if (buf.ReadOneBit() == 0)
       continue;
-    if (!ReadSubChannelData(buf, i))
+    if (!ReadSubChannelData(buf, i, received[i]))
       return false;
   }
   if (buf.IsOverflowed())
     return false;
+  for (int i = 0; i < MAX_STREAMS; ++i)
+    m_ReceiveList[i].ackedFragments += received[i];
   m_nInReliableState ^= 1 << index;
   for (int i = 0; i < MAX_STREAMS; ++i) {
     if (!CheckReceivingList(i))
@@ -493,6 +499,7 @@ bool CNetChan::CheckReceivingList(int stream) {
     return true;
   if (data->ackedFragments > data->numFragments) {
     ConMsg("Receiving failed: too many fragments %i/%i\n", data->ackedFragments, data->numFragments);
+    *data = ReliableBlock(); // a new header starts the block afresh
     return false;
   }
   if (net_showfragments.GetInt())

@@ -144,7 +144,7 @@ int CNetChan::SendDatagram(bf_write *datagram) {
     m_StreamReliable.Reset();
   }
 
-  std::vector<unsigned char> sendBuffer(static_cast<size_t>(NET_MAX_DATAGRAM_BUFFER), 0);
+  std::vector<unsigned char> &sendBuffer = m_DatagramBuffer;
   bf_write send("CNetChan_TransmitBits->send", sendBuffer.data(), NET_MAX_DATAGRAM_BUFFER);
   int flags = 0;
   const bool bChecksum = NET_IsMultiplayer();

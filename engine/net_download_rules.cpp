@@ -33,6 +33,10 @@ bool IsRefused(const char *pExt, bool bTransfer) {
 bool IsAllowedName(const char *pFileName, bool bTransfer) {
   if (!pFileName || !pFileName[0])
     return false;
+  // Here a rooted name is what a drive reference is elsewhere: it escapes
+  // the search path (and "//ID/" would pick one), so neither rule allows it.
+  if (pFileName[0] == '/' || pFileName[0] == '\\')
+    return false;
   if (!bTransfer && (strchr(pFileName, ':') || strstr(pFileName, "..")))
     return false;
   const char *pExt = Extension(pFileName);

@@ -198,12 +198,13 @@ bool CNetworkStringTable::ParseUpdate(bf_read &buf, int entries) {
     if (bHasText)
       ReadEntryText(buf, bUseDictionary, lastDictionaryIndex, *pHistory, pText.get(), bMalformed);
 
-    memset(pUserData.get(), 0, MAX_USERDATA_SIZE);
     int length = 0;
     const void *pData = nullptr;
     if (buf.ReadOneBit()) {
       if (m_bUserDataFixedSize) {
         length = m_nUserDataSize;
+        // The bits may end inside the last byte: the rest of it must be zero.
+        memset(pUserData.get(), 0, size_t(length));
         buf.ReadBits(pUserData.get(), m_nUserDataSizeBits);
       } else {
         length = int(buf.ReadUBitLong(MAX_USERDATA_BITS));

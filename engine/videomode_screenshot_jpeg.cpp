@@ -30,15 +30,11 @@ void CVideoMode_Common::ScreenshotJPEG(const char *pFileName, int nQuality) {
   if (!pFileName)
     return;
   CUtlBuffer image;
-  ScreenshotJPEGToBuffer(image, nQuality);
-  unsigned int nFileSize = 0;
-  if (g_pFullFileSystem) {
-    if (FileHandle_t file = g_pFullFileSystem->Open(pFileName, "wb")) {
-      g_pFullFileSystem->Write(image.Base(), image.TellPut(), file);
-      nFileSize = g_pFullFileSystem->Size(file);
-      g_pFullFileSystem->Close(file);
-    }
+  if (!ScreenshotJPEGToBuffer(image, nQuality) || !WriteImageFile(pFileName, image)) {
+    Warning("Couldn't write bitmap data snapshot to file %s.\n", pFileName);
+    return;
   }
+  const unsigned int nFileSize = static_cast<unsigned int>(image.TellPut());
   char raw[64], written[64];
   Q_strncpy(raw, Q_pretifymem(float(Width()) * float(Height()) * 3.0f, 2, false), sizeof(raw));
   Q_strncpy(written, Q_pretifymem(float(nFileSize), 2, false), sizeof(written));

@@ -130,10 +130,14 @@ bool CopyDataReceiver::ServePending(Handler handler, void *context, int waitMs) 
   do {
     n = poll(&pending, 1, waitMs < 0 ? 0 : waitMs);
   } while (n < 0 && errno == EINTR);
-  return n > 0 && ServeOne(handler, context);
+  return n > 0 && Serve(handler, context, kPendingReadTimeoutMs);
 }
 
 bool CopyDataReceiver::ServeOne(Handler handler, void *context) {
+  return Serve(handler, context, kReadTimeoutMs);
+}
+
+bool CopyDataReceiver::Serve(Handler handler, void *context, int readTimeoutMs) {
   if (m_Socket < 0)
     return false;
   int fd;
@@ -142,8 +146,16 @@ bool CopyDataReceiver::ServeOne(Handler handler, void *context) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0)
     return false;
+  // The abstract socket has no file permissions: the forwarded text runs as
+  // console commands, so only this user's processes may send it.
+  ucred peer = {};
+  socklen_t peerLen = sizeof(peer);
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &peerLen) != 0 || peer.uid != getuid()) {
+    close(fd);
+    return false;
+  }
   // A sender that stalls mid-message must not hold the receiver's thread.
-  timeval timeout = {kReadTimeoutSeconds, 0};
+  timeval timeout = {readTimeoutMs / 1000, (readTimeoutMs % 1000) * 1000};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
   unsigned char header[4];

@@ -5,9 +5,8 @@
 // ICE. There is no chaining mode: longer data is enciphered as consecutive
 // 8-byte blocks.
 //
-// Threads: the shared S-boxes are built when the first key object is
-// created; create one before enciphering from several threads. A key object
-// itself belongs to one thread at a time.
+// Threads: the shared S-boxes are built once, when the first key object is
+// created on any thread. A key object itself belongs to one thread at a time.
 #pragma once
 
 #include "basis0/platform.h"

@@ -44,7 +44,8 @@ public:
   // Starts listening under the window class; false when the name is taken.
   bool Listen(const char *windowClass);
   // Waits for one sender, hands its message to the handler and answers.
-  // False when no message could be read (the sender is answered 0).
+  // False when no message could be read (the sender is answered 0). Only
+  // senders running as this user are served.
   bool ServeOne(Handler handler, void *context);
   // ServeOne for a sender already waiting, or one that comes within waitMs;
   // false at once when none does. The main loop polls with 0.
@@ -53,10 +54,14 @@ public:
 
   // Messages longer than this are refused.
   static constexpr uint32_t kMaxMessage = 1u << 20;
-  // A sender's message must arrive within this, once connected.
-  static constexpr int kReadTimeoutSeconds = 2;
+  // A sender's message must arrive within this, once connected; the main
+  // loop's poll allows less so a stalled sender cannot hold a frame.
+  static constexpr int kReadTimeoutMs = 2000;
+  static constexpr int kPendingReadTimeoutMs = 100;
 
 private:
+  bool Serve(Handler handler, void *context, int readTimeoutMs);
+
   int m_Socket = -1;
 };
 

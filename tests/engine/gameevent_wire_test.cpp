@@ -243,3 +243,23 @@ TEST_F(GameEventWireTest, StatisticsCountTrafficPerEvent) {
 }
 
 } // namespace
+
+// A list whose descriptor has more keys than an event has bits is hostile:
+// it is refused as soon as the limit is passed, and the old keys stay.
+TEST_F(GameEventWireTest, DescriptorWithMoreKeysThanAnEventHasBitsIsRefused) {
+  const int nKeys = MAX_EVENT_BYTES * 8 + 1;
+  std::vector<uint8> data(size_t(nKeys) * 2 + 64);
+  bf_write out(data.data(), int(data.size()));
+  out.WriteUBitLong(7, MAX_EVENT_BITS);
+  out.WriteString("values");
+  for (int i = 0; i < nKeys; ++i) {
+    out.WriteUBitLong(TYPE_BOOL, GAMEEVENT_TYPE_BITS);
+    out.WriteString("");
+  }
+  out.WriteUBitLong(TYPE_LOCAL, GAMEEVENT_TYPE_BITS);
+  ASSERT_FALSE(out.IsOverflowed());
+  bf_read in(data.data(), out.GetNumBytesWritten());
+  std::string text = Output([&] { EXPECT_FALSE(Manager().ParseEventList(in, 1)); });
+  EXPECT_NE(text.find("event values has too many keys"), std::string::npos) << text;
+  EXPECT_NE(Manager().GetEventDescriptor("values")->keys->FindKey("s"), nullptr);
+}

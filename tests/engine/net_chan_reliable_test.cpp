@@ -120,6 +120,7 @@ TEST_F(NetChanReliable, FileNameRules) {
       {"x.exe", false, false},        {"x.lua", true, false},         {"x.vdf", true, false},
       {"readme", false, false},       {"x.mp", false, true},          {"x.wave", false, false},
       {"", false, false},                    {"a..b.txt", false, true},
+      {"/etc/x.txt", false, false},  {"\\\\srv\\x.txt", false, false}, {"//GAME/x.txt", false, false},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(IsValidFileForRequest(c.name), c.request) << c.name;
@@ -265,3 +266,57 @@ TEST_F(NetChanReliable, CompressedBlocksArriveIntact) {
 }
 
 } // namespace
+
+namespace {
+
+// A subchannel block written by hand: stream 0 carries fragments of a
+// message block, stream 1 (when asked) a fragment of a file whose header
+// never arrived.
+Bytes ReliableDatagram(int seq, int index, const std::vector<unsigned char> &block, int start, int count,
+                       bool bOrphanFileFragment) {
+  return BuildDatagram(
+      seq, 0, 0, 0,
+      [&](bf_write &w) {
+        w.WriteUBitLong(unsigned(index), 3);
+        w.WriteOneBit(1); // stream 0
+        w.WriteOneBit(1); // multi-block form
+        w.WriteUBitLong(unsigned(start), MAX_FRAGMENT_START_BITS);
+        w.WriteUBitLong(unsigned(count), MAX_FRAGMENT_COUNT_BITS);
+        if (start == 0) {
+          w.WriteOneBit(0); // not a file
+          w.WriteOneBit(0); // not compressed
+          w.WriteUBitLong(unsigned(block.size()), MAX_FILE_SIZE_BITS);
+        }
+        const size_t from = size_t(start) * FRAGMENT_SIZE;
+        const size_t to = std::min(block.size(), from + size_t(count) * FRAGMENT_SIZE);
+        w.WriteBytes(block.data() + from, int(to - from));
+        w.WriteOneBit(bOrphanFileFragment ? 1 : 0); // stream 1
+        if (bOrphanFileFragment) {
+          w.WriteOneBit(1);
+          w.WriteUBitLong(1, MAX_FRAGMENT_START_BITS);
+          w.WriteUBitLong(1, MAX_FRAGMENT_COUNT_BITS);
+          std::vector<unsigned char> fragment(FRAGMENT_SIZE, 0x55);
+          w.WriteBytes(fragment.data(), int(fragment.size()));
+        }
+      },
+      0x01);
+}
+
+} // namespace
+
+// A subchannel whose second stream is refused is sent again whole: the
+// first stream's fragments then count once, not twice.
+TEST_F(NetChanReliable, FragmentsOfARefusedSubchannelCountOnceWhenResent) {
+  UseMultiplayerFraming();
+  OpenPair();
+  client->RegisterMessage(new TestTextMsg(5, "test_Text", &log));
+  std::vector<unsigned char> block(300, 0);
+  bf_write w(block.data(), int(block.size()));
+  TestTextMsg(5, "", nullptr, std::string(280, 'r')).WriteToBuffer(w);
+
+  Deliver(client, ReliableDatagram(1, 0, block, 0, 1, false)); // header fragment
+  Deliver(client, ReliableDatagram(2, 1, block, 1, 1, true));  // refused: stream 1 has no header
+  EXPECT_TRUE(log.received.empty());
+  Deliver(client, ReliableDatagram(3, 1, block, 1, 1, false)); // the resend
+  EXPECT_EQ(log.received, std::vector<std::string>{std::string(280, 'r')});
+}
