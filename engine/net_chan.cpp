@@ -16,8 +16,6 @@ namespace {
 
 NetDatagramCaptureFn s_pfnCapture = nullptr;
 
-constexpr int RoundUp4(int n) { return (n + 3) & ~3; }
-
 } // namespace
 
 void NET_SetDatagramCaptureHook(NetDatagramCaptureFn fn) { s_pfnCapture = fn; }

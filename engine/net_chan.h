@@ -48,7 +48,8 @@ constexpr int NET_MAX_DATAGRAM_BUFFER = 96016;
 constexpr int NET_MAX_FILENAME = 260;
 constexpr int NET_CONTROL_TEXT_SIZE = 1024;
 constexpr int NET_CHECKSUM_OFFSET = 9;     // after sequence, acknowledgement and flags
-constexpr int NET_CHECKSUMMED_OFFSET = 11; // first byte the checksum covers
+// Block buffers are kept in whole 32-bit words.
+constexpr int RoundUp4(int n) { return (n + 3) & ~3; }
 constexpr float NET_TIMING_OUT_SECONDS = 4.0f;
 
 enum {
@@ -230,7 +231,6 @@ public:
   bool SetActiveChannelChecked(INetChannel *pNetChannel);
   // Stream kinds: 0 reliable, 1 unreliable, 2 voice.
   bf_write &GetStreamBuffer(int stream);
-  bool IsProcessingMessages() const { return m_bProcessingMessages; }
 
   // Processes the messages of a reader against the active channel's
   // registered messages. False ends the packet; the channel may have been

@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int RoundUp4(int n) { return (n + 3) & ~3; }
 constexpr int BytesToFragments(int bytes) { return (bytes + FRAGMENT_SIZE - 1) / FRAGMENT_SIZE; }
 constexpr int MIN_COMPRESS_BYTES = 512;
 

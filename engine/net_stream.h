@@ -80,9 +80,6 @@ public:
   uint32 GetChallengeNr() const { return m_nChallengeNr; }
   int GetSocket() const { return m_hSocket; }
   bool IsActive() const { return m_bActive; }
-  int GetCommand() const { return m_nCommand; }
-  int GetBytesReceived() const { return m_nBytesReceived; }
-  int GetUnsentBytes() const { return m_Unsent.Count(); }
 
 private:
   enum Step { STEP_WAIT, STEP_NEXT, STEP_FAIL, STEP_GONE };
