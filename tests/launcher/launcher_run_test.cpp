@@ -63,7 +63,7 @@ protected:
   // Takes the single-instance lock the way a running game holds it.
   bool HoldSingleInstanceLock() {
     setenv("XDG_RUNTIME_DIR", m_Temp.c_str(), 1);
-    return os::AcquireSingleInstanceLock("gv2_singleton_mutex");
+    return os::AcquireSingleInstanceLock("gv2_singleton_mutex") == os::INSTANCE_LOCK_ACQUIRED;
   }
   void TearDown() override {
     os::ReleaseSingleInstanceLock();
