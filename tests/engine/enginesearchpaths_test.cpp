@@ -1,6 +1,7 @@
 // The engine's search paths over the real file system module and folders in
 // a scratch folder.
 #include "enginesearchpaths.h"
+#include "launcher/filesystem_setup.h"
 
 #include "basis0/icommandline.h"
 #include "basis1/ccommand.h"
@@ -25,8 +26,11 @@ protected:
     fs->RemoveAllSearchPaths();
     CommandLine()->CreateCmdLine("marrowfen.x86_64");
     setenv("QUARN_REGISTRY_FILE", (dir / "registry.txt").c_str(), 1);
+    // GameInfo errors only print here; the shipped engine ends on them.
+    FileSystem_SetErrorMode(FS_ERRORMODE_NONE);
   }
   void TearDown() override {
+    FileSystem_SetErrorMode(FS_ERRORMODE_VCONFIG);
     if (fs)
       fs->RemoveAllSearchPaths();
     CommandLine()->CreateCmdLine("marrowfen.x86_64");

@@ -135,6 +135,8 @@ TEST_F(LauncherRunTest, WindowedRunUnderSDLDummyDriverOpensAWindowAndQuits) {
 
 TEST_F(LauncherRunTest, SecondInstanceIsRefusedUnlessAllowed) {
   ASSERT_TRUE(HoldSingleInstanceLock());
+  // The check is made only without -textmode, and such a game needs a display.
+  m_Env.push_back("SDL_VIDEODRIVER=dummy");
   RunResult r = Run({});
   EXPECT_EQ(r.m_nExitCode, 255);
   EXPECT_NE(r.m_Stderr.find("Only one instance of the game can be running at one time."), std::string::npos);
@@ -219,11 +221,11 @@ TEST_F(LauncherRunTest, RestartRunsAgainWithoutVideoSwitches) {
   EXPECT_NE(runs[1].find("-game g +map m"), std::string::npos) << runs[1];
 }
 
-TEST_F(LauncherRunTest, MissingLauncherIsReportedAndEndsWithZero) {
+TEST_F(LauncherRunTest, MissingLauncherIsReportedAndEndsAsAFailure) {
   fs::path root = CopyRunTree();
   fs::remove(root / "bin" / "launcher.so");
   RunResult r = Run({"-textmode", "+quit"}, root);
-  EXPECT_EQ(r.m_nExitCode, 0);
+  EXPECT_EQ(r.m_nExitCode, 255);
   EXPECT_NE(r.m_Stderr.find("Failed to load the launcher DLL:\n\n"), std::string::npos) << r.m_Stderr;
 }
 
