@@ -80,9 +80,6 @@ cmd_source_t Cmd_Source() { return g_CommandSource; }
 int Cmd_ClientIndex() { return g_nCommandClientIndex; }
 
 void Cmd_Init() {
-  Cmd_LinkBuiltins();
-  Cmd_LinkExec();
-  Cvar_LinkCommands();
   Cbuf_Init();
 }
 

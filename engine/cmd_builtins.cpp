@@ -207,4 +207,3 @@ static void Cmd_stuffcmds_f(const CCommand &args) {
   if (!text.empty())
     Cbuf_AddText(Cmd_ActiveSlot(), text.c_str());
 }
-void Cmd_LinkBuiltins() {}

@@ -143,7 +143,6 @@ ConCommand s_ExecIfExists("execifexists", ExecIfExists_f, "Execute script file i
                           ExecIfExistsComplete);
 
 } // namespace
-void Cmd_LinkExec() {}
 
 int Cmd_ExecutingSlot() {
   int nSlot = Cmd_ActiveSlot();

@@ -34,6 +34,3 @@ void Cmd_HandleExecutionMarker(const CCommand &command);
 
 // Link anchors: the files that only define console commands, kept in the
 // engine by Cmd_Init's reference.
-void Cmd_LinkBuiltins();
-void Cmd_LinkExec();
-void Cvar_LinkCommands();

@@ -188,8 +188,6 @@ public:
 } // namespace
 
 void Con_Init() {
-  Con_LinkLogCommands();
-  Con_LinkConsoleCommands();
   s_Con.m_bLogging = CommandLine()->FindParm("-rpt") || CommandLine()->FindParm("-condebug");
   s_Con.m_bReslistPrefix = CommandLine()->FindParm("-makereslists") || CommandLine()->FindParm("-mapname");
   if (s_Con.m_bLogging) {

@@ -45,6 +45,3 @@ static void clear_f(const CCommand &) {
 }
 static ConCommand clear_command("clear", clear_f, "Clear all console output.", FCVAR_DONTRECORD);
 
-// Referenced from the console's start-up so that a static link keeps these
-// commands.
-void Con_LinkConsoleCommands() {}

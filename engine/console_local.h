@@ -8,5 +8,3 @@ void Con_AddNotifyText(const Color &clr, const char *pText);
 // The reslist generator's current prefix for log lines (none yet).
 const char *Con_ReslistPrefix();
 // Anchors of the command files (see Con_Init).
-void Con_LinkLogCommands();
-void Con_LinkConsoleCommands();

@@ -203,6 +203,3 @@ static ConCommand log_dumpchannels_command("log_dumpchannels", log_dumpchannels_
                                            "logging channels.",
                                            FCVAR_DONTRECORD);
 
-// Referenced from the console's start-up so that a static link keeps these
-// commands.
-void Con_LinkLogCommands() {}

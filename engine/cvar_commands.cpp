@@ -222,4 +222,3 @@ ConCommand s_ResetGameConVars("reset_gameconvars", ResetGameConVars_f,
 
 } // namespace
 
-void Cvar_LinkCommands() {}

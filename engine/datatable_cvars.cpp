@@ -1,6 +1,5 @@
 // The data tables' console variables (see datatable_cvars.h).
 #include "datatable_cvars.h"
-#include "catalogue_link.h"
 
 ConVar dtwatchent("dtwatchent", "-1", 0, "Watch this entities data table encoding.");
 ConVar dtwatchvar("dtwatchvar", "", 0, "Watch the named variable.");
@@ -15,4 +14,3 @@ ConVar dt_ShowPartialChangeEnts(
     "dt_ShowPartialChangeEnts", "0", 0,
     "(SP only) - show entities that were copied using small optimized lists (FL_EDICT_PARTIAL_CHANGE).");
 
-void DataTable_LinkCvars() {}

@@ -1,7 +1,6 @@
 // Puts the demo-action kinds into the type table while the module loads:
 // every action factory first, then the editor factories, each in the demo
 // editors' own order.
-#include "catalogue_link.h"
 #include "demoaction_types.h"
 
 namespace {
@@ -42,4 +41,3 @@ const CDemoActionRegistration s_Registrations[] = {
 
 } // namespace
 
-void DemoActions_Link() {}

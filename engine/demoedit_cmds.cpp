@@ -1,7 +1,6 @@
 // "editdemo": opens the demo editor on a recorded demo; completes demo file
 // names. The editor is not built yet, so the command only completes.
 #include "basis1/ccommand.h"
-#include "catalogue_link.h"
 #include "filecompletion.h"
 
 namespace {
@@ -19,4 +18,3 @@ ConCommand s_EditDemo("editdemo", EditDemo_f, "Edit a recorded demo file (.dem )
 
 } // namespace
 
-void DemoEdit_LinkCommands() {}

@@ -4,7 +4,6 @@
 #include "gameevent_cvars.h"
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
-#include "catalogue_link.h"
 #include "gameeventmanager.h"
 
 ConVar net_showevents("net_showevents", "0", 0, "Dump game events to console (1=client only, 2=all).");
@@ -23,5 +22,3 @@ ConCommand s_TransmitEvents("TransmitEvents", GameEventManagerPending_f,
 
 } // namespace
 
-// Also pulls in the older manager face, which nothing else references.
-void GameEvents_LinkCommands() { (void)GameEventManagerOld(); }

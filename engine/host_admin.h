@@ -10,9 +10,6 @@ class CCommand;
 class KeyValues;
 
 // References the command files, which define nothing else the engine calls.
-void HostAdmin_LinkCommands();
-void HostKick_LinkCommands();
-void HostPause_LinkCommands();
 
 // The client that sent the command running now, or null for the local
 // console (or an index that names no client).

@@ -120,4 +120,3 @@ ConCommand kickid("kickid", Host_KickID_f, "Kick a player by userid or uniqueid,
 
 } // namespace
 
-void HostKick_LinkCommands() {}

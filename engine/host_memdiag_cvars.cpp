@@ -4,7 +4,6 @@
 #include "host_memdiag_cvars.h"
 
 #include "basis1/ccommand.h"
-#include "catalogue_link.h"
 
 ConVar mem_test_quiet("mem_test_quiet", "0", 0, "Don't print stats when memtesting");
 ConVar mem_test_each_frame("mem_test_each_frame", "0", 0, "Run heap check at end of every frame\n");
@@ -29,4 +28,3 @@ ConCommand s_mem_test("mem_test", HeapDiagnosticsPending_f);
 
 } // namespace
 
-void HostMemDiag_LinkCommands() {}

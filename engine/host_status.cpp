@@ -21,8 +21,6 @@
 #include <cstdarg>
 
 void HostAdmin_LinkCommands() {
-  HostKick_LinkCommands();
-  HostPause_LinkCommands();
 }
 
 CBaseClient *Host_RequestingClient() {

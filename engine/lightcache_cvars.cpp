@@ -4,7 +4,6 @@
 // manager exist.
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
-#include "catalogue_link.h"
 
 // Light cache.
 ConVar lightcache_maxmiss("lightcache_maxmiss", "2", FCVAR_CHEAT);
@@ -77,4 +76,3 @@ ConCommand s_PropCrosshair("prop_crosshair", WorldQueriesNotBuilt_f, "Shows name
 
 } // namespace
 
-void LightCache_LinkCvars() {}

@@ -4,7 +4,6 @@
 #include "model_cvars.h"
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
-#include "catalogue_link.h"
 #include "render_cvarcallbacks.h"
 
 // Model rendering.
@@ -142,4 +141,3 @@ ConCommand s_PrintDecalInfo("r_printdecalinfo", ModelsNotBuilt_f, "Prints the nu
 
 } // namespace
 
-void Model_LinkCvars() {}

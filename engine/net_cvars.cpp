@@ -2,7 +2,6 @@
 #include "net_cvars.h"
 
 #include "basis1/ccommand.h"
-#include "catalogue_link.h"
 
 ConVar net_showudp("net_showudp", "0", FCVAR_BIT19, "Dump UDP packets summary to console");
 ConVar net_showudp_oob("net_showudp_oob", "0", FCVAR_BIT19, "Dump OOB UDP packets summary to console");
@@ -29,7 +28,6 @@ ConVar net_maxcleartime(
 ConVar net_dumptest("net_dumptest", "0");
 ConVar net_paranoid("net_paranoid", "1");
 ConVar net_minroutable("net_minroutable", "16", FCVAR_NOCONSOLE, "Forces larger payloads.");
-
 
 ConVar net_showsplits("net_showsplits", "0", FCVAR_BIT19, "Show info about packet splits");
 ConVar net_splitrate("net_splitrate", "1", FCVAR_BIT19,
@@ -77,4 +75,3 @@ ConVar stringtable_compress("stringtable_compress", "1", 0, "Compress string tab
 ConVar stringtable_showsizes("stringtable_showsizes", "0", 0,
                              "Show sizes of string tables when building for signon\n");
 
-void NET_LinkCommands() {}

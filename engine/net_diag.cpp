@@ -60,7 +60,6 @@ void PrintRecord(const NetMessageRecord_t &rec) {
 } // namespace
 
 void NET_InitMessageDump() {
-  NET_LinkDiagCommands();
   if (!s_pDump)
     s_pDump = std::make_unique<MessageDump_t>();
   s_pDump->nRawSize = 0;

@@ -51,7 +51,6 @@ void NET_HexDump(const char *pLabel, const unsigned char *pData, int nBytes);
 
 // Brings the status commands' file into every program that starts the
 // network layer (the engine core is a static library).
-void NET_LinkDiagCommands();
 
 // For tests: the records of the current packet.
 int NET_DumpRecordCount();

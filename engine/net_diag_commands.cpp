@@ -91,4 +91,3 @@ ConCommand net_channels("net_channels", NET_Channels, "Shows net channel info");
 
 } // namespace
 
-void NET_LinkDiagCommands() {}

@@ -29,4 +29,3 @@ ConCommand stringtabledictionary("stringtabledictionary", StringTableDictionary_
 
 } // namespace
 
-void NetworkStringTable_LinkCommands() {}

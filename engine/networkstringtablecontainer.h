@@ -102,4 +102,3 @@ extern CNetworkStringTableContainer *networkStringTableContainerClient;
 
 // Pulls the containers' console commands into a program (the engine core is
 // a static library).
-void NetworkStringTable_LinkCommands();

@@ -5,7 +5,6 @@
 #include "basis0/dbg.h"
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
-#include "catalogue_link.h"
 #include "soundgain.h"
 
 #include <cmath>
@@ -67,4 +66,3 @@ ConCommand s_AuditSaveInMemory("audit_save_in_memory", AuditSaveInMemory_f,
 
 } // namespace
 
-void PaintSave_LinkCvars() {}

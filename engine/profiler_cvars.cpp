@@ -3,7 +3,6 @@
 // stay quiet until it exists.
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
-#include "catalogue_link.h"
 
 ConVar mprof_dump_spikes("mprof_dump_spikes", "0", 0,
                          "Framerate at which mprof will begin to dump spikes to the console. 0 = disabled, negative "
@@ -64,4 +63,3 @@ ConCommand s_PlaybackAverage("mprof_playback_average", ProfilerNotBuilt_f, "Aver
 
 } // namespace
 
-void Profiler_LinkCommands() {}

@@ -5,7 +5,6 @@
 // video configuration).
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
-#include "catalogue_link.h"
 #include "render_cvarcallbacks.h"
 
 // Tone mapping, build tools and the benchmark.
@@ -181,4 +180,3 @@ ConCommand s_MatInfo("mat_info", RendererNotBuilt_f, "Shows material system info
 
 } // namespace
 
-void Render_LinkCvars() {}

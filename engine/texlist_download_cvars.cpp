@@ -6,7 +6,6 @@
 #include "basis0/icommandline.h"
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
-#include "catalogue_link.h"
 
 // Texture list panel.
 ConVar mat_texture_list("mat_texture_list", "0", 0, "For debugging, show a list of used textures per frame");
@@ -73,4 +72,3 @@ ConCommand s_PrintColorCorrection("print_colorcorrection", PanelNotBuilt_f,
 
 } // namespace
 
-void TextureListDownload_LinkCvars() {}

@@ -5,7 +5,6 @@
 #include "basis0/dbg.h"
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
-#include "catalogue_link.h"
 #include "cmd.h"
 #include "toolsui_panels.h"
 
@@ -213,4 +212,3 @@ ConCommand s_HideMProf("-showmprof", HideMProf_f, "Hides the mprof panel.");
 
 } // namespace
 
-void ToolsUI_LinkCvars() {}

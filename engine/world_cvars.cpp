@@ -4,7 +4,6 @@
 // nothing until displacement collision exists.
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
-#include "catalogue_link.h"
 
 ConVar map_noareas("map_noareas", "0", 0, "Disable area to area connection testing.");
 ConVar r_DrawDisp("r_DrawDisp", "1", FCVAR_CHEAT, "Toggles rendering of displacment maps");
@@ -21,4 +20,3 @@ ConCommand s_DispListAllCollideable("disp_list_all_collideable", DispListAllColl
 
 } // namespace
 
-void World_LinkCommands() {}

@@ -2,7 +2,6 @@
 // this order when the module loads. Stand-ins: each holds only its type
 // keyword until the operators' inputs, outputs and execution are built.
 #include "audio/sos_system.h"
-#include "catalogue_link.h"
 
 namespace {
 
@@ -46,4 +45,3 @@ SOS_OPERATOR_PROTOTYPE(CSosOperatorPrintFloat, "util_print_float");
 
 } // namespace
 
-void SosOperators_Link() {}

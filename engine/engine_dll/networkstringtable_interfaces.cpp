@@ -12,10 +12,6 @@ void *CreateClientStringTables() {
   return static_cast<INetworkStringTableContainer *>(networkStringTableContainerClient);
 }
 
-// The containers' console commands live in the engine core; this pulls
-// them into the module.
-const bool s_bCommandsLinked = (NetworkStringTable_LinkCommands(), true);
-
 InterfaceReg s_ServerStringTablesReg(CreateServerStringTables, INTERFACENAME_NETWORKSTRINGTABLESERVER);
 InterfaceReg s_ClientStringTablesReg(CreateClientStringTables, INTERFACENAME_NETWORKSTRINGTABLECLIENT);
 

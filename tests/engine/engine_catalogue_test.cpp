@@ -2,7 +2,6 @@
 // and protected variables, the callbacks that rewrite or revert values, the
 // commands that only set variables, the demo-action types and the shape of
 // the whole list.
-#include "catalogue_link.h"
 #include "cbuf_test_util.h"
 #include "client/cl_cvarcallbacks.h"
 #include "console_fixture.h"
@@ -27,7 +26,6 @@ namespace {
 class EngineCatalogue : public EngineCommandTest {
 protected:
   void SetUp() override {
-    EngineCatalogues_Link();
     EngineCommandTest::SetUp();
   }
   void TearDown() override {

@@ -5,6 +5,7 @@
 #include "host_admin.h"
 #include "host_convarmsg.h"
 #include "host_cvars.h"
+#include "host_version.h"
 #include "server/server.h"
 
 #include "basis1/ccommand.h"
@@ -79,7 +80,8 @@ protected:
 TEST_F(HostAdminTest, StatusListsConnectedClientsWithAddressesOnlyLocally) {
   const std::string out = Run("status");
   EXPECT_NE(out.find("hostname: Fen Server\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("version : 1.0.1.0/0 "), std::string::npos) << out;
+  // The product texts are set when the game libraries' group is created.
+  EXPECT_NE(out.find(std::string("version : ") + GetProductVersionString() + "/0 "), std::string::npos) << out;
   EXPECT_NE(out.find("players : 3 humans, 1 bots (8 max) (not hibernating)\n\n"), std::string::npos) << out;
   EXPECT_NE(out.find("# userid name uniqueid connected ping loss state rate adr\n"), std::string::npos);
   EXPECT_NE(out.find("#  2 1 \"Alice\" PLEXO_0:1:100 01:15 42 1 active 30000 10.0.0.9:27005\n"),
@@ -206,7 +208,8 @@ TEST_F(HostAdminTest, SoundFadeClampsItsArguments) {
 
 TEST_F(HostAdminTest, VersionAndSplitScreenMessages) {
   const std::string out = Run("version");
-  EXPECT_NE(out.find("Protocol version 0\nExe version 1.0.1.0 (morvane)\nExe build: 14:47:33 May  9 2012 ("),
+  EXPECT_NE(out.find(std::string("Protocol version 0\nExe version ") + GetProductVersionString() + " (" +
+                     GetProductMakerString() + ")\nExe build: 14:47:33 May  9 2012 ("),
             std::string::npos)
       << out;
   // Split-screen joins are not console commands; the engine dispatches them.

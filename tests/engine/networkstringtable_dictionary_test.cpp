@@ -167,7 +167,6 @@ TEST_F(StringTableDictionaryTest, ARebuiltDictionaryIsWrittenIntoTheMapWhenItIsR
 }
 
 TEST_F(StringTableDictionaryTest, ConsoleCommands) {
-  NetworkStringTable_LinkCommands();
   EXPECT_NE(Run("stringtabledictionary").find("stringtabledictionary: only valid when running a map"),
             std::string::npos);
   networkStringTableContainerServer->AllowCreation(true);

@@ -1,7 +1,6 @@
 // The sound operator types registered at load, and the logging channels of
 // the engine's areas with their flags, severities, colours and tags.
 #include "audio/sos_system.h"
-#include "catalogue_link.h"
 #include "engine_logchannels.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +12,6 @@
 namespace {
 
 TEST(SoundOperatorSystem, HoldsTheThirtyOperatorTypes) {
-  SosOperators_Link();
   const CSosOperatorSystem &system = *GetSoundOperatorSystem();
   EXPECT_EQ(system.GetOperatorTypeCount(), 30);
   std::set<std::string> keywords;
@@ -33,7 +31,6 @@ TEST(SoundOperatorSystem, HoldsTheThirtyOperatorTypes) {
 }
 
 TEST(EngineLoggingChannels, CarryTheirFlagsSeveritiesColoursAndTags) {
-  EngineCatalogues_Link();
   const struct {
     const char *name;
     int flags;
