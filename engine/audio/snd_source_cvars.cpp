@@ -1,7 +1,7 @@
 // The console variables of the audio sources: DSP, wave sources and
 // asynchronous loading, the audio caches, the sound operator stacks, voice
 // chat and sentences.
-#include "audio/voice.h"
+#include "voice.h"
 #include "basis1/convar.h"
 
 ConVar snd_dsp_optimization("snd_dsp_optimization", "1", 0,

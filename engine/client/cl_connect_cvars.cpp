@@ -5,8 +5,8 @@
 // until those systems exist.
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
-#include "client/cl_cvarcallbacks.h"
-#include "filecompletion.h"
+#include "cl_cvarcallbacks.h"
+#include "console/filecompletion.h"
 
 // Server-side client connections.
 ConVar net_megasnapshot("net_megasnapshot", "1");

@@ -1,7 +1,7 @@
 // The engine's two string table containers as the game libraries reach
 // them: the server library's and the client library's.
 #include "basis1/interface.h"
-#include "networkstringtablecontainer.h"
+#include "networktables/networkstringtablecontainer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The broadcast relay's console variables and commands (see gvtv_cvars.h).
 // The commands act on the relay server and its client; until those exist
 // they stay registered and do nothing.
-#include "gvtv/gvtv_cvars.h"
+#include "gvtv_cvars.h"
 
 #include "basis1/ccommand.h"
 

@@ -1,7 +1,7 @@
 // The game server's console variables (see sv_cvars.h).
-#include "server/sv_cvars.h"
+#include "sv_cvars.h"
 
-#include "server/sv_cvarcallbacks.h"
+#include "sv_cvarcallbacks.h"
 
 ConVar sv_timeout("sv_timeout", "65", 0,
                   "After this many seconds without a message from a client, the client is dropped");
