@@ -18,6 +18,20 @@ function(quarn_module_flags target)
   endif()
 endfunction()
 
+# quarn_objects(<name> SOURCES ... [LIBS ...]): the object files of one part
+# of a module, compiled once. Linking the target links every object whole
+# (CMake adds an object library's objects to its direct dependents), so the
+# module and the test programs of that part hold the same objects and every
+# registration a source file makes reaches both.
+function(quarn_objects name)
+  cmake_parse_arguments(M "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} OBJECT ${M_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+  target_link_libraries(${name} PUBLIC ${M_LIBS})
+endfunction()
+
 # quarn_module(<name> DIR <output dir> [EXPORTS sym...] [RPATH path] SOURCES ...)
 # A module of the system: links the utility library statically and the
 # allocation overrides, exports CreateInterface plus the listed entry points.

@@ -7,8 +7,8 @@
 //
 // Input: a version byte, a 16-bit block length, the block, then the state.
 #include "../tests/fixtures/fixture_dt_props.h"
-#include "dt_delta.h"
-#include "dt_recv_eng.h"
+#include "networktables/dt_delta.h"
+#include "networktables/dt_recv_eng.h"
 #include "fuzz_support.h"
 #include "server_class.h"
 

@@ -6,8 +6,8 @@
 // Input: a byte choosing the message, then the body after the type number.
 #include "basis1/keyvalues.h"
 #include "fuzz_support.h"
-#include "netmessages_catalogue.h"
-#include "netmessages_svc.h"
+#include "net/netmessages_catalogue.h"
+#include "net/netmessages_svc.h"
 
 #include <memory>
 

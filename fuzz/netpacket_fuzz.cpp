@@ -11,8 +11,8 @@
 
 #include "basis0/icommandline.h"
 #include "basis1/lzss.h"
-#include "net.h"
-#include "net_local.h"
+#include "net/net.h"
+#include "net/net_local.h"
 
 namespace {
 

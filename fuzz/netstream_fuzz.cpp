@@ -4,7 +4,7 @@
 // the peer is gone (nothing waits for ever).
 #include "fuzz_support.h"
 
-#include "net_stream.h"
+#include "net/net_stream.h"
 #include "os/os_socket.h"
 
 #include <algorithm>

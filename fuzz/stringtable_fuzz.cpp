@@ -6,7 +6,7 @@
 //
 // Input: a selector byte, an entry-count byte, then the bytes for the reader.
 #include "fuzz_support.h"
-#include "networkstringtablecontainer.h"
+#include "networktables/networkstringtablecontainer.h"
 
 #include "basis0/dbg.h"
 #include "basis1/bitbuf.h"

@@ -4,7 +4,6 @@
 // exist every command stays registered and does nothing.
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
-#include "catalogue_link.h"
 
 namespace {
 
@@ -63,4 +62,3 @@ SOUND_COMMAND(vox_reload, "Reload sentences.txt file", FCVAR_CHEAT);
 
 } // namespace
 
-void Snd_LinkCommands() {}

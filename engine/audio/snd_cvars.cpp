@@ -4,7 +4,6 @@
 // The audio core reads them; "snd_mixahead" and the choreography delay
 // switches also the engine-server interface.
 #include "basis1/convar.h"
-#include "catalogue_link.h"
 
 ConVar windows_speaker_config("windows_speaker_config", "-1", FCVAR_ARCHIVE | FCVAR_BIT19);
 ConVar snd_mute_losefocus("snd_mute_losefocus", "1", FCVAR_ARCHIVE);
@@ -118,4 +117,3 @@ ConVar snd_disable_mixer_duck("snd_disable_mixer_duck", "0");
 ConVar snd_soundmixer_version("snd_soundmixer_version", "2");
 ConVar snd_soundmixer_parse_debug("snd_soundmixer_parse_debug", "0");
 
-void Snd_LinkCvars() {}

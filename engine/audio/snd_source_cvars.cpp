@@ -1,9 +1,8 @@
 // The console variables of the audio sources: DSP, wave sources and
 // asynchronous loading, the audio caches, the sound operator stacks, voice
 // chat and sentences.
-#include "audio/voice.h"
+#include "voice.h"
 #include "basis1/convar.h"
-#include "catalogue_link.h"
 
 ConVar snd_dsp_optimization("snd_dsp_optimization", "1", 0,
                             "Turns optimization on for DSP effects if set to 1 (default). 0 to turn the "
@@ -121,4 +120,3 @@ ConVar snd_vox_sectimetout("snd_vox_sectimetout", "300");
 ConVar snd_vox_captiontrace("snd_vox_captiontrace", "0", 0,
                             "Shows sentence name for sentences which are set not to show captions.");
 
-void SndSource_LinkCvars() {}

@@ -1,5 +1,5 @@
 // The sound operator system's dictionary of operator types (see sos_system.h).
-#include "audio/sos_system.h"
+#include "sos_system.h"
 
 #include "basis0/dbg.h"
 

@@ -1,5 +1,5 @@
 // The change callback of "voice_enable" (see voice.h).
-#include "audio/voice.h"
+#include "voice.h"
 
 #include "basis1/convar.h"
 

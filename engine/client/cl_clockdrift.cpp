@@ -1,8 +1,8 @@
 // The clock drift manager (see cl_clockdrift.h) and its settings.
-#include "client/cl_clockdrift.h"
+#include "cl_clockdrift.h"
 
 #include "basis1/convar.h"
-#include "net_cvars.h"
+#include "net/net_cvars.h"
 #include "server/server.h"
 
 #include <algorithm>

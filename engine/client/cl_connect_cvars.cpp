@@ -5,9 +5,8 @@
 // until those systems exist.
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
-#include "catalogue_link.h"
-#include "client/cl_cvarcallbacks.h"
-#include "filecompletion.h"
+#include "cl_cvarcallbacks.h"
+#include "console/filecompletion.h"
 
 // Server-side client connections.
 ConVar net_megasnapshot("net_megasnapshot", "1");
@@ -202,4 +201,3 @@ ConCommand s_Rpt("rpt", ClientNotBuilt_f, "Issue an rpt command.", FCVAR_UNLISTE
 
 } // namespace
 
-void ClientConnect_LinkCvars() {}

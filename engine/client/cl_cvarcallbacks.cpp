@@ -1,10 +1,10 @@
 // Change callbacks of the client's connection settings.
-#include "client/cl_cvarcallbacks.h"
+#include "cl_cvarcallbacks.h"
 
 #include "basis0/dbg.h"
 #include "basis1/convar.h"
 #include "basis1/strtools.h"
-#include "sys_registry.h"
+#include "host/sys_registry.h"
 
 #include <memory>
 

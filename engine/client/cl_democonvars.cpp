@@ -1,5 +1,5 @@
 // The FCVAR_DEMO variables written at the start of a demo recording.
-#include "client/demo.h"
+#include "demo.h"
 
 #include "basis1/convar.h"
 #include "basis1/strtools.h"

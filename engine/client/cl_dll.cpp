@@ -4,7 +4,7 @@
 #include "basis1/interface_connect.h"
 #include "filesystem.h"
 #include "ibaseclientdll.h"
-#include "sys.h"
+#include "host/sys.h"
 
 IBaseClientDLL *g_ClientDLL = nullptr;
 IClientRenderTargets *g_pClientRenderTargets = nullptr;

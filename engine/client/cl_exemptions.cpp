@@ -1,7 +1,7 @@
 // The client-command exemptions.
-#include "client/cl_exemptions.h"
+#include "cl_exemptions.h"
 
-#include "cmd.h"
+#include "console/cmd.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // Presentation settings that the client library reads by name (blood, gibs,
 // close captions) and the configuration layout version kept in config.cfg.
 #include "basis1/convar.h"
-#include "catalogue_link.h"
 
 ConVar violence_hblood("violence_hblood", "1", 0, "Draw human blood");
 ConVar violence_hgibs("violence_hgibs", "1", 0, "Show human gib entities");
@@ -14,4 +13,3 @@ ConVar cl_configversion("cl_configversion", "1", FCVAR_NOCONSOLE, "Configuration
 ConVar cl_configversion_dummy("cl_configversion_dummy", "0", FCVAR_NOCONSOLE,
                               "Configuration layout version dummy.");
 
-void ClientPresentation_LinkCvars() {}

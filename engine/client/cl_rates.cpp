@@ -1,7 +1,7 @@
 // The bounded client rate variables.
-#include "client/cl_rates.h"
+#include "cl_rates.h"
 
-#include "client/client.h"
+#include "client.h"
 
 namespace {
 

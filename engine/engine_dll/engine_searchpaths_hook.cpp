@@ -6,7 +6,7 @@
 #include "basis1/pathtools.h"
 #include "basis1/strtools.h"
 #include "engine_launcher_api.h"
-#include "enginesearchpaths.h"
+#include "host/enginesearchpaths.h"
 
 bool EngineSearchPaths_InitFromStartupInfo(const StartupInfo_t &info) {
   if (!info.m_pInitialMod || !g_pFullFileSystem)

@@ -5,28 +5,23 @@
 
 #include "basis0/dbg.h"
 #include "basis1/strtools.h"
-#include "boot_standin.h"
-#include "host.h"
+#include "seams/boot_standin.h"
+#include "host/host.h"
 #include "server/sv_random.h"
-#include "tracestartup.h"
-#include "engine.h"
-#include "igame.h"
-#include "ivideomode.h"
+#include "host/tracestartup.h"
+#include "host/engine.h"
+#include "video/igame.h"
+#include "video/ivideomode.h"
 #include "client/cl_dll.h"
 #include "ibaseclientdll.h"
 #include "iservergamedll.h"
-#include "sys.h"
-#include "toolframework_standin.h"
+#include "host/sys.h"
+#include "ui/toolframework.h"
 
 namespace {
 
 const char *s_pProductVersion = "";
 const char *s_pProductMaker = "";
-
-IToolFrameworkInternal *ToolFramework() {
-  return static_cast<IToolFrameworkInternal *>(
-      Sys_GetFactoryThis()(VTOOLFRAMEWORK_INTERFACE_VERSION, nullptr));
-}
 
 // Systems both kinds of list end with.
 bool AddToolFramework(CAppSystemGroup &group) {

@@ -1,7 +1,7 @@
 // The engine's two string table containers as the game libraries reach
 // them: the server library's and the client library's.
 #include "basis1/interface.h"
-#include "networkstringtablecontainer.h"
+#include "networktables/networkstringtablecontainer.h"
 
 namespace {
 
@@ -11,10 +11,6 @@ void *CreateServerStringTables() {
 void *CreateClientStringTables() {
   return static_cast<INetworkStringTableContainer *>(networkStringTableContainerClient);
 }
-
-// The containers' console commands live in the engine core; this pulls
-// them into the module.
-const bool s_bCommandsLinked = (NetworkStringTable_LinkCommands(), true);
 
 InterfaceReg s_ServerStringTablesReg(CreateServerStringTables, INTERFACENAME_NETWORKSTRINGTABLESERVER);
 InterfaceReg s_ClientStringTablesReg(CreateClientStringTables, INTERFACENAME_NETWORKSTRINGTABLECLIENT);

@@ -1,8 +1,8 @@
 // The engine API's main loop: one pass of the message pump, then one engine
 // frame, until the engine quits. There is no level editor on this platform,
 // so only the plain pump exists.
-#include "engine.h"
-#include "igame.h"
+#include "host/engine.h"
+#include "video/igame.h"
 #include "sys_engineapi.h"
 
 namespace {

@@ -1,10 +1,9 @@
 // The broadcast relay's console variables and commands (see gvtv_cvars.h).
 // The commands act on the relay server and its client; until those exist
 // they stay registered and do nothing.
-#include "gvtv/gvtv_cvars.h"
+#include "gvtv_cvars.h"
 
 #include "basis1/ccommand.h"
-#include "catalogue_link.h"
 
 ConVar tv_maxrate("tv_maxrate", "8000", 0, "Max QuarnTV spectator bandwidth rate allowed, 0 == unlimited");
 ConVar tv_relaypassword("tv_relaypassword", "", FCVAR_PROTECTED | FCVAR_NOTIFY | FCVAR_DONTRECORD,
@@ -44,4 +43,3 @@ ConCommand s_tv_msg("tv_msg", RelayPending_f, "Send a screen message to all clie
 
 } // namespace
 
-void GVTV_LinkCommands() {}

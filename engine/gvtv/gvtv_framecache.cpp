@@ -1,5 +1,5 @@
 // The relay server's cache of frames looked up by tick.
-#include "gvtv/gvtvserver.h"
+#include "gvtvserver.h"
 
 #include "basis1/convar.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "basis1/utlvector.h"
-#include "server/sv_client.h"
+#include "sv_client.h"
 
 // 0 dead, 1 loading, 2 active, 3 paused.
 enum server_state_t { ss_dead = 0, ss_loading, ss_active, ss_paused };

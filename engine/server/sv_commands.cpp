@@ -7,7 +7,6 @@
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
 #include "basis1/strtools.h"
-#include "catalogue_link.h"
 
 namespace {
 
@@ -75,4 +74,3 @@ SERVER_COMMAND_FLAGS(bug, "Show the bug reporting UI.", FCVAR_DONTRECORD);
 
 } // namespace
 
-void SV_LinkCommands() {}

@@ -1,11 +1,11 @@
 // Change callbacks of "sv_tags", "sv_cheats" and the variables the master
 // servers must hear about at once.
-#include "server/sv_cvarcallbacks.h"
+#include "sv_cvarcallbacks.h"
 
 #include "basis1/convar.h"
 #include "basis1/strtools.h"
-#include "cmd.h"
-#include "server/server.h"
+#include "console/cmd.h"
+#include "server.h"
 
 #include <cstring>
 

@@ -1,8 +1,7 @@
 // The game server's console variables (see sv_cvars.h).
-#include "server/sv_cvars.h"
+#include "sv_cvars.h"
 
-#include "catalogue_link.h"
-#include "server/sv_cvarcallbacks.h"
+#include "sv_cvarcallbacks.h"
 
 ConVar sv_timeout("sv_timeout", "65", 0,
                   "After this many seconds without a message from a client, the client is dropped");
@@ -199,4 +198,3 @@ ConVar bugreporter_console_bytes(
     "Max # of console bytes to put into bug report body (full text still attached).");
 ConVar debug_map_crc("debug_map_crc", "0", FCVAR_NOCONSOLE, "Prints CRC for each map lump loaded");
 
-void SV_LinkCvars() {}

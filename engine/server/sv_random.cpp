@@ -1,6 +1,6 @@
 // The engine's random numbers: seeded from the clock, or fixed when a run
 // must repeat exactly (-random_invariant).
-#include "server/sv_random.h"
+#include "sv_random.h"
 
 #include "basis0/platform.h"
 #include "mstdlib/random.h"

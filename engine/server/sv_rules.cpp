@@ -1,5 +1,5 @@
 // The published and announced forms of a variable's value.
-#include "server/sv_rules.h"
+#include "sv_rules.h"
 
 #include "basis1/convar.h"
 #include "basis1/strtools.h"

@@ -1,7 +1,7 @@
 // Module registration, linking of same-named variables, references,
 // commands, deferred sets and the one-line description.
 #include "basis1/ccommand.h"
-#include "basis1/convar_fixture.h"
+#include "convar_fixture.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
 // Console variables: reading defaults, the setters, bounds, callbacks and
 // the number conversions.
-#include "basis1/convar_fixture.h"
+#include "convar_fixture.h"
 
 #include <cfloat>
 #include <climits>

@@ -2,17 +2,16 @@
 // and protected variables, the callbacks that rewrite or revert values, the
 // commands that only set variables, the demo-action types and the shape of
 // the whole list.
-#include "catalogue_link.h"
-#include "cbuf_test_util.h"
+#include "engine/console/cbuf_test_util.h"
 #include "client/cl_cvarcallbacks.h"
-#include "console_fixture.h"
-#include "demoaction_types.h"
-#include "imodelloader.h"
-#include "registrystore.h"
-#include "render_cvarcallbacks.h"
+#include "engine/console/console_fixture.h"
+#include "demo/demoaction_types.h"
+#include "render/imodelloader.h"
+#include "host/registrystore.h"
+#include "render/render_cvarcallbacks.h"
 #include "server/server.h"
 #include "server/sv_rules.h"
-#include "soundgain.h"
+#include "audio/soundgain.h"
 
 #include <memory>
 
@@ -27,7 +26,6 @@ namespace {
 class EngineCatalogue : public EngineCommandTest {
 protected:
   void SetUp() override {
-    EngineCatalogues_Link();
     EngineCommandTest::SetUp();
   }
   void TearDown() override {

@@ -1,5 +1,5 @@
 // A group's modules and systems: loading once, creating by name, finding.
-#include "launcher/appframework_test_support.h"
+#include "appframework_test_support.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Dependent systems: missing ones are added, and the group orders its
 // systems so that each starts after what it depends on.
-#include "launcher/appframework_test_support.h"
+#include "appframework_test_support.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // A group's stages: the order of start-up and shutdown, and how a failure
 // at each stage is reported and undone.
-#include "launcher/appframework_test_support.h"
+#include "appframework_test_support.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // answers every packet it receives (after reassembly and decompression)
 // with a connectionless "ECHO <length> <crc32>" to its sender. Ends with
 // status 0 on a connectionless "quit" or after 10 seconds without a packet.
-#include "net.h"
+#include "net/net.h"
 
 #include "basis0/icommandline.h"
 #include "basis1/checksum_crc.h"

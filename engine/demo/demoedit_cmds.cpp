@@ -1,0 +1,20 @@
+// "editdemo": opens the demo editor on a recorded demo; completes demo file
+// names. The editor is not built yet, so the command only completes.
+#include "basis1/ccommand.h"
+#include "console/filecompletion.h"
+
+namespace {
+
+CFileAutoCompleteList g_EditDemoCompletion("editdemo", nullptr, "dem");
+
+int EditDemoComplete(const char *partial,
+                     char commands[COMMAND_COMPLETION_MAXITEMS][COMMAND_COMPLETION_ITEM_LENGTH]) {
+  return g_EditDemoCompletion.AutoComplete(partial, commands);
+}
+
+void EditDemo_f(const CCommand &) {}
+
+ConCommand s_EditDemo("editdemo", EditDemo_f, "Edit a recorded demo file (.dem ).", 0, EditDemoComplete);
+
+} // namespace
+

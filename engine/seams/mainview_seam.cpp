@@ -1,0 +1,19 @@
+// Stand-in storage for the main view until the view code owns it.
+#include "render/mainview.h"
+
+#include "render/imodelloader.h"
+
+IModelLoader *g_pModelLoader = nullptr;
+
+namespace {
+Vector s_MainViewOrigin(0.0f, 0.0f, 0.0f);
+Vector s_MainViewForward(0.0f, 0.0f, 0.0f);
+} // namespace
+
+const Vector &MainViewOrigin() { return s_MainViewOrigin; }
+const Vector &MainViewForward() { return s_MainViewForward; }
+
+void SetMainView(const Vector &origin, const Vector &forward) {
+  s_MainViewOrigin = origin;
+  s_MainViewForward = forward;
+}

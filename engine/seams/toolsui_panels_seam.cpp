@@ -1,0 +1,18 @@
+// The engine UI's debug panels are not built yet: none exists.
+#include "ui/toolsui_panels.h"
+
+bool BudgetPanel_Exists() { return false; }
+
+void BudgetPanel_Layout() {}
+
+void BudgetPanel_SetVisible(bool) {}
+
+void TextureBudgetPanel_Layout() {}
+
+void DrawTree_MarkDirty() {}
+
+void DrawTree_ClearSelection() {}
+
+void MProfPanel_RebuildTreeFromRoot() {}
+
+void MProfPanel_SetVisible(bool) {}

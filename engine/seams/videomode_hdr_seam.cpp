@@ -1,0 +1,5 @@
+// Until the renderer reports its hardware configuration, nothing renders in
+// HDR.
+#include "video/videomode.h"
+
+bool CVideoMode_Common::HDREnabled() { return false; }

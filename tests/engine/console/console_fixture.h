@@ -1,0 +1,65 @@
+// The engine's console for tests: the engine's commands registered with the
+// real console-variable service, the real file system over a scratch game
+// folder (search paths "GAME" and "MOD"), and the command system's host
+// stand-ins back at their defaults (single-player, not connected).
+#pragma once
+
+#include "basis1/commandbuffer.h"
+#include "engine/module_registrations.h"
+#include "basis1/interface_connect.h"
+#include "client/client.h"
+#include "console/cmd.h"
+#include "console/cmd_host.h"
+#include "outside/filesystem_test_util.h"
+
+#include <string>
+
+// The engine's own commands, registered for each test through the shared
+// capture of the module's list.
+class EngineCommandTest : public ModuleRegistrations {
+protected:
+  void SetUp() override {
+    Cmd_Init();
+    ModuleRegistrations::SetUp();
+    ASSERT_NE(g_pCVar->FindCommand("exec"), nullptr) ;
+    m_pSavedFileSystem = g_pFullFileSystem;
+    g_pFullFileSystem = LoadTestFileSystem();
+    ASSERT_NE(g_pFullFileSystem, nullptr);
+    g_pFullFileSystem->RemoveAllSearchPaths();
+    g_pFullFileSystem->AddSearchPath(m_Game.Path().c_str(), "GAME");
+    g_pFullFileSystem->AddSearchPath(m_Game.Path().c_str(), "MOD");
+    g_CmdHostStandIn = CmdHostStandIn_t();
+    GetBaseLocalClient() = CClientState();
+    Run(""); // drops anything an earlier test left queued
+  }
+  void TearDown() override {
+    Run("");
+    Cmd_Shutdown();
+    g_CmdHostStandIn = CmdHostStandIn_t();
+    GetBaseLocalClient() = CClientState();
+    g_pFullFileSystem->RemoveAllSearchPaths();
+    g_pFullFileSystem = m_pSavedFileSystem;
+    ModuleRegistrations::TearDown();
+  }
+
+  // Queues the text as typed at the console, runs the buffers until they
+  // are empty, and answers everything printed (messages, then warnings).
+  std::string Run(const std::string &text) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Cbuf_AddText(0, text.c_str());
+    for (int i = 0; i < 16 && Cbuf_GetBuffer(0).GetCommandCount() > 0; ++i)
+      Cbuf_Execute();
+    Cbuf_Execute();
+    std::string out = testing::internal::GetCapturedStdout();
+    return out + testing::internal::GetCapturedStderr();
+  }
+
+  void WriteGameFile(const std::string &name, const std::string &contents) { m_Game.Write(name, contents); }
+  std::string ReadGameFile(const std::string &name) const { return m_Game.Read(name); }
+  bool GameFileExists(const std::string &name) const { return std::filesystem::exists(m_Game.Path() / name); }
+
+private:
+  ScratchFolder m_Game;
+  IFileSystem *m_pSavedFileSystem = nullptr;
+};
