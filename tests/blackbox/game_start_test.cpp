@@ -14,7 +14,8 @@ namespace {
 class BlackboxStart : public ShippedGameTest {};
 
 TEST_F(BlackboxStart, CleanStartAndQuitEndsWithCodeZeroAndWritesConfig) {
-  ASSERT_TRUE(ReadTreeFile("marrowfen/cfg/config.cfg").empty()) << "the run tree ships a config.cfg";
+  ASSERT_TRUE(ReadTreeFile("marrowfen/cfg/config.cfg").empty())
+      << "the run tree holds a config.cfg: shipped, or left by a test that ran the game in place";
   const GameRun run = Run({});
   EXPECT_EQ(run.m_nExitCode, 0) << run;
   EXPECT_TRUE(run.m_Stderr.empty()) << run;
