@@ -141,12 +141,14 @@ TEST_F(LauncherRunTest, SecondInstanceIsRefusedUnlessAllowed) {
   EXPECT_EQ(r.m_nExitCode, 255);
   EXPECT_NE(r.m_Stderr.find("Only one instance of the game can be running at one time."), std::string::npos);
 
-  // Text mode makes no check.
-  EXPECT_EQ(Run({"-textmode", "+quit"}).m_nExitCode, 0);
+  // Text mode makes no check. A run that starts the engine writes the
+  // configuration, so it runs from a copy of the tree.
+  const fs::path root = CopyRunTree();
+  EXPECT_EQ(Run({"-textmode", "+quit"}, root).m_nExitCode, 0);
   // -allowmultiple counts only with VPROJECT set.
   EXPECT_EQ(Run({"-allowmultiple"}).m_nExitCode, 255);
   m_Env.push_back("VPROJECT=x");
-  EXPECT_EQ(Run({"-allowmultiple", "+quit"}).m_nExitCode, 0);
+  EXPECT_EQ(Run({"-allowmultiple", "+quit"}, root).m_nExitCode, 0);
 }
 
 bool AcceptText(void *context, const void *data, uint32_t size) {
@@ -189,7 +191,8 @@ TEST_F(LauncherRunTest, ResourceListsRunTheirPassesAndMerge) {
   log << in.rdbuf();
   const std::string text = log.str();
   int passes = 0;
-  for (size_t pos = text.find("CEngineAPI::Run"); pos != std::string::npos; pos = text.find("CEngineAPI::Run", pos + 1))
+  for (size_t pos = text.find("CEngineAPI::Run"); pos != std::string::npos;
+       pos = text.find("CEngineAPI::Run", pos + 1))
     ++passes;
   EXPECT_GT(passes, 1); // the generator asked for further passes
   EXPECT_TRUE(fs::exists(root / "marrowfen" / "reslists" / "all.lst"));
@@ -231,7 +234,7 @@ TEST_F(LauncherRunTest, MissingLauncherIsReportedAndEndsAsAFailure) {
 
 TEST_F(LauncherRunTest, RelaunchAddressIsReadOnceAndRemoved) {
   std::ofstream(m_Temp / "registry.txt") << "Software\\\\Morvane\\\\Quarn\tRelaunch URL\ts\thttp://x\n";
-  EXPECT_EQ(Run({"-textmode", "+quit"}).m_nExitCode, 0);
+  EXPECT_EQ(Run({"-textmode", "+quit"}, CopyRunTree()).m_nExitCode, 0);
   std::ifstream in(m_Temp / "registry.txt");
   std::stringstream text;
   text << in.rdbuf();
