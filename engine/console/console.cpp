@@ -193,11 +193,10 @@ void Con_Init() {
   if (s_Con.m_bLogging) {
     con_logfile.SetValue("console.log");
     const bool bClear = CommandLine()->FindParm("-rpt") || CommandLine()->FindParm("-conclearlog");
-    if (bClear && g_pFullFileSystem && g_pFullFileSystem->FileExists(Con_LogFileName(), "GAME")) {
-      // The file system cannot remove files; an emptied log serves the same.
-      if (FileHandle_t file = g_pFullFileSystem->Open(Con_LogFileName(), "wb", "GAME"))
-        g_pFullFileSystem->Close(file);
-    }
+    // Removed where it is found, which need not be the first "GAME" folder
+    // (a low-violence folder comes before the game's own).
+    if (bClear && g_pFullFileSystem && g_pFullFileSystem->FileExists(Con_LogFileName(), "GAME"))
+      g_pFullFileSystem->RemoveFile(Con_LogFileName(), "GAME");
   }
   s_Con.m_bAtLineStart = true;
   s_Con.m_bStarted = true;

@@ -12,6 +12,8 @@
 #include "os/os_path.h"
 #include "registrystore.h"
 
+#include <initializer_list>
+
 namespace {
 
 // A non-empty text value under the current user's settings key.
@@ -136,6 +138,11 @@ int FileSystem_LoadSearchPaths(CFSSearchPathsInit &initInfo) {
   char platformDir[260];
   Q_snprintf(platformDir, sizeof(platformDir), "%s%cplatform", baseDir, '\\');
   initInfo.m_pFileSystem->AddSearchPath(platformDir, "GAME", PATH_ADD_TO_TAIL);
+
+  // Searched only when a caller names them: a lookup without a path id must
+  // not find the executables, the game libraries, or the game folder twice.
+  for (const char *pPathID : {"executable_path", "gamebin", "mod"})
+    initInfo.m_pFileSystem->MarkPathIDByRequestOnly(pPathID, true);
 
   if (initInfo.m_ModPath[0])
     initInfo.m_pFileSystem->AddSearchPath(initInfo.m_ModPath, "DEFAULT_WRITE_PATH", PATH_ADD_TO_TAIL);

@@ -31,8 +31,11 @@ protected:
   }
   void TearDown() override {
     FileSystem_SetErrorMode(FS_ERRORMODE_VCONFIG);
-    if (fs)
+    if (fs) {
       fs->RemoveAllSearchPaths();
+      for (const char *pPathID : {"EXECUTABLE_PATH", "GAMEBIN", "MOD"})
+        fs->MarkPathIDByRequestOnly(pPathID, false);
+    }
     CommandLine()->CreateCmdLine("marrowfen.x86_64");
     FileSystem_SetConnected(nullptr);
     unsetenv("QUARN_REGISTRY_FILE");
@@ -93,6 +96,27 @@ TEST_F(EngineSearchPathsTest, GameTwiceGivesModAndWritePathOnlyForTheFirst) {
     if (c == '\\')
       c = '/';
   EXPECT_EQ(modPath, baseDir + "/mygame");
+}
+
+// The launcher has put the executable folder first; what the engine adds
+// must still send every file written without a path id to the game folder.
+TEST_F(EngineSearchPathsTest, FilesWithoutAPathIDStayInTheGameFolder) {
+  WriteGameInfo("\"game\" \"|gameinfo_path|.\"\n");
+  dir.Write("base/bin/engine.so", "x");
+  dir.Write("base/mygame/bin/server.so", "x");
+  fs->AddSearchPath((baseDir + "/bin").c_str(), "EXECUTABLE_PATH");
+  CFSSearchPathsInit init;
+  ASSERT_EQ(Load(init), 0);
+
+  EXPECT_EQ(fs->AsyncWrite("console.log", "x", 1, true, nullptr), FSASYNC_OK);
+  EXPECT_EQ(dir.Read("base/mygame/console.log"), "x");
+  EXPECT_FALSE(std::filesystem::exists(dir / "base/bin/console.log"));
+
+  // The executables and game libraries are found only by naming their ids.
+  EXPECT_FALSE(fs->FileExists("engine.so"));
+  EXPECT_TRUE(fs->FileExists("engine.so", "EXECUTABLE_PATH"));
+  EXPECT_FALSE(fs->FileExists("server.so"));
+  EXPECT_TRUE(fs->FileExists("server.so", "GAMEBIN"));
 }
 
 TEST_F(EngineSearchPathsTest, LowViolenceAddsVariantBeforeThePath) {
