@@ -72,6 +72,14 @@ TEST_F(BlackboxStartup, BrokenGameInfoEndsTheStartWithAnError) {
       << missing;
 }
 
+TEST_F(BlackboxStartup, MissingModuleEndsTheStartWithAFailure) {
+  fs::remove(m_Root / "bin" / "mphysics.so");
+  const GameRun run = Start();
+  EXPECT_EQ(run.m_nExitCode, 255) << run; // the launcher's -1
+  EXPECT_NE((run.m_Stdout + run.m_Stderr).find("Unable to load module mphysics.dll!"), std::string::npos)
+      << run;
+}
+
 TEST_F(BlackboxStartup, AbsoluteGameFolderIsLoaded) {
   // A copy of the game in a folder of another name, outside the tree.
   const fs::path elsewhere = m_Temp / "elsewhere" / "MyGame";
