@@ -34,7 +34,8 @@ RunResult RunWithTimeout(const fs::path &exe, const std::vector<std::string> &ar
     setenv("XDG_RUNTIME_DIR", cwd.c_str(), 1);
     setenv("QUARN_REGISTRY_FILE", (cwd / "registry.txt").c_str(), 1);
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    if (!freopen(outFile.c_str(), "w", stdout))
+    // The headless game reads its console from stdin: none here.
+    if (!freopen("/dev/null", "r", stdin) || !freopen(outFile.c_str(), "w", stdout))
       _exit(122);
     dup2(STDOUT_FILENO, STDERR_FILENO);
     std::vector<char *> argv{const_cast<char *>(exe.c_str())};
@@ -85,22 +86,26 @@ protected:
 TEST_F(TestScriptRunTest, SmokeScriptRunsFramesLoopsAndQuits) {
   RunResult r = Run({"-textmode", "-condebug", "-testscript", "smoke.txt"});
   ASSERT_EQ(r.m_nExitCode, 0) << r.m_Output;
-  // The console's text reaches the console log, not the standard output.
+  // The console's text reaches the terminal and the console log alike.
+  std::string log;
   for (const fs::directory_entry &entry : fs::recursive_directory_iterator(m_Root))
     if (entry.path().filename() == "console.log") {
       std::ifstream in(entry.path());
       std::stringstream text;
       text << in.rdbuf();
-      r.m_Output += text.str();
+      log += text.str();
     }
-  size_t pos = 0;
-  for (int i = 0; i < 3; ++i) {
-    pos = r.m_Output.find("smoke frame", pos);
-    ASSERT_NE(pos, std::string::npos) << r.m_Output;
-    ++pos;
+  for (const std::string *pText : {&r.m_Output, &log}) {
+    const std::string &text = *pText;
+    size_t pos = 0;
+    for (int i = 0; i < 3; ++i) {
+      pos = text.find("smoke frame", pos);
+      ASSERT_NE(pos, std::string::npos) << text;
+      ++pos;
+    }
+    EXPECT_EQ(text.find("smoke frame", pos), std::string::npos) << text;
+    EXPECT_NE(text.find("smoke done", pos), std::string::npos) << text;
   }
-  EXPECT_EQ(r.m_Output.find("smoke frame", pos), std::string::npos) << r.m_Output;
-  EXPECT_NE(r.m_Output.find("smoke done", pos), std::string::npos) << r.m_Output;
 }
 
 TEST_F(TestScriptRunTest, MissingScriptFromTheCommandLineIsFatal) {
