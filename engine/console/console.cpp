@@ -134,9 +134,10 @@ void ColorPrintRoutine(const Color &clr, const char *pText, bool bFromListener) 
         else
           g_pCVar->ConsolePrintf("%s", pText);
       }
-      if (!bFromListener) {
+      if (!bFromListener && !Con_HasTextConsole()) {
         // Straight to basis0's own output: through a channel it would come
-        // back here and be logged twice.
+        // back here and be logged twice. That output is standard output,
+        // where the text console has already put the text.
         const LoggingContext_t context{LOG_CONSOLE, 0, LS_MESSAGE, clr};
         LoggingSystem_GetDefaultListener()->Log(&context, pText);
       }
@@ -200,9 +201,13 @@ void Con_Init() {
   }
   s_Con.m_bAtLineStart = true;
   s_Con.m_bStarted = true;
+  Con_StartTextConsole();
 }
 
-void Con_Shutdown() { s_Con.m_bStarted = false; }
+void Con_Shutdown() {
+  Con_StopTextConsole();
+  s_Con.m_bStarted = false;
+}
 
 bool Con_IsStarted() { return s_Con.m_bStarted; }
 bool Con_IsLogging() { return s_Con.m_bLogging; }

@@ -13,6 +13,7 @@
 #include "console/cmd.h"
 #include "console/cmd_host.h"
 #include "common.h"
+#include "console/console.h"
 #include "engine.h"
 #include "ui/enginemgui.h"
 #include "host_cvars.h"
@@ -318,6 +319,7 @@ void RunFrameBody(float time) {
   if (fs_enable_stats.GetBool())
     Host_PrintIOStats();
 
+  Con_PumpTextConsole();
   {
     CScopedTimer exec(g_HostTimes.time_exec);
     Cbuf_Execute();

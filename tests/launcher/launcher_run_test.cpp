@@ -35,6 +35,8 @@ RunResult RunExecutable(const fs::path &exe, const std::vector<std::string> &arg
       putenv(const_cast<char *>(e.c_str()));
     freopen(errFile.c_str(), "w", stderr);
     freopen("/dev/null", "w", stdout);
+    // The headless game reads its console from stdin: none here.
+    freopen("/dev/null", "r", stdin);
     std::vector<char *> argv{const_cast<char *>(exe.c_str())};
     for (const std::string &a : args)
       argv.push_back(const_cast<char *>(a.c_str()));

@@ -39,7 +39,8 @@ inline RunResult RunWithTimeout(const std::filesystem::path &exe, const std::vec
     setenv("XDG_RUNTIME_DIR", cwd.c_str(), 1);
     setenv("QUARN_REGISTRY_FILE", (cwd / "registry.txt").c_str(), 1);
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    if (!freopen(outFile.c_str(), "w", stdout))
+    // The headless game reads its console from stdin: none here.
+    if (!freopen("/dev/null", "r", stdin) || !freopen(outFile.c_str(), "w", stdout))
       _exit(122);
     dup2(STDOUT_FILENO, STDERR_FILENO);
     std::vector<char *> argv{const_cast<char *>(exe.c_str())};

@@ -13,17 +13,21 @@ class TestScriptRunTest : public RunTreeTest {};
 TEST_F(TestScriptRunTest, SmokeScriptRunsFramesLoopsAndQuits) {
   RunResult r = Run({"-textmode", "-condebug", "-testscript", "smoke.txt"});
   ASSERT_EQ(r.m_nExitCode, 0) << r.m_Output;
-  // The console's text reaches the console log, not the standard output.
-  for (const fs::path &log : FindAll("console.log"))
-    r.m_Output += ReadTextFile(log);
-  size_t pos = 0;
-  for (int i = 0; i < 3; ++i) {
-    pos = r.m_Output.find("smoke frame", pos);
-    ASSERT_NE(pos, std::string::npos) << r.m_Output;
-    ++pos;
+  // The console's text reaches the terminal and the console log alike.
+  std::string log;
+  for (const fs::path &path : FindAll("console.log"))
+    log += ReadTextFile(path);
+  for (const std::string *pText : {&r.m_Output, &log}) {
+    const std::string &text = *pText;
+    size_t pos = 0;
+    for (int i = 0; i < 3; ++i) {
+      pos = text.find("smoke frame", pos);
+      ASSERT_NE(pos, std::string::npos) << text;
+      ++pos;
+    }
+    EXPECT_EQ(text.find("smoke frame", pos), std::string::npos) << text;
+    EXPECT_NE(text.find("smoke done", pos), std::string::npos) << text;
   }
-  EXPECT_EQ(r.m_Output.find("smoke frame", pos), std::string::npos) << r.m_Output;
-  EXPECT_NE(r.m_Output.find("smoke done", pos), std::string::npos) << r.m_Output;
 }
 
 TEST_F(TestScriptRunTest, MissingScriptFromTheCommandLineIsFatal) {

@@ -111,8 +111,14 @@ TEST_F(HostAdminTest, StatusWithoutLocalServerGoesToTheServer) {
   s_Sent.clear();
   g_CmdHostStandIn.pfnSendStringCmd = [](const char *pText) { s_Sent = pText; };
   sv.m_State = ss_dead;
+  // Not connected either: the user is told, nothing is sent.
+  EXPECT_EQ(Run("status short"), "Can't \"status\", not connected\n");
+  EXPECT_TRUE(s_Sent.empty());
+
+  GetBaseLocalClient().m_nSignonState = SIGNONSTATE_CONNECTED;
   EXPECT_EQ(Run("status short").find("hostname"), std::string::npos);
   EXPECT_EQ(s_Sent, "status short");
+  GetBaseLocalClient() = CClientState();
 }
 
 TEST_F(HostAdminTest, KickNamesTheKickerAndSparesTheLocalPlayerAndSplitScreenParents) {
