@@ -25,12 +25,10 @@ int g_LockFd = -1;
 socklen_t CopyDataAddress(const char *windowClass, sockaddr_un &addr) {
   memset(&addr, 0, sizeof(addr));
   addr.sun_family = AF_UNIX;
-  char name[sizeof(addr.sun_path) - 1];
-  int n =
-      snprintf(name, sizeof(name), "%s.%u", windowClass ? windowClass : "", static_cast<unsigned>(getuid()));
-  size_t len =
-      n < 0 ? 0 : (static_cast<size_t>(n) < sizeof(name) ? static_cast<size_t>(n) : sizeof(name) - 1);
-  memcpy(addr.sun_path + 1, name, len);
+  const std::string name =
+      CopyDataSocketName(getenv("XDG_RUNTIME_DIR"), windowClass, static_cast<unsigned>(getuid()));
+  const size_t len = name.size() < sizeof(addr.sun_path) - 1 ? name.size() : sizeof(addr.sun_path) - 1;
+  memcpy(addr.sun_path + 1, name.data(), len);
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + len);
 }
 
@@ -74,6 +72,19 @@ std::string SingleInstanceLockPath(const char *runtimeDir, const char *name, uns
 
 std::string SingleInstanceLockPath(const char *name) {
   return SingleInstanceLockPath(getenv("XDG_RUNTIME_DIR"), name, static_cast<unsigned>(geteuid()));
+}
+
+std::string CopyDataSocketName(const char *runtimeDir, const char *windowClass, unsigned uid) {
+  std::string name = std::string(windowClass ? windowClass : "") + "." + std::to_string(uid);
+  if (!runtimeDir || runtimeDir[0] != '/')
+    return name;
+  // The folder itself may be longer than an address holds: its FNV-1a hash.
+  uint64_t hash = 14695981039346656037ull;
+  for (const char *p = runtimeDir; *p; ++p)
+    hash = (hash ^ static_cast<unsigned char>(*p)) * 1099511628211ull;
+  char hex[17];
+  snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(hash));
+  return name + "." + hex;
 }
 
 SingleInstanceLock AcquireSingleInstanceLock(const char *name) {

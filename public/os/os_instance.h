@@ -8,9 +8,12 @@
 // ends, however it ends.
 //
 // A copy-data message goes over an abstract UNIX stream socket named
-// "<window class>.<uid>", so only the same user's instances meet. The sender
-// writes a 4-byte little-endian length and that many bytes; the receiver
-// answers one byte, 1 (accepted) or 0 (declined).
+// "<window class>.<uid>", so only the same user's instances meet; with a
+// runtime folder, a hash of the folder follows, so that instances meet on
+// the socket exactly when they meet on the lock (a login or a test with a
+// folder of its own is apart). The sender writes a 4-byte little-endian
+// length and that many bytes; the receiver answers one byte, 1 (accepted)
+// or 0 (declined).
 #pragma once
 
 #include <cstddef>
@@ -44,6 +47,11 @@ enum CopyDataResult {
   COPYDATA_DECLINED = 0,
   COPYDATA_ACCEPTED = 1,
 };
+// The socket's name, without the leading zero byte: "<windowClass>.<uid>",
+// then ".<16 hex digits>" hashing runtimeDir when that is an absolute folder
+// (the lock's rule). Senders and receivers apply it to $XDG_RUNTIME_DIR and
+// this process's user.
+std::string CopyDataSocketName(const char *runtimeDir, const char *windowClass, unsigned uid);
 // Sends the bytes to the instance listening under the window class; waits for
 // its answer.
 CopyDataResult SendCopyData(const char *windowClass, const void *data, uint32_t size);

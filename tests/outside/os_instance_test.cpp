@@ -37,23 +37,30 @@ private:
   bool m_bWasSet = false;
 };
 
+// A runtime folder and a user, with the lock file and the instance socket's
+// name that they give: both follow one rule, so instances that meet on the
+// lock meet on the socket.
+struct RuntimeCase {
+  const char *runtimeDir;
+  unsigned uid;
+  const char *lockPath;
+  const char *socketName;
+};
+const RuntimeCase kRuntimeCases[] = {
+    // The socket name ends in the FNV-1a hash of the folder.
+    {"/run/user/1000", 1000, "/run/user/1000/gv2_singleton_mutex", "Morvane001.1000.582803ab30ff569d"},
+    {"/run/user/1000", 0, "/run/user/1000/gv2_singleton_mutex", "Morvane001.0.582803ab30ff569d"},
+    // No runtime folder: the shared /tmp, one name per user.
+    {nullptr, 1000, "/tmp/gv2_singleton_mutex.1000", "Morvane001.1000"},
+    {nullptr, 1001, "/tmp/gv2_singleton_mutex.1001", "Morvane001.1001"},
+    {"", 0, "/tmp/gv2_singleton_mutex.0", "Morvane001.0"},
+    // A relative folder would depend on the working folder.
+    {"run/user", 1000, "/tmp/gv2_singleton_mutex.1000", "Morvane001.1000"},
+};
+
 TEST(SingleInstanceLockTest, FileIsTheUsersOwn) {
-  struct Case {
-    const char *runtimeDir;
-    unsigned uid;
-    const char *expected;
-  } cases[] = {
-      {"/run/user/1000", 1000, "/run/user/1000/gv2_singleton_mutex"},
-      {"/run/user/1000", 0, "/run/user/1000/gv2_singleton_mutex"},
-      // No runtime folder: the shared /tmp, one name per user.
-      {nullptr, 1000, "/tmp/gv2_singleton_mutex.1000"},
-      {nullptr, 1001, "/tmp/gv2_singleton_mutex.1001"},
-      {"", 0, "/tmp/gv2_singleton_mutex.0"},
-      // A relative folder would depend on the working folder.
-      {"run/user", 1000, "/tmp/gv2_singleton_mutex.1000"},
-  };
-  for (const Case &c : cases)
-    EXPECT_EQ(os::SingleInstanceLockPath(c.runtimeDir, "gv2_singleton_mutex", c.uid), c.expected)
+  for (const RuntimeCase &c : kRuntimeCases)
+    EXPECT_EQ(os::SingleInstanceLockPath(c.runtimeDir, "gv2_singleton_mutex", c.uid), c.lockPath)
         << (c.runtimeDir ? c.runtimeDir : "(unset)") << " " << c.uid;
 }
 
@@ -126,6 +133,35 @@ TEST(SingleInstanceLockTest, HolderIsReportedAndTheLockFreedOnRelease) {
   EXPECT_EQ(os::AcquireSingleInstanceLock("lock"), os::INSTANCE_LOCK_HELD);
   close(holder);
   EXPECT_EQ(os::AcquireSingleInstanceLock("lock"), os::INSTANCE_LOCK_ACQUIRED);
+}
+
+// The instance socket lives where the lock does: instances that take one
+// lock meet on one socket, and each runtime folder is apart.
+TEST(CopyDataSocketTest, NameFollowsTheLocksRule) {
+  for (const RuntimeCase &c : kRuntimeCases)
+    EXPECT_EQ(os::CopyDataSocketName(c.runtimeDir, "Morvane001", c.uid), c.socketName)
+        << (c.runtimeDir ? c.runtimeDir : "(unset)") << " " << c.uid;
+  // Any folder fits an address; each has its own name.
+  const std::string longFolder = "/" + std::string(300, 'x');
+  EXPECT_EQ(os::CopyDataSocketName(longFolder.c_str(), "Morvane001", 0).size(),
+            std::string("Morvane001.0.").size() + 16);
+  EXPECT_NE(os::CopyDataSocketName("/tmp/a", "Morvane001", 0),
+            os::CopyDataSocketName("/tmp/b", "Morvane001", 0));
+}
+
+TEST(CopyDataSocketTest, InstancesMeetOnlyInTheirRuntimeFolder) {
+  ScratchFolder mine, other;
+  const std::string windowClass = "quarn_copydata_test." + std::to_string(getpid());
+  ScopedRuntimeDir runtime(mine.Path().c_str());
+  os::CopyDataReceiver receiver;
+  ASSERT_TRUE(receiver.Listen(windowClass.c_str()));
+  os::CopyDataReceiver second;
+  EXPECT_FALSE(second.Listen(windowClass.c_str())) << "the same folder's name is taken";
+  {
+    ScopedRuntimeDir elsewhere(other.Path().c_str());
+    EXPECT_EQ(os::SendCopyData(windowClass.c_str(), "x", 1), os::COPYDATA_NO_RECEIVER);
+    EXPECT_TRUE(second.Listen(windowClass.c_str())) << "another folder's name is free";
+  }
 }
 
 // Without a runtime folder, a game held by another user does not stop ours.
