@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -16,6 +17,13 @@
 #include <vector>
 
 namespace {
+
+// A file the build generates for the black-box tests (tests/blackbox in the
+// build folder).
+std::filesystem::path BlackboxBuildFile(const char *pName) {
+  // The run tree is <build>/game.
+  return std::filesystem::path(QUARN_ROOT).parent_path() / "tests" / "blackbox" / pName;
+}
 
 struct DeclaredName {
   std::string m_Name;

@@ -3,7 +3,6 @@
 // folder is a start that does go on.
 #include "shipped_game.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -57,7 +56,7 @@ TEST_F(BlackboxStartup, BrokenGameInfoEndsTheStartWithAnError) {
     const GameRun run = Start();
     EXPECT_NE(run.m_nExitCode, 0) << c.what << "\n" << run;
     EXPECT_NE(run.m_nExitCode, -1) << c.what << " did not end\n" << run;
-    const std::string output = run.m_Stdout + run.m_Stderr;
+    const std::string output = run.Output();
     EXPECT_NE(output.find(c.message), std::string::npos) << c.what << "\n" << run;
     EXPECT_NE(output.find(shownPath), std::string::npos) << c.what << "\n" << run;
     EXPECT_EQ(output.find('\\'), std::string::npos) << c.what << "\n" << run;
@@ -66,8 +65,7 @@ TEST_F(BlackboxStartup, BrokenGameInfoEndsTheStartWithAnError) {
   fs::remove(m_Root / "marrowfen" / "GameInfo.txt");
   const GameRun missing = Start();
   EXPECT_NE(missing.m_nExitCode, 0) << missing;
-  EXPECT_NE((missing.m_Stdout + missing.m_Stderr)
-                .find("Setup file 'GameInfo.txt' doesn't exist in subdirectory 'marrowfen'."),
+  EXPECT_NE(missing.Output().find("Setup file 'GameInfo.txt' doesn't exist in subdirectory 'marrowfen'."),
             std::string::npos)
       << missing;
 }
@@ -76,8 +74,7 @@ TEST_F(BlackboxStartup, MissingModuleEndsTheStartWithAFailure) {
   fs::remove(m_Root / "bin" / "mphysics.so");
   const GameRun run = Start();
   EXPECT_EQ(run.m_nExitCode, 255) << run; // the launcher's -1
-  EXPECT_NE((run.m_Stdout + run.m_Stderr).find("Unable to load module mphysics.dll!"), std::string::npos)
-      << run;
+  EXPECT_NE(run.Output().find("Unable to load module mphysics.dll!"), std::string::npos) << run;
 }
 
 TEST_F(BlackboxStartup, AbsoluteGameFolderIsLoaded) {
@@ -102,11 +99,10 @@ TEST_F(BlackboxStartup, AbsoluteGameFolderIsLoaded) {
 
 TEST_F(BlackboxStartup, NoDisplayWithoutTextModeSaysHowToRunHeadless) {
   // The fixture's runs reach no display, and no stand-in driver is named.
-  unsetenv("SDL_VIDEODRIVER");
   const GameRun run = RunWithArgs({"-nomessagebox", "-nosound", "+quit"});
   EXPECT_NE(run.m_nExitCode, 0) << run;
   EXPECT_NE(run.m_nExitCode, -1) << "the game kept running\n" << run;
-  const std::string output = run.m_Stdout + run.m_Stderr;
+  const std::string output = run.Output();
   EXPECT_NE(output.find("No display was found"), std::string::npos) << run;
   EXPECT_NE(output.find("Start the game with -textmode to run it headless."), std::string::npos) << run;
   // Asked for, headless runs and ends cleanly.

@@ -2,15 +2,12 @@
 // run in which the launcher loads the engine by name and the engine's own
 // group loads both game libraries from "GAMEBIN".
 #include "basis1/interface.h"
-#include "engine/child_process.h"
 #include "ibaseclientdll.h"
 #include "iservergamedll.h"
+#include "shipped_game.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -61,25 +58,11 @@ TEST(GameModules, ClientServesTheGameAndItsRenderTargets) {
 }
 
 TEST(GameModules, TextModeRunLoadsBothGameLibraries) {
-  char tmpl[] = "/tmp/quarn_gamemodules_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const fs::path temp = tmpl;
-  const fs::path root = temp / "root";
-  fs::copy(QUARN_ROOT, root, fs::copy_options::recursive);
-
-  ChildResult r = RunInChild([&] {
-    setenv("XDG_RUNTIME_DIR", temp.c_str(), 1);
-    setenv("QUARN_REGISTRY_FILE", (temp / "registry.txt").c_str(), 1);
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    if (chdir(temp.c_str()) != 0 || !freopen("/dev/null", "r", stdin)) // no console input
-      _exit(120);
-    const std::string exe = (root / "marrowfen.x86_64").string();
-    execl(exe.c_str(), exe.c_str(), "-textmode", "-nomessagebox", "-profile", "+quit", static_cast<char *>(nullptr));
-    _exit(121);
-  });
-  std::stringstream log;
-  log << std::ifstream(root / "timestamped.log").rdbuf();
-  fs::remove_all(temp);
+  ShippedGame game;
+  const std::string error = game.Prepare();
+  ASSERT_TRUE(error.empty()) << error;
+  const GameRun r = game.RunWithArgs({"-textmode", "-nomessagebox", "-profile", "+quit"});
+  const std::string text = game.ReadTreeFile("timestamped.log");
 
   EXPECT_EQ(r.m_nExitCode, 0) << r.m_Stdout << r.m_Stderr;
   EXPECT_NE(r.m_Stdout.find("Game.dll loaded for \"Marrowfen\""), std::string::npos) << r.m_Stdout;
@@ -94,7 +77,6 @@ TEST(GameModules, TextModeRunLoadsBothGameLibraries) {
       "Sys_InitAuthentication()",
       "CEngineAPI::Shutdown",
   };
-  const std::string text = log.str();
   size_t pos = 0;
   for (const char *pStep : kOrder) {
     const size_t found = text.find(pStep, pos);

@@ -1,6 +1,6 @@
 // A test script driving the real executable end to end: the shipped smoke
 // script waits for frames, loops and quits. A run that never ends is killed.
-#include "run_tree.h"
+#include "shipped_game.h"
 
 #include <string>
 
@@ -8,16 +8,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TestScriptRunTest : public RunTreeTest {};
+class TestScriptRunTest : public ShippedGameTest {
+protected:
+  // Standard output and error in one, as the terminal shows them.
+  GameRun RunScript(const std::vector<std::string> &args) {
+    GameRunOptions options;
+    options.m_bOneOutput = true;
+    return RunWithArgs(args, options);
+  }
+};
 
 TEST_F(TestScriptRunTest, SmokeScriptRunsFramesLoopsAndQuits) {
-  RunResult r = Run({"-textmode", "-condebug", "-testscript", "smoke.txt"});
-  ASSERT_EQ(r.m_nExitCode, 0) << r.m_Output;
+  GameRun r = RunScript({"-textmode", "-condebug", "-testscript", "smoke.txt"});
+  ASSERT_EQ(r.m_nExitCode, 0) << r.m_Stdout;
   // The console's text reaches the terminal and the console log alike.
   std::string log;
   for (const fs::path &path : FindAll("console.log"))
-    log += ReadTextFile(path);
-  for (const std::string *pText : {&r.m_Output, &log}) {
+    log += ReadFileText(path);
+  for (const std::string *pText : {&r.m_Stdout, &log}) {
     const std::string &text = *pText;
     size_t pos = 0;
     for (int i = 0; i < 3; ++i) {
@@ -31,10 +39,11 @@ TEST_F(TestScriptRunTest, SmokeScriptRunsFramesLoopsAndQuits) {
 }
 
 TEST_F(TestScriptRunTest, MissingScriptFromTheCommandLineIsFatal) {
-  RunResult r = Run({"-textmode", "-testscript", "no_such_script.txt"});
+  GameRun r = RunScript({"-textmode", "-testscript", "no_such_script.txt"});
   EXPECT_NE(r.m_nExitCode, 0);
-  EXPECT_NE(r.m_nExitCode, -1) << r.m_Output;
-  EXPECT_NE(r.m_Output.find("StartTestScript( no_such_script.txt ) failed."), std::string::npos) << r.m_Output;
+  EXPECT_NE(r.m_nExitCode, -1) << r.m_Stdout;
+  EXPECT_NE(r.m_Stdout.find("StartTestScript( no_such_script.txt ) failed."), std::string::npos)
+      << r.m_Stdout;
 }
 
 } // namespace

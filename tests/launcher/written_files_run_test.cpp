@@ -2,7 +2,7 @@
 // outside its root: the console log, the saved configuration and a file a
 // console command writes all land in the game folder, and "exec" reads
 // through the path id it is given.
-#include "run_tree.h"
+#include "shipped_game.h"
 
 #include <string>
 #include <vector>
@@ -11,16 +11,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class WrittenFilesRunTest : public RunTreeTest {
+class WrittenFilesRunTest : public ShippedGameTest {
 protected:
-  RunResult RunConfig(const std::string &cfg, std::vector<std::string> extra = {}) {
-    WriteGameFile("cfg/my.cfg", cfg);
-    std::vector<std::string> args{"-textmode", "-nomessagebox", "-noshaderapi", "-nosound", "-condebug"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    args.insert(args.end(), {"+exec", "my", "+quit"});
-    return Run(args);
-  }
-  std::string Log() const { return ReadTextFile(Game("console.log")); }
+  // A file of the game folder.
+  fs::path Game(const std::string &relative) const { return m_Root / "marrowfen" / relative; }
+  std::string Log() const { return ReadFileText(Game("console.log")); }
 };
 
 size_t Count(const std::string &text, const std::string &part) {
@@ -31,9 +26,9 @@ size_t Count(const std::string &text, const std::string &part) {
 }
 
 TEST_F(WrittenFilesRunTest, LogAndConfigurationGoToTheGameFolder) {
-  WriteGameFile("console.log", "from an earlier run\n");
-  RunResult r = RunConfig("echo first_run\nhost_writeconfig\ncvarlist log cvars.txt con_logfile\n");
-  ASSERT_EQ(r.m_nExitCode, 0) << r.m_Output;
+  WriteTreeFile("marrowfen/console.log", "from an earlier run\n");
+  GameRun r = Run({"echo first_run", "host_writeconfig", "cvarlist log cvars.txt con_logfile"});
+  ASSERT_EQ(r.m_nExitCode, 0) << r;
 
   // -condebug appends to the log that is there.
   const std::string log = Log();
@@ -41,14 +36,14 @@ TEST_F(WrittenFilesRunTest, LogAndConfigurationGoToTheGameFolder) {
   EXPECT_NE(log.find("first_run"), std::string::npos) << log;
   EXPECT_EQ(FindAll("console.log"), std::vector<fs::path>{Game("console.log")});
 
-  EXPECT_NE(ReadTextFile(Game("cfg/config.cfg")).find("unbindall"), std::string::npos);
+  EXPECT_NE(ReadFileText(Game("cfg/config.cfg")).find("unbindall"), std::string::npos);
   EXPECT_EQ(FindAll("config.cfg"), std::vector<fs::path>{Game("cfg/config.cfg")});
-  EXPECT_NE(ReadTextFile(Game("cvars.txt")).find("con_logfile"), std::string::npos);
+  EXPECT_NE(ReadFileText(Game("cvars.txt")).find("con_logfile"), std::string::npos);
   EXPECT_EQ(FindAll("cvars.txt"), std::vector<fs::path>{Game("cvars.txt")});
 
   // -conclearlog starts the log afresh.
-  r = RunConfig("echo second_run\n", {"-conclearlog"});
-  ASSERT_EQ(r.m_nExitCode, 0) << r.m_Output;
+  r = Run({"echo second_run"}, {"-conclearlog"});
+  ASSERT_EQ(r.m_nExitCode, 0) << r;
   const std::string cleared = Log();
   EXPECT_EQ(cleared.find("from an earlier run"), std::string::npos) << cleared;
   EXPECT_EQ(cleared.find("first_run"), std::string::npos) << cleared;
@@ -57,9 +52,9 @@ TEST_F(WrittenFilesRunTest, LogAndConfigurationGoToTheGameFolder) {
 }
 
 TEST_F(WrittenFilesRunTest, ExecReadsThroughItsPathID) {
-  WriteGameFile("cfg/other.cfg", "echo other_ran\n");
-  const RunResult r = RunConfig("exec other NOSUCHPATH\nexec other GAME\nexec other.cfg mod\nexec other\n");
-  ASSERT_EQ(r.m_nExitCode, 0) << r.m_Output;
+  WriteTreeFile("marrowfen/cfg/other.cfg", "echo other_ran\n");
+  const GameRun r = Run({"exec other NOSUCHPATH", "exec other GAME", "exec other.cfg mod", "exec other"});
+  ASSERT_EQ(r.m_nExitCode, 0) << r;
   const std::string log = Log();
   EXPECT_EQ(Count(log, "exec: couldn't exec other\n"), 1u) << log;
   EXPECT_EQ(Count(log, "other_ran"), 3u) << log;
