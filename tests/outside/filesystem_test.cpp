@@ -161,9 +161,9 @@ TEST_F(FileSystemTest, SeekAndTellMoveTheReadPosition) {
   };
   // Each case reads one byte when it can, which moves the position on.
   const Case cases[] = {
-      {4, FILESYSTEM_SEEK_HEAD, true, 4, '4'},    {2, FILESYSTEM_SEEK_CURRENT, true, 7, '7'},
-      {-3, FILESYSTEM_SEEK_TAIL, true, 7, '7'},   {-1, FILESYSTEM_SEEK_HEAD, false, 8, '8'},
-      {0, FILESYSTEM_SEEK_TAIL, true, 10, 0},     {20, FILESYSTEM_SEEK_HEAD, true, 20, 0},
+      {4, FILESYSTEM_SEEK_HEAD, true, 4, '4'},  {2, FILESYSTEM_SEEK_CURRENT, true, 7, '7'},
+      {-3, FILESYSTEM_SEEK_TAIL, true, 7, '7'}, {-1, FILESYSTEM_SEEK_HEAD, false, 8, '8'},
+      {0, FILESYSTEM_SEEK_TAIL, true, 10, 0},   {20, FILESYSTEM_SEEK_HEAD, true, 20, 0},
       {0, FileSystemSeek_t(3), false, 20, 0},
   };
   for (const Case &c : cases) {
