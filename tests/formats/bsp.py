@@ -186,7 +186,7 @@ def read_overrides(map_path):
 
 
 class BspMap:
-    """A decoded map. Every lump read here is checked; read() raises BspError at the first fault."""
+    """A decoded map. Every lump read here is checked; construction raises BspError at the first fault."""
 
     def __init__(self, data, overrides=None):
         self.size = len(data)
@@ -317,7 +317,7 @@ class BspMap:
                 fail("brush side %d names texinfo %d of %d" % (i, texinfo, len(self.texinfo)))
             if not -1 <= disp < disp_count:
                 fail("brush side %d names displacement %d of %d" % (i, disp, disp_count))
-        for i, (first, count, contents) in enumerate(self.brushes):
+        for i, (first, count, _contents) in enumerate(self.brushes):
             if not in_range(first, count, len(self.brush_sides)) or first > 0xFFFF or count > 0xFFFF:
                 fail("brush %d sides %d..%d lie past the %d brush sides"
                      % (i, first, first + count - 1, len(self.brush_sides)))
@@ -527,7 +527,8 @@ class BspMap:
         for i, ent in enumerate(self.entities):
             model = ent.get("model", "")
             if model.startswith("*"):
-                if not model[1:].isdigit() or not 1 <= int(model[1:]) < len(self.models):
+                digits = model[1:]
+                if not digits or digits.strip("0123456789") or not 1 <= int(digits) < len(self.models):
                     fail("entity %d (%s) names brush model %r; the map has models *1..*%d"
                          % (i, ent["classname"], model, len(self.models) - 1))
 
@@ -873,6 +874,9 @@ def summary(m, path):
     lines.append("  models %d, texdata %d, texinfo %d, faces %d, clusters %d, areas %d, physics sets %d"
                  % (len(m.models), len(m.texdata), len(m.texinfo), len(m.faces), m.cluster_count,
                     len(m.areas), len(m.physics)))
+    unreached = sum(1 for p in m.parent if p is None)
+    if unreached:
+        lines.append("  %d nodes lie in no model's tree" % unreached)
     lines.append("  entities: " + ", ".join(
         e["classname"] + (" (%s)" % e["model"] if "model" in e else "") for e in m.entities))
     for lump_id, name in m.overridden:
