@@ -5,6 +5,7 @@
 #pragma once
 
 #include "basis0/platform.h"
+#include "bspflags.h"
 #include "mathlib/vector.h"
 #include "mathlib/vplane.h"
 
@@ -12,20 +13,6 @@
 
 // The plane a trace hit: normal, dist, type (0-2 axial, else 3+), sign bits.
 using cplane_t = CollisionPlane;
-
-// Contents bits the collision code itself acts on; the other bits are carried
-// through as the map and the game libraries define them.
-constexpr int CONTENTS_EMPTY = 0;
-constexpr int CONTENTS_SOLID = 0x1;
-// A brush whose masked contents are exactly this is passed through by masks
-// with MASK_SKIP_NODRAW_BRUSHES when one of its sides is SURF_NODRAW.
-constexpr int CONTENTS_NODRAW_PASSABLE = 0x80;
-constexpr int MASK_SKIP_NODRAW_BRUSHES = 0x2000; // mask-only
-constexpr int CONTENTS_HITBOX = 0x40000000;      // mask-only: hitboxes, not hulls
-constexpr int MASK_ALL = int(0xFFFFFFFFu);
-
-// Surface flags (the low 16 bits of a texture info's flags).
-constexpr int SURF_NODRAW = 0x80;
 
 // ICollideable::GetSolid.
 enum SolidType_t {

@@ -1,4 +1,5 @@
 #include "cmodel/cmodel.h"
+#include "cmodel/cmodel_local.h"
 #include "ray.h"
 
 #include <gtest/gtest.h>
