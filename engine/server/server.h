@@ -38,6 +38,9 @@ public:
   bool m_bPausable = false;
   bool m_bHibernating = false;
   CUtlString m_MapName;
+  // The loaded map's revision: the map file layer sets it from the map's
+  // header when it is still 0.
+  int m_nMapRevision = 0;
 };
 
 extern CGameServer sv;

@@ -209,7 +209,7 @@ static_assert(offsetof(dnode_t, area) == 28);
 struct texinfo_t {
   float textureVecsTexelsPerWorldUnits[2][4];
   float lightmapVecsLuxelsPerWorldUnits[2][4];
-  int32_t flags; // SURF_*; the low 16 bits are kept
+  int32_t flags;   // SURF_*; the low 16 bits are kept
   int32_t texdata; // negative: none
 };
 static_assert(sizeof(texinfo_t) == 72);
@@ -222,20 +222,20 @@ static_assert(offsetof(texinfo_t, texdata) == 68);
 constexpr int MAXLIGHTMAPS = 4;
 struct dface_t {
   uint16_t planenum;
-  uint8_t side;   // non-zero: the face lies on the back of its plane
-  uint8_t onNode; // non-zero: the face lies on a node
+  uint8_t side;      // non-zero: the face lies on the back of its plane
+  uint8_t onNode;    // non-zero: the face lies on a node
   int32_t firstedge; // into LUMP_SURFEDGES
   int16_t numedges;
   int16_t texinfo;
-  int16_t dispinfo; // -1: none
-  int16_t surfaceFogVolumeID; // not read
+  int16_t dispinfo;             // -1: none
+  int16_t surfaceFogVolumeID;   // not read
   uint8_t styles[MAXLIGHTMAPS]; // LIGHTSTYLE_NONE: unused slot
-  int32_t lightofs; // into LUMP_LIGHTING; -1: unlit
-  float area;       // not read
+  int32_t lightofs;             // into LUMP_LIGHTING; -1: unlit
+  float area;                   // not read
   int32_t m_LightmapTextureMinsInLuxels[2];
   int32_t m_LightmapTextureSizeInLuxels[2]; // size minus one
-  int32_t origFace; // not read
-  uint16_t m_NumPrims; // low 15 bits the count; bit 15: takes no shadows
+  int32_t origFace;                         // not read
+  uint16_t m_NumPrims;                      // low 15 bits the count; bit 15: takes no shadows
   uint16_t firstPrimID;
   uint32_t smoothingGroups; // not read
 };
@@ -367,9 +367,9 @@ struct dworldlight_t {
   float intensity[3]; // linear colour
   float normal[3];    // direction
   float shadow_cast_offset[3];
-  int32_t cluster; // -1: none
-  int32_t type;    // EMIT_*
-  int32_t style;   // 0: unstyled
+  int32_t cluster;         // -1: none
+  int32_t type;            // EMIT_*
+  int32_t style;           // 0: unstyled
   float stopdot, stopdot2; // cone values
   float exponent;
   float radius; // below 1: derived at load

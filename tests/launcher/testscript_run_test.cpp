@@ -1,5 +1,6 @@
-// A test script driving the real executable end to end: the shipped smoke
-// script waits for frames, loops and quits. A run that never ends is killed.
+// The real executable end to end: the shipped smoke test script waits for
+// frames, loops and quits, and "maps *" lists the shipped map. A run that
+// never ends is killed.
 #include "test_paths.h"
 
 #include <filesystem>
@@ -78,6 +79,18 @@ protected:
   RunResult Run(const std::vector<std::string> &args) {
     return RunWithTimeout(m_Root / "marrowfen.x86_64", args, m_Temp);
   }
+  // The console's text reaches the console log, not the standard output.
+  std::string ConsoleLog() const {
+    std::string text;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(m_Root))
+      if (entry.path().filename() == "console.log") {
+        std::ifstream in(entry.path());
+        std::stringstream log;
+        log << in.rdbuf();
+        text += log.str();
+      }
+    return text;
+  }
   fs::path m_Temp;
   fs::path m_Root;
 };
@@ -85,14 +98,7 @@ protected:
 TEST_F(TestScriptRunTest, SmokeScriptRunsFramesLoopsAndQuits) {
   RunResult r = Run({"-textmode", "-condebug", "-testscript", "smoke.txt"});
   ASSERT_EQ(r.m_nExitCode, 0) << r.m_Output;
-  // The console's text reaches the console log, not the standard output.
-  for (const fs::directory_entry &entry : fs::recursive_directory_iterator(m_Root))
-    if (entry.path().filename() == "console.log") {
-      std::ifstream in(entry.path());
-      std::stringstream text;
-      text << in.rdbuf();
-      r.m_Output += text.str();
-    }
+  r.m_Output += ConsoleLog();
   size_t pos = 0;
   for (int i = 0; i < 3; ++i) {
     pos = r.m_Output.find("smoke frame", pos);
@@ -103,11 +109,20 @@ TEST_F(TestScriptRunTest, SmokeScriptRunsFramesLoopsAndQuits) {
   EXPECT_NE(r.m_Output.find("smoke done", pos), std::string::npos) << r.m_Output;
 }
 
+TEST_F(TestScriptRunTest, TheShippedMapIsListed) {
+  RunResult r =
+      Run({"-textmode", "-nomessagebox", "-noshaderapi", "-nosound", "-condebug", "+maps", "*", "+quit"});
+  ASSERT_EQ(r.m_nExitCode, 0) << r.m_Output;
+  const std::string log = ConsoleLog();
+  EXPECT_NE(log.find(" boxroom.bsp\n"), std::string::npos) << log;
+}
+
 TEST_F(TestScriptRunTest, MissingScriptFromTheCommandLineIsFatal) {
   RunResult r = Run({"-textmode", "-testscript", "no_such_script.txt"});
   EXPECT_NE(r.m_nExitCode, 0);
   EXPECT_NE(r.m_nExitCode, -1) << r.m_Output;
-  EXPECT_NE(r.m_Output.find("StartTestScript( no_such_script.txt ) failed."), std::string::npos) << r.m_Output;
+  EXPECT_NE(r.m_Output.find("StartTestScript( no_such_script.txt ) failed."), std::string::npos)
+      << r.m_Output;
 }
 
 } // namespace
