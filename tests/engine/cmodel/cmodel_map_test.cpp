@@ -5,6 +5,8 @@
 #include "ienginetrace.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -218,6 +220,34 @@ TEST_F(CollisionMapTest, EdgeCases) {
   EXPECT_EQ(
       CM_TransformedPointContents(Vector(0, 456, 64), pDoor->headNode, Vector(0, 0, 0), QAngle(0, 90, 0)),
       CONTENTS_SOLID);
+}
+
+// The shipped box room, as the build installed it into the run tree.
+TEST_F(CollisionMapTest, TheShippedBoxRoom) {
+  std::ifstream in(std::string(QUARN_ROOT) + "/marrowfen/maps/boxroom.bsp", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  WriteGameFile("maps/boxroom.bsp", bytes);
+  // The texture infos come from the file, as the world loader passes them.
+  std::vector<texinfo_t> texInfo;
+  {
+    CMapLoadScope scope(nullptr, "maps/boxroom.bsp");
+    CMapLoadHelper lump(LUMP_TEXINFO);
+    texInfo.resize(size_t(lump.LumpSize()) / sizeof(texinfo_t));
+    lump.LoadLumpData(0, int(texInfo.size() * sizeof(texinfo_t)), texInfo.data());
+  }
+  ASSERT_NE(CM_LoadMap("maps/boxroom.bsp", false, texInfo.data(), int(texInfo.size())), nullptr);
+  EXPECT_EQ(CM_NumInlineModels(), 2);
+
+  const trace_t down = Line(kPlayerStart, kPlayerStart - Vector(0, 0, 1000));
+  EXPECT_NEAR(down.endPos.z, 0.0f, 0.032f);
+  EXPECT_EQ(down.plane.normal, Vector(0, 0, 1));
+  EXPECT_EQ(down.contents, CONTENTS_SOLID);
+  const trace_t crate = Hull(kPlayerStart, Vector(0, 0, 16), kHullMins, kHullMaxs);
+  EXPECT_NEAR(crate.fraction, 176.0f / 256.0f, 0.001f);
+  EXPECT_TRUE(Line(Vector(0, 0, 32), Vector(0, 0, 96)).startSolid);
+  EXPECT_EQ(CM_PointContents(Vector(-520, 0, 100), 0, MASK_ALL), CONTENTS_SOLID);
+  EXPECT_EQ(CM_PointContents(Vector(0, 300, 128), 0, MASK_ALL), CONTENTS_EMPTY);
 }
 
 } // namespace
