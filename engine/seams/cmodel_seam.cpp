@@ -1,9 +1,7 @@
-// The collision model's calls until the map loader lands: no map is loaded.
+// The collision model's neighbours until their owners land: the light cache
+// and the static-prop manager.
 #include "cmodel/cmodel.h"
 
-const char *CM_EntityString() { return ""; }
-int CM_NumClusters() { return 0; }
-void CM_ReleaseMap() {}
 void LightcacheClear(const CCommand &) {}
 
 namespace {

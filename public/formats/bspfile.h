@@ -9,6 +9,8 @@
 // platform's word size.
 #pragma once
 
+#include "bspflags.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -102,16 +104,7 @@ constexpr int MAX_MAP_AREAPORTALS = 1024;
 constexpr int MAX_MAP_SURFEDGES = 511999;
 constexpr int MAX_MAP_VISIBILITY = 16 * 1024 * 1024;
 
-// Contents bits of leaves and brushes that the map format itself relies on.
-constexpr int32_t CONTENTS_EMPTY = 0;
-constexpr int32_t CONTENTS_SOLID = 0x1; // leaf 0 has exactly this
-
-// Texinfo flags (texinfo_t::flags).
-constexpr int32_t SURF_SKY = 0x4;
-constexpr int32_t SURF_WARP = 0x8; // water surface
-constexpr int32_t SURF_TRANS = 0x10;
-constexpr int32_t SURF_NOLIGHT = 0x400;
-constexpr int32_t SURF_BUMPLIGHT = 0x800;
+// Contents bits, texinfo flags and plane types: bspflags.h.
 
 // A light style slot that holds no style.
 constexpr uint8_t LIGHTSTYLE_NONE = 255;
@@ -159,11 +152,7 @@ static_assert(offsetof(LumpFileHeader, lumpVersion) == 8);
 static_assert(offsetof(LumpFileHeader, lumpLength) == 12);
 static_assert(offsetof(LumpFileHeader, mapRevision) == 16);
 
-// LUMP_PLANES. Types 0-2: the normal is that axis; 3 and up: any other.
-constexpr int32_t PLANE_X = 0;
-constexpr int32_t PLANE_Y = 1;
-constexpr int32_t PLANE_Z = 2;
-constexpr int32_t PLANE_ANYX = 3;
+// LUMP_PLANES. Types (PLANE_*): 0-2 the normal is that axis; 3 and up any other.
 struct dplane_t {
   float normal[3];
   float dist;
