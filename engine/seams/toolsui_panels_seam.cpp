@@ -11,8 +11,6 @@ void TextureBudgetPanel_Layout() {}
 
 void DrawTree_MarkDirty() {}
 
-void DrawTree_ClearSelection() {}
-
 void MProfPanel_RebuildTreeFromRoot() {}
 
 void MProfPanel_SetVisible(bool) {}

@@ -10,6 +10,5 @@ void BudgetPanel_SetVisible(bool bVisible);
 void TextureBudgetPanel_Layout();
 // The viewer rebuilds its tree at its next update.
 void DrawTree_MarkDirty();
-void DrawTree_ClearSelection();
 void MProfPanel_RebuildTreeFromRoot();
 void MProfPanel_SetVisible(bool bVisible);
