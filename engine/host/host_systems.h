@@ -1,7 +1,9 @@
 // What the engine frame, the host state machine and the host frame ask of
 // systems that are not built yet: the local client and server, demo playback,
 // the model cache, the profiler, the tools, the save system, the screen and
-// the client library. Until each system lands and replaces its part with
+// the client library; and what the command system and the server's
+// administration commands ask of the server library, the demo recorder and
+// the client. Until each system lands and replaces its part with
 // direct calls, the answers are "nothing happening", defined in
 // seams/host_systems_seam.cpp. Tests install their own object, overriding
 // what they steer or watch. Main thread.
@@ -44,15 +46,20 @@ public:
   virtual void ToolsThink(bool bFinalTick);
   virtual void ToolsSetClientReady(bool bReady);
 
-  // Demo playback.
+  // Demo playback and recording.
   virtual bool DemoIsPlayingBack();
   virtual bool DemoIsPlaybackPaused();
   virtual bool DemoIsPlayingTimeDemo();
   virtual bool DemoIsFastForwarding();
   virtual float DemoPlaybackTimeScale();
   virtual void StopMovieRecording();
+  // Writes an executed console command into the demo being recorded.
+  virtual void DemoRecordCommand(const char *pCommandLine);
 
-  // The local server.
+  // The server library and the local server.
+  virtual bool ServerLibraryLoaded();
+  // The local server's player slots; 0 without a local server.
+  virtual int LocalServerMaxClients();
   virtual bool ServerIsDedicatedBenchmark();
   virtual int ServerTickCount();
   virtual float ServerTimeScale();
@@ -90,6 +97,11 @@ public:
   virtual void ClientHudUpdate();
   virtual void ClientAddFrameStats(float flDeviation);
   virtual void ClientSetLocalBackdoor();
+  // Sends a string command to the server from the active split-screen client.
+  virtual void ClientSendStringCmd(const char *pCommand);
+  // The client's sound fade: percent, then hold, fade-out and fade-in seconds.
+  virtual void ClientStartSoundFade(float flPercent, float flHoldTime, float flFadeOutTime,
+                                    float flFadeInTime);
 
   // Rendering, sound and the save system.
   virtual void ScreenUpdate();

@@ -2,10 +2,10 @@
 // and the simple answers of its interfaces.
 #include "net_chan.h"
 
-#include "console/cmd_host.h"
+#include "host/host_systems.h"
+#include "host/sys.h"
 #include "net_local.h"
 #include "net_socketmgr.h"
-#include "host/sys.h"
 
 #include "basis1/strtools.h"
 
@@ -187,7 +187,7 @@ bool CNetChan::IsTimingOut() const {
   return NET_GetTime() - double(last_received) > double(NET_TIMING_OUT_SECONDS);
 }
 
-bool CNetChan::IsPlayingDemo() const { return Demo_IsPlayingBack(); }
+bool CNetChan::IsPlayingDemo() const { return HostSystems().DemoIsPlayingBack(); }
 
 float CNetChan::GetTimeConnected() const { return std::max(0.0f, float(NET_GetTime() - connect_time)); }
 

@@ -30,7 +30,10 @@ bool CHostSystems::DemoIsPlayingTimeDemo() { return false; }
 bool CHostSystems::DemoIsFastForwarding() { return false; }
 float CHostSystems::DemoPlaybackTimeScale() { return 1.0f; }
 void CHostSystems::StopMovieRecording() {}
+void CHostSystems::DemoRecordCommand(const char *) {}
 
+bool CHostSystems::ServerLibraryLoaded() { return false; }
+int CHostSystems::LocalServerMaxClients() { return 0; }
 bool CHostSystems::ServerIsDedicatedBenchmark() { return false; }
 int CHostSystems::ServerTickCount() { return 0; }
 float CHostSystems::ServerTimeScale() { return 1.0f; }
@@ -67,6 +70,8 @@ void CHostSystems::ClientExtraMouseUpdate(float) {}
 void CHostSystems::ClientHudUpdate() {}
 void CHostSystems::ClientAddFrameStats(float) {}
 void CHostSystems::ClientSetLocalBackdoor() {}
+void CHostSystems::ClientSendStringCmd(const char *) {}
+void CHostSystems::ClientStartSoundFade(float, float, float, float) {}
 
 void CHostSystems::ScreenUpdate() {}
 void CHostSystems::SoundSetFrameTime(float, float) {}
