@@ -2,7 +2,7 @@
 // order, each step announced to the start-up step tracker.
 #include "host.h"
 
-#include "audio/audio_seam.h"
+#include "audio/sound.h"
 #include "basis0/icommandline.h"
 #include "basis1/convar.h"
 #include "basis1/pathtools.h"

@@ -2,7 +2,7 @@
 // machine carries out its requests.
 #include "host.h"
 
-#include "audio/audio_seam.h"
+#include "audio/sound.h"
 #include "basis0/dbg.h"
 #include "basis1/pathtools.h"
 #include "basis1/strtools.h"

@@ -1,6 +1,6 @@
 // What the engine frame calls of the system layer, the host, networking,
 // the server library loader, sound and voice; the last three answer from
-// loop_standin.cpp until they are built.
+// loop_external_seam.cpp until they are built.
 #pragma once
 
 #include "basis1/interface.h"

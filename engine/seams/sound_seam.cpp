@@ -1,5 +1,5 @@
 // No sound yet: every call returns at once.
-#include "audio/audio_seam.h"
+#include "audio/sound.h"
 
 void S_Init() {}
 void S_Shutdown() {}

@@ -1,6 +1,6 @@
 // Registrations of the stand-in tool and static-prop singletons (see
-// engine_interfaces_standin.h).
-#include "engine_interfaces_standin.h"
+// render/staticpropmgr.h).
+#include "render/staticpropmgr.h"
 
 #include "basis1/interface.h"
 

@@ -1,6 +1,6 @@
 // What the host calls of the sound system and voice chat: start and stop,
 // silence, the mixer controls, and the audio source cache's level notices.
-// No-ops until the sound system lands (audio_seam.cpp).
+// No-ops until the sound system lands (sound_seam.cpp).
 #pragma once
 
 void S_Init();
