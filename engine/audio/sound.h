@@ -1,6 +1,6 @@
-// What the host calls of the sound system and voice chat: start and stop,
-// silence, the mixer controls, and the audio source cache's level notices.
-// No-ops until the sound system lands (sound_seam.cpp).
+// What the host calls of the sound system: start and stop, silence, the
+// mixer controls, the audio source cache's level notices and the per-frame
+// update. Answered by seams/sound_seam.cpp until the sound system lands.
 #pragma once
 
 void S_Init();
@@ -8,7 +8,7 @@ void S_Shutdown();
 void S_StopAllSounds(bool bClearBuffers);
 void InitMixerControls();
 void ShutdownMixerControls();
-// Voice chat shutdown; the voice-engine extension of this system is empty.
-void Voice_Deinit();
 void AudioSourceCache_LevelInit(const char *pMapName);
 void AudioSourceCache_LevelShutdown();
+// The listeners' states for this frame, or null while not fully connected.
+void S_Update(const void *pListenerStates);

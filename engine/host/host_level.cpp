@@ -14,7 +14,8 @@
 #include "host_local.h"
 #include "host_neighbours.h"
 #include "hunk.h"
-#include "net/net_seam.h"
+#include "net/net.h"
+#include "render/staticpropmgr.h"
 #include "saverestore/saverestore_iface.h"
 #include "server/server.h"
 

@@ -1,20 +1,21 @@
-// Stand-ins for two engine singletons that other modules reach by more than
-// one version name: the engine tool interface (one object under
-// "VENGINETOOL003" and "VENGINETOOLFRAMEWORK003") and the static-prop
-// manager (a client face "StaticPropMgrClient005" and a server face
-// "StaticPropMgrServer002" of one object). Their operations come with the
-// tools framework and the static props; until then the objects only keep
-// the identities that their callers rely on.
+// The static-prop manager's faces: the host's steps (StaticPropMgr()), and
+// one object that the client library reaches as "StaticPropMgrClient005" and
+// the server library as "StaticPropMgrServer002". Their operations come with
+// the static props; until then seams/staticpropmgr_seam.cpp answers, and the
+// shared object only keeps the identity that its callers rely on.
 #pragma once
 
-class IEngineToolFramework {
+// The static-prop manager's host-facing steps.
+class IStaticPropMgrEngine {
 public:
-  virtual ~IEngineToolFramework() = default;
+  virtual bool Init() = 0;
+  virtual void Shutdown() = 0;
+  virtual void LevelShutdown() = 0;
+
+protected:
+  ~IStaticPropMgrEngine() = default;
 };
-
-class IEngineTool : public IEngineToolFramework {};
-
-class CEngineTool final : public IEngineTool {};
+IStaticPropMgrEngine *StaticPropMgr();
 
 class IStaticPropMgrClient {
 public:

@@ -1,4 +1,4 @@
-// Stand-in for the pre-start-up configuration read: nothing to read yet.
-#include "boot_standin.h"
+// Stands in for the host's pre-start-up configuration read: nothing to read yet.
+#include "host/host.h"
 
 void Host_ReadPreStartupConfiguration() {}

@@ -1,4 +1,4 @@
-// No sound yet: every call returns at once.
+// Stands in for the sound system: no sound plays, so every call returns at once.
 #include "audio/sound.h"
 
 void S_Init() {}
@@ -6,6 +6,6 @@ void S_Shutdown() {}
 void S_StopAllSounds(bool) {}
 void InitMixerControls() {}
 void ShutdownMixerControls() {}
-void Voice_Deinit() {}
 void AudioSourceCache_LevelInit(const char *) {}
 void AudioSourceCache_LevelShutdown() {}
+void S_Update(const void *) {}

@@ -1,22 +1,26 @@
-// Registrations of the stand-in tool and static-prop singletons (see
-// render/staticpropmgr.h).
+// Stands in for the static-prop manager: no props, and one object under both library faces.
 #include "render/staticpropmgr.h"
 
 #include "basis1/interface.h"
 
 namespace {
 
-CEngineTool s_EngineTool;
-CStaticPropMgr s_StaticPropMgr;
+class CStaticPropMgrEngine final : public IStaticPropMgrEngine {
+public:
+  bool Init() override { return true; }
+  void Shutdown() override {}
+  void LevelShutdown() override {}
+};
 
-// One create function for both names of the tool interface: the framework
-// interface is a base of the tool interface, so both see the same object.
-void *CreateEngineTool() { return static_cast<IEngineTool *>(&s_EngineTool); }
+CStaticPropMgr s_StaticPropMgr;
 
 } // namespace
 
-EXPOSE_INTERFACE_FN(CreateEngineTool, IEngineTool, "VENGINETOOL003");
-EXPOSE_INTERFACE_FN(CreateEngineTool, IEngineToolFramework, "VENGINETOOLFRAMEWORK003");
+IStaticPropMgrEngine *StaticPropMgr() {
+  static CStaticPropMgrEngine s_Mgr;
+  return &s_Mgr;
+}
+
 EXPOSE_SINGLE_INTERFACE_GLOBALVAR(CStaticPropMgr, IStaticPropMgrClient, "StaticPropMgrClient005",
                                   s_StaticPropMgr);
 EXPOSE_SINGLE_INTERFACE_GLOBALVAR(CStaticPropMgr, IStaticPropMgrServer, "StaticPropMgrServer002",
