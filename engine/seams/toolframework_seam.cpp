@@ -1,5 +1,4 @@
-// Stand-in tool framework: no tools are loaded, so every call is accepted,
-// no key is trapped and the game renders its own view.
+// Stands in for the tools framework: no tools, no key trapped, and the game renders its own view.
 #include "ui/toolframework.h"
 
 #include "appframework/baseappsystem.h"

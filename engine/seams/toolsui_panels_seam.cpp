@@ -1,4 +1,4 @@
-// The engine UI's debug panels are not built yet: none exists.
+// Stands in for the engine UI's debug panels: none exists.
 #include "ui/toolsui_panels.h"
 
 bool BudgetPanel_Exists() { return false; }

@@ -1,7 +1,8 @@
 // The engine UI's debug panels as their settings and commands reach them:
 // the budget and texture budget panels, the panel-tree viewer and the
 // profiler panel. Each operation does nothing while its panel does not
-// exist. Main thread only.
+// exist; seams/toolsui_panels_seam.cpp answers until the panels are built.
+// Main thread only.
 #pragma once
 
 bool BudgetPanel_Exists();
