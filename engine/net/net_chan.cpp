@@ -158,9 +158,6 @@ void CNetChan::ResetStreaming() { m_Stream.ResetStreaming(); }
 
 bool CNetChan::ProcessStream() { return m_Stream.ProcessStream(); }
 
-// The demo player is not built; nothing yields packets yet.
-void CNetChan::ProcessPlayback() {}
-
 void CNetChan::SetDataRate(float rate) { m_Rate = int(std::clamp(rate, 1000.0f, 30000.0f)); }
 
 void CNetChan::SetTimeout(float seconds, bool bForceExact) {
