@@ -7,11 +7,13 @@ GAME := $(BUILD_RUN)/game/marrowfen.x86_64
 CMAKE_COMMON := -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
+# Each phase prints its wall time (CI watches them grow).
+PHASE := $(CURDIR)/tools/phase.sh
 
 .PHONY: run test deps build-run build-test bench clean
 
 deps:
-	./tools/packages.sh
+	$(PHASE) install ./tools/packages.sh
 
 $(BUILD_RUN)/build.ninja:
 	cmake -S . -B $(BUILD_RUN) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARN_TESTS=OFF
@@ -26,13 +28,13 @@ run: build-run
 	cd /tmp && $(CURDIR)/$(GAME) -textmode -noshaderapi -nosound $(ARGS)
 
 $(BUILD_TEST)/build.ninja:
-	cmake -S . -B $(BUILD_TEST) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DQUARN_SANITIZE=ON
+	$(PHASE) configure cmake -S . -B $(BUILD_TEST) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DQUARN_SANITIZE=ON
 
 build-test: deps $(BUILD_TEST)/build.ninja
-	cmake --build $(BUILD_TEST) -j $(JOBS)
+	$(PHASE) build cmake --build $(BUILD_TEST) -j $(JOBS)
 
 test: build-test
-	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(BUILD_TEST) && $(PHASE) test ctest --output-on-failure -j $(JOBS) --timeout 300
 
 bench: deps
 	cmake -S . -B build/bench $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DQUARN_TESTS=OFF -DQUARN_BENCH=ON

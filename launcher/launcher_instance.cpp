@@ -1,5 +1,6 @@
 #include "launcher_instance.h"
 
+#include "basis0/dbg.h"
 #include "basis0/icommandline.h"
 #include "launcher_cmdline.h"
 #include "os/os_instance.h"
@@ -11,6 +12,7 @@ namespace {
 
 // The engine's main window class: a running engine listens under it.
 constexpr const char *kEngineWindowClass = "Morvane001";
+constexpr const char *kSingleInstanceName = "gv2_singleton_mutex";
 
 bool g_bOwnsSingleInstance = false;
 
@@ -36,9 +38,19 @@ int HandOverCommandLine() {
 } // namespace
 
 bool Launcher_CheckSingleInstance(int *pExitCode) {
-  if (os::AcquireSingleInstanceLock("gv2_singleton_mutex")) {
+  switch (os::AcquireSingleInstanceLock(kSingleInstanceName)) {
+  case os::INSTANCE_LOCK_ACQUIRED:
     g_bOwnsSingleInstance = true;
     return true;
+  case os::INSTANCE_LOCK_UNAVAILABLE:
+    // A lock that cannot be had must not keep the game from starting: only
+    // the guard against a second instance is lost.
+    Warning("The single-instance lock %s cannot be used (not this user's own file, or it cannot be made); "
+            "starting without it.\n",
+            os::SingleInstanceLockPath(kSingleInstanceName).c_str());
+    return true;
+  case os::INSTANCE_LOCK_HELD:
+    break;
   }
   if (getenv("VPROJECT") && CommandLine()->FindParm("-allowmultiple"))
     return true;

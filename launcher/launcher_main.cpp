@@ -15,6 +15,7 @@
 #include "mstdlib/jobthread.h"
 #include "os/os_cwd.h"
 #include "os/os_module.h"
+#include "os/os_path.h"
 #include "os/os_process.h"
 #include "os/os_registry.h"
 #include "os/os_signals.h"
@@ -29,6 +30,10 @@ char g_BaseDirectory[260];
 bool g_bTextMode = false;
 
 constexpr const char *kRelaunchKey = "Software\\Morvane\\Quarn";
+
+// The launcher's result for a start that did not happen, as for a refused
+// second instance.
+constexpr int kFailedStart = -1;
 
 void SetupBaseDirectory() {
   Q_strncpy(g_BaseDirectory, os::ExecutablePath(), sizeof(g_BaseDirectory));
@@ -45,13 +50,16 @@ void SetupBaseDirectory() {
 }
 
 // Runs passes until the engine stops asking for a restart and the
-// resource-list generator wants no further cycle.
-void RunPasses() {
+// resource-list generator wants no further cycle. True when the last pass
+// ran the engine to its end; false when its start failed, which the groups
+// have already reported.
+bool RunPasses() {
   bool bRestart;
+  int nRetVal;
   do {
     CQuarnAppSystemGroup launcherGroup;
     CPlexoApplication application(&launcherGroup);
-    int nRetVal = application.Run();
+    nRetVal = application.Run();
     bRestart = nRetVal == RUN_RESTART;
     // Another pass reads the video settings the engine saved, not the
     // switches of the first start; a generator's pass keeps the line.
@@ -60,6 +68,7 @@ void RunPasses() {
     else
       bRestart = reslistgenerator()->ShouldContinue();
   } while (bRestart);
+  return nRetVal == RUN_OK || nRetVal == RUN_RESTART;
 }
 
 // The engine may leave an address to open after the game ends. Opening it
@@ -109,17 +118,21 @@ DLL_EXPORT int LauncherMain(void *hInstance, void *hPrevInstance, const char *lp
   else if (CommandLine()->FindParm("-high"))
     os::SetProcessPriority(os::PRIORITY_HIGH);
 
-  if (!os::SetWorkingDirectory(g_BaseDirectory))
-    Warning("Unable to change to the base folder %s\n", g_BaseDirectory);
+  if (!os::SetWorkingDirectory(g_BaseDirectory)) {
+    char shown[sizeof(g_BaseDirectory)];
+    os::PathForDisplay(g_BaseDirectory, shown, sizeof(shown));
+    Warning("Unable to change to the base folder %s\n", shown);
+  }
 
   if (CommandLine()->FindParm("-buildcubemaps")) {
     CommandLine()->AppendParm("-nosound", nullptr);
     CommandLine()->AppendParm("-noasync", nullptr);
   }
 
-  RunPasses();
+  // A start that failed is not reported to the shell as a success.
+  const bool bRan = RunPasses();
 
   Launcher_ReleaseSingleInstance();
   HandleRelaunchURL();
-  return 0;
+  return bRan ? 0 : kFailedStart;
 }

@@ -11,11 +11,15 @@
 
 using LauncherMainFn = int (*)(void *instance, void *prevInstance, const char *cmdLine, int cmdShow);
 
+// The exit code of a start that did not happen, the launcher's own for one:
+// a failure must not read as a success to the shell that started us.
+constexpr int kFailedStart = -1;
+
 int main(int argc, char **argv) {
   const char *exe = os::ExecutablePath();
   if (!*exe) {
     os::MessageBox("Launcher Error", "Failed calling GetModuleFileName");
-    return 0;
+    return kFailedStart;
   }
   // The root folder is the executable's own, whatever the working directory.
   std::string root(exe);
@@ -34,12 +38,12 @@ int main(int argc, char **argv) {
     char text[1024];
     snprintf(text, sizeof(text), "Failed to load the launcher DLL:\n\n%s", os::LastModuleError());
     os::MessageBox("Launcher Error", text);
-    return 0;
+    return kFailedStart;
   }
   auto launcherMain = reinterpret_cast<LauncherMainFn>(os::GetModuleSymbol(module, "LauncherMain"));
   if (!launcherMain) {
     os::MessageBox("Launcher Error", "The launcher DLL has no LauncherMain entry.");
-    return 0;
+    return kFailedStart;
   }
   std::string cmdLine = os::JoinCommandLine(argc, argv);
   return launcherMain(nullptr, nullptr, cmdLine.c_str(), 0);

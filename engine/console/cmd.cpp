@@ -198,6 +198,12 @@ const ConCommandBase *Cmd_ExecuteCommand(int nSlot, const CCommand &command, cmd
 void Cmd_ForwardToServer(const CCommand &command) {
   if (HostSystems().DemoIsPlayingBack() || command.ArgC() == 0)
     return;
+  // With no server to take it the line would vanish unseen: "status" typed
+  // before any map showed nothing at all.
+  if (!IsConnected()) {
+    ConMsg("Can't \"%s\", not connected\n", command[0]);
+    return;
+  }
   char line[1024];
   line[0] = '\0';
   if (Q_stricmp(command[0], "cmd")) {

@@ -34,7 +34,8 @@ CCommandBuffer &Cbuf_GetBuffer(int nSlot);
 // Runs one tokenized command; answers the command or variable that ran.
 const ConCommandBase *Cmd_ExecuteCommand(int nSlot, const CCommand &command, cmd_source_t source,
                                          int nClientIndex = -1);
-// Sends a command line to the connected server (nothing during playback).
+// Sends a command line to the connected server (nothing during playback);
+// without a connection it prints "Can't \"<command>\", not connected".
 void Cmd_ForwardToServer(const CCommand &command);
 
 // The origin and client of the command running now.

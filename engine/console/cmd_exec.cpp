@@ -49,6 +49,9 @@ void ExecConfig(const CCommand &args, bool bOnlyIfExists) {
 
   char path[260];
   const char *pPathID = args.ArgC() >= 3 ? args[2] : "*";
+  // The path id leads the path; an empty one, or one that starts with a
+  // separator, would make "//%s/" an absolute name outside every search path.
+  const bool bRootedID = !pPathID[0] || pPathID[0] == '/' || pPathID[0] == '\\';
   if (!Q_stricmp(pPathID, "T")) {
     snprintf(path, sizeof(path), "T:/cfg/%s", name);
     // The name is still read from the game folder: it must stay inside it.
@@ -59,7 +62,7 @@ void ExecConfig(const CCommand &args, bool bOnlyIfExists) {
   } else {
     snprintf(path, sizeof(path), "//%s/cfg/%s", pPathID, name);
     V_DefaultExtension(path, ".cfg", sizeof(path));
-    if (!COM_IsValidPath(path)) {
+    if (bRootedID || !COM_IsValidPath(path)) {
       ConMsg("%s %s: invalid path.\n", command, path);
       return;
     }
@@ -69,14 +72,16 @@ void ExecConfig(const CCommand &args, bool bOnlyIfExists) {
     return;
   }
 
-  // The file system takes the name inside the game's search paths.
+  // The file system reads the path's "//ID/" prefix as the path id ("*" is
+  // every search path). "T" names a drive this system does not have: its
+  // name is read from the game's search paths instead.
   char file[260];
-  snprintf(file, sizeof(file), "cfg/%s", name);
   if (Q_stricmp(pPathID, "T"))
-    V_DefaultExtension(file, ".cfg", sizeof(file));
-  const char *pSearchID = Q_stricmp(pPathID, "*") && Q_stricmp(pPathID, "T") ? pPathID : nullptr;
-  if (g_pFullFileSystem && g_pFullFileSystem->FileExists(file, pSearchID) &&
-      g_pFullFileSystem->Size(file, pSearchID) > kMaxConfigSize) {
+    Q_strncpy(file, path, sizeof(file));
+  else
+    snprintf(file, sizeof(file), "cfg/%s", name);
+  if (g_pFullFileSystem && g_pFullFileSystem->FileExists(file) &&
+      g_pFullFileSystem->Size(file) > kMaxConfigSize) {
     ConMsg("%s %s: file size larger than 1 MB!\n", command, name);
     return;
   }

@@ -134,9 +134,10 @@ void ColorPrintRoutine(const Color &clr, const char *pText, bool bFromListener) 
         else
           g_pCVar->ConsolePrintf("%s", pText);
       }
-      if (!bFromListener) {
+      if (!bFromListener && !Con_HasTextConsole()) {
         // Straight to basis0's own output: through a channel it would come
-        // back here and be logged twice.
+        // back here and be logged twice. That output is standard output,
+        // where the text console has already put the text.
         const LoggingContext_t context{LOG_CONSOLE, 0, LS_MESSAGE, clr};
         LoggingSystem_GetDefaultListener()->Log(&context, pText);
       }
@@ -193,17 +194,20 @@ void Con_Init() {
   if (s_Con.m_bLogging) {
     con_logfile.SetValue("console.log");
     const bool bClear = CommandLine()->FindParm("-rpt") || CommandLine()->FindParm("-conclearlog");
-    if (bClear && g_pFullFileSystem && g_pFullFileSystem->FileExists(Con_LogFileName(), "GAME")) {
-      // The file system cannot remove files; an emptied log serves the same.
-      if (FileHandle_t file = g_pFullFileSystem->Open(Con_LogFileName(), "wb", "GAME"))
-        g_pFullFileSystem->Close(file);
-    }
+    // Removed where it is found, which need not be the first "GAME" folder
+    // (a low-violence folder comes before the game's own).
+    if (bClear && g_pFullFileSystem && g_pFullFileSystem->FileExists(Con_LogFileName(), "GAME"))
+      g_pFullFileSystem->RemoveFile(Con_LogFileName(), "GAME");
   }
   s_Con.m_bAtLineStart = true;
   s_Con.m_bStarted = true;
+  Con_StartTextConsole();
 }
 
-void Con_Shutdown() { s_Con.m_bStarted = false; }
+void Con_Shutdown() {
+  Con_StopTextConsole();
+  s_Con.m_bStarted = false;
+}
 
 bool Con_IsStarted() { return s_Con.m_bStarted; }
 bool Con_IsLogging() { return s_Con.m_bLogging; }

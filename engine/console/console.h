@@ -32,6 +32,14 @@ ILoggingListener *Con_GetLoggingListener();
 using ConRedirectFn = void (*)(const char *pText);
 void Con_SetRedirect(ConRedirectFn pfnRedirect);
 
+// The text console of a game started with -textmode (not a dedicated
+// server): the console's text goes to standard output, and the lines typed
+// or piped on standard input run as commands. Con_Init starts it and
+// Con_Shutdown stops it; the host frame pumps its input before running the
+// command buffer. The pump never waits for input.
+void Con_PumpTextConsole();
+bool Con_HasTextConsole();
+
 // The log file's name: "con_logfile" when it is a valid path, else
 // "console.log".
 const char *Con_LogFileName();

@@ -1,5 +1,6 @@
-// The engine's file-system start for a launcher pass: the search paths of the
-// initial game folder. Called from CEngineAPI::SetStartupInfo.
+// The engine's file-system start for a launcher pass (COM_InitFilesystem for
+// the initial game folder, relative to the base folder or absolute). Called
+// from CEngineAPI::SetStartupInfo.
 #pragma once
 
 struct StartupInfo_t;

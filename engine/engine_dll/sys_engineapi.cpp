@@ -114,8 +114,10 @@ bool CEngineAPI::OnStartup(void *pInstance, const char *pInitialMod) {
   }
 
   COM_TimestampedLog("InitRegistry");
+  // The game's folder name: a game started by its full path keeps the
+  // settings it has when started by name.
   char registryKey[260];
-  Q_snprintf(registryKey, sizeof(registryKey), "%s\\%s", "Quarn", pInitialMod ? pInitialMod : "");
+  Q_snprintf(registryKey, sizeof(registryKey), "%s\\%s", "Quarn", EngineAPI_GameFolderName(pInitialMod));
   if (!registry->Open(registryKey)) {
     g_pVideoMode->Shutdown();
     g_pGame->Shutdown();
@@ -218,7 +220,7 @@ bool CEngineAPI::ModInit(const char *pInitialMod, const char *pInitialGame) {
   s_DefaultGame.SetValue(pInitialGame ? pInitialGame : "");
 
   char registryKey[260];
-  Q_snprintf(registryKey, sizeof(registryKey), "%s\\%s", "Quarn", pInitialMod ? pInitialMod : "");
+  Q_snprintf(registryKey, sizeof(registryKey), "%s\\%s", "Quarn", EngineAPI_GameFolderName(pInitialMod));
   registry->Open(registryKey);
 
   TraceInit("MapReslistGenerator_Init()", "MapReslistGenerator_Shutdown()", 0);

@@ -7,39 +7,14 @@
 #include "basis1/pathtools.h"
 #include "basis1/strtools.h"
 #include "filesystem.h"
+#include "launcher/filesystem_setup.h"
 #include "os/os_module.h"
+#include "os/os_path.h"
 #include "registrystore.h"
 
+#include <initializer_list>
+
 namespace {
-
-// GameInfo reader error codes, shared with the launcher's set-up.
-constexpr int FS_MISSING_GAMEINFO_FILE = 1;
-constexpr int FS_INVALID_GAMEINFO_FILE = 2;
-
-const char GAMEINFO_FILENAME[] = "GameInfo.txt";
-
-// Reads "<folder>\GameInfo.txt"; the tree has "FileSystem" with
-// "SearchPaths". Null with the error code when it is missing or malformed.
-KeyValues *ReadGameInfo(IFileSystem *pFileSystem, const char *pDirectory, int *pError) {
-  char path[260];
-  Q_snprintf(path, sizeof(path), "%s%c%s", pDirectory, '\\', GAMEINFO_FILENAME);
-  Q_FixSlashes(path, '\\');
-  auto *pGameInfo = new KeyValues("");
-  if (!pGameInfo->LoadFromFile(pFileSystem, path)) {
-    pGameInfo->deleteThis();
-    Warning("%s is missing.\n", path);
-    *pError = FS_MISSING_GAMEINFO_FILE;
-    return nullptr;
-  }
-  KeyValues *pFileSystemKey = pGameInfo->FindKey("FileSystem");
-  if (!pFileSystemKey || !pFileSystemKey->FindKey("SearchPaths")) {
-    pGameInfo->deleteThis();
-    Warning("%s is not a valid format.\n", path);
-    *pError = FS_INVALID_GAMEINFO_FILE;
-    return nullptr;
-  }
-  return pGameInfo;
-}
 
 // A non-empty text value under the current user's settings key.
 bool HasUserToken(const char *pValueName) {
@@ -66,8 +41,11 @@ void AddLoadedSearchPath(SearchPathState &state, const char *pBaseDir, const cha
   char fullPath[260];
   V_MakeAbsolutePath(fullPath, sizeof(fullPath), pLocation, pBaseDir);
   Q_FixSlashes(fullPath, '\\');
-  if (!V_RemoveDotSlashes(fullPath))
-    Error("FileSystem_AddLoadedSearchPath - Can't resolve pathname for '%s'", fullPath);
+  if (!V_RemoveDotSlashes(fullPath)) {
+    char shown[sizeof(fullPath)];
+    os::PathForDisplay(fullPath, shown, sizeof(shown));
+    Error("FileSystem_AddLoadedSearchPath - Can't resolve pathname for '%s'", shown);
+  }
 
   if (Q_stricmp(pPathID, "game") == 0) {
     char variant[260];
@@ -121,9 +99,12 @@ int FileSystem_LoadSearchPaths(CFSSearchPathsInit &initInfo) {
   if (!initInfo.m_pFileSystem || !initInfo.m_pDirectoryName)
     Error("FileSystem_LoadSearchPaths: Invalid parameters specified.");
 
-  int error = 0;
-  KeyValues *pGameInfo = ReadGameInfo(initInfo.m_pFileSystem, initInfo.m_pDirectoryName, &error);
-  if (!pGameInfo)
+  // The set-up's own GameInfo reader: in the engine its errors are fatal
+  // too, so a game that cannot be read never starts half-way.
+  KeyValues *pGameInfo, *pFileSystemInfo, *pSearchPaths;
+  const FSReturnCode_t error =
+      LoadGameInfoFile(initInfo.m_pDirectoryName, &pGameInfo, &pFileSystemInfo, &pSearchPaths);
+  if (error != FS_OK)
     return error;
 
   char baseDir[260];
@@ -146,7 +127,6 @@ int FileSystem_LoadSearchPaths(CFSSearchPathsInit &initInfo) {
   initInfo.m_ModPath[0] = '\0';
   SearchPathState state{initInfo.m_pFileSystem, initInfo.m_ModPath, IsLowViolence(), true};
 
-  KeyValues *pSearchPaths = pGameInfo->FindKey("FileSystem")->FindKey("SearchPaths");
   for (KeyValues *pPath = pSearchPaths->GetFirstValue(); pPath; pPath = pPath->GetNextValue()) {
     const char *pLocation = pPath->GetString();
     AddSearchPathEntry(state, baseDir, gameDir, pPath->GetName(), pLocation ? pLocation : "");
@@ -158,6 +138,11 @@ int FileSystem_LoadSearchPaths(CFSSearchPathsInit &initInfo) {
   char platformDir[260];
   Q_snprintf(platformDir, sizeof(platformDir), "%s%cplatform", baseDir, '\\');
   initInfo.m_pFileSystem->AddSearchPath(platformDir, "GAME", PATH_ADD_TO_TAIL);
+
+  // Searched only when a caller names them: a lookup without a path id must
+  // not find the executables, the game libraries, or the game folder twice.
+  for (const char *pPathID : {"executable_path", "gamebin", "mod"})
+    initInfo.m_pFileSystem->MarkPathIDByRequestOnly(pPathID, true);
 
   if (initInfo.m_ModPath[0])
     initInfo.m_pFileSystem->AddSearchPath(initInfo.m_ModPath, "DEFAULT_WRITE_PATH", PATH_ADD_TO_TAIL);

@@ -19,8 +19,9 @@ struct CFSSearchPathsInit {
 };
 
 // Adds every search path in order. Missing parameters or a path that cannot
-// be resolved end the process; a missing or malformed GameInfo.txt returns
-// its error code (nonzero). 0 on success.
+// be resolved end the process. A missing or malformed GameInfo.txt goes to
+// the file-system set-up's error reporter, which ends the process unless its
+// error mode only prints; then its error code (nonzero) returns. 0 on success.
 int FileSystem_LoadSearchPaths(CFSSearchPathsInit &initInfo);
 
 // The file system the console commands ("path", "fs_warning_level",

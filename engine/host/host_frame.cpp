@@ -9,6 +9,7 @@
 #include "client/client.h"
 #include "common.h"
 #include "console/cmd.h"
+#include "console/console.h"
 #include "engine.h"
 #include "host_cvars.h"
 #include "host_framestats.h"
@@ -317,6 +318,7 @@ void RunFrameBody(float time) {
   if (fs_enable_stats.GetBool())
     Host_PrintIOStats();
 
+  Con_PumpTextConsole();
   {
     CScopedTimer exec(g_HostTimes.time_exec);
     Cbuf_Execute();

@@ -104,13 +104,26 @@ bool RegistryMarksLowViolence(const char *pSubKey) {
   return false;
 }
 
+} // namespace
+
+void Host_GameSettingsKey(const char *pGameDir, char *pKey, int nKeySize) {
+  // The game folder is held with a trailing separator; its name is the
+  // component before it.
+  char gameDir[260];
+  Q_strncpy(gameDir, pGameDir, sizeof(gameDir));
+  Q_StripTrailingSlash(gameDir);
+  Q_snprintf(pKey, nKeySize, "Software\\Morvane\\%s\\%s\\Settings", "Quarn", V_UnqualifiedFileName(gameDir));
+}
+
+namespace {
+
 void ApplyLowViolenceRule() {
   char key[512];
   Q_snprintf(key, sizeof(key), "Software\\Morvane\\%s\\Settings", "Quarn");
   bool bRegistryMark = RegistryMarksLowViolence(key);
   char gameDir[260];
   COM_GetGameDir(gameDir, sizeof(gameDir));
-  Q_snprintf(key, sizeof(key), "Software\\Morvane\\%s\\%s\\Settings", "Quarn", V_UnqualifiedFileName(gameDir));
+  Host_GameSettingsKey(gameDir, key, sizeof(key));
   bRegistryMark = RegistryMarksLowViolence(key) || bRegistryMark;
   g_HostStatus.bLowViolence =
       bRegistryMark || CL_PlatformUserLowViolence() || CommandLine()->FindParm("-lv") != 0;
@@ -327,10 +340,10 @@ void Host_Shutdown() {
   SV_GameEventManagerShutdown();
   TraceDown("g_pMaster->Shutdown()");
   SV_MasterShutdown();
-  if (!g_HostStatus.bDedicated) {
-    TraceDown("Plexo3Client().Shutdown()");
+  // The start-up traces no step for the platform API context, so its
+  // shutdown is not traced either: the list would report it as missing.
+  if (!g_HostStatus.bDedicated)
     Plexo3Client_Shutdown();
-  }
   TraceDown("sv.Shutdown()");
   SV_Shutdown();
   TraceDown("NET_Shutdown()");

@@ -16,3 +16,7 @@ struct HostStatus_t {
   int nHunkLowMark = 0;
 };
 extern HostStatus_t g_HostStatus;
+
+// The registry key of this game's own settings:
+// "Software\\Morvane\\Quarn\\<game folder's last component>\\Settings".
+void Host_GameSettingsKey(const char *pGameDir, char *pKey, int nKeySize);

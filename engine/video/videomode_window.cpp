@@ -1,6 +1,6 @@
 // The video mode with a display: modes and the window come from the display
-// layer. Text mode, and a machine without a display, keep the headless
-// objects.
+// layer. Text mode keeps the headless objects; without a display and without
+// text mode the start ends with a fatal error that says so.
 #include "videomode.h"
 
 #include "basis0/dbg.h"
@@ -137,10 +137,15 @@ IVideoMode *CreateHeadlessVideoMode();
 void CreateVideoMode() {
   if (g_pVideoMode)
     return;
-  if (Sys_IsTextMode() || !window::Init()) {
+  if (Sys_IsTextMode()) {
     g_pVideoMode = CreateHeadlessVideoMode();
     return;
   }
+  // Without a display a game asked for a window would run unseen, with no
+  // console to end it: the user is told, and headless is theirs to ask for.
+  if (!window::Init())
+    Error("No display was found (%s).\nStart the game with -textmode to run it headless.\n",
+          window::InitError());
   SetGameObject(&s_Game);
   g_pVideoMode = new CVideoMode_SurfaceSys;
 }

@@ -53,14 +53,17 @@ FSReturnCode_t SetupFileSystemError(bool bRunVConfig, FSReturnCode_t retVal, con
   va_start(args, pMsg);
   vsnprintf(message, sizeof(message), pMsg, args);
   va_end(args);
-  Warning("%s\n", message);
+  // A fatal report is printed by Error itself: once is enough on a terminal.
+  const bool bFatal = g_FileSystemErrorMode == FS_ERRORMODE_AUTO || g_FileSystemErrorMode == FS_ERRORMODE_VCONFIG;
+  if (!bFatal)
+    Warning("%s\n", message);
 
   // The configuration tool is a Windows program that this system does not
   // ship; offering it is reported rather than attempted.
   if (FileSystem_ShouldOfferSetupTool(bRunVConfig))
     Warning("The configuration tool \"setupcfg.exe\" is not available.\n");
 
-  if (g_FileSystemErrorMode == FS_ERRORMODE_AUTO || g_FileSystemErrorMode == FS_ERRORMODE_VCONFIG)
+  if (bFatal)
     Error("%s\n", message);
   return retVal;
 }
@@ -101,10 +104,12 @@ FSReturnCode_t FileSystem_GetGameInfoFolder(CFSPlatformSetupInfo &fsInfo) {
     Q_strncpy(fsInfo.m_GameInfoPath, fsInfo.m_pDirectoryName, sizeof(fsInfo.m_GameInfoPath));
     return FS_OK;
   }
+  char shown[kMaxPath * 2];
+  os::PathForDisplay(fsInfo.m_pDirectoryName, shown, sizeof(shown));
   return SetupFileSystemError(true, FS_MISSING_GAMEINFO_FILE,
                               "Setup file '%s' doesn't exist in subdirectory '%s'.\n"
                               "Check your -game parameter or SETUPCFG setting.",
-                              "GameInfo.txt", fsInfo.m_pDirectoryName);
+                              "GameInfo.txt", shown);
 }
 
 FSReturnCode_t FileSystem_SetupPlatformEnvironment(CFSPlatformSetupInfo &fsInfo) {

@@ -51,19 +51,22 @@ FSReturnCode_t LoadGameInfoFile(const char *pDirectoryName, KeyValues **ppMainFi
   char path[260];
   Q_ComposeFileName(pDirectoryName ? pDirectoryName : "", "GameInfo.txt", path, sizeof(path));
   Q_FixSlashes(path);
+  // What the user reads names the file as the system writes paths.
+  char shown[sizeof(path)];
+  os::PathForDisplay(path, shown, sizeof(shown));
 
   std::unique_ptr<char[]> text;
   int textSize = 0;
   KeyValues *mainFile = new KeyValues("");
-  if (!ReadWholeFile(path, text, textSize) || !mainFile->LoadFromBytes(path, text.get(), textSize)) {
+  if (!ReadWholeFile(path, text, textSize) || !mainFile->LoadFromBytes(shown, text.get(), textSize)) {
     mainFile->deleteThis();
-    return SetupFileSystemError(true, FS_MISSING_GAMEINFO_FILE, "%s is missing.", path);
+    return SetupFileSystemError(true, FS_MISSING_GAMEINFO_FILE, "%s is missing.", shown);
   }
   KeyValues *fileSystemInfo = mainFile->FindKey("FileSystem");
   KeyValues *searchPaths = fileSystemInfo ? fileSystemInfo->FindKey("SearchPaths") : nullptr;
   if (!searchPaths) {
     mainFile->deleteThis();
-    return SetupFileSystemError(true, FS_INVALID_GAMEINFO_FILE, "%s is not a valid format.", path);
+    return SetupFileSystemError(true, FS_INVALID_GAMEINFO_FILE, "%s is not a valid format.", shown);
   }
   *ppMainFile = mainFile;
   *ppFileSystemInfo = fileSystemInfo;

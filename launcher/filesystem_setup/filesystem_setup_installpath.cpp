@@ -6,6 +6,7 @@
 #include "basis1/pathtools.h"
 #include "basis1/strtools.h"
 #include "os/os_env.h"
+#include "os/os_path.h"
 
 #include <cstdio>
 #include <cstring>
@@ -86,10 +87,12 @@ FSReturnCode_t FileSystem_SetPlatformInstallPath(bool bErrorsAsFatal) {
     if (FileSystem_RealFileExists(dll, false) && !FileSystem_RealFileExists(cfg, false))
       break;
     if (!V_StripLastDir(folder, sizeof(folder)) || !folder[0] || Q_stricmp(folder, ".\\") == 0) {
+      char shown[sizeof(exeDir)];
+      os::PathForDisplay(exeDir, shown, sizeof(shown));
       if (bErrorsAsFatal)
         return SetupFileSystemError(false, FS_MISSING_PLATFORM_DLL, "Can't find %s relative to executable path: %s.",
-                                    "plexo.dll", exeDir);
-      Warning("Can't find %s relative to executable path: %s.\n", "plexo.dll", exeDir);
+                                    "plexo.dll", shown);
+      Warning("Can't find %s relative to executable path: %s.\n", "plexo.dll", shown);
       return FS_MISSING_PLATFORM_DLL;
     }
   }

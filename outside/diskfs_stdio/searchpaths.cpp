@@ -13,6 +13,10 @@ namespace {
 // Room for any path this module builds; longer ones are refused.
 constexpr size_t kMaxRealPath = 4096;
 
+// The folder an id-less write goes to, and the id that means every folder.
+const char kDefaultWritePathID[] = "DEFAULT_WRITE_PATH";
+const char kAnyPathID[] = "*";
+
 std::string NativeFolder(const char *pPath) {
   std::string folder;
   if (!Q_IsAbsolutePath(pPath)) {
@@ -133,16 +137,28 @@ bool CSearchPathList::FindExisting(const char *pName, const char *pPathID, bool 
   return false;
 }
 
+const CSearchPathList::Entry *CSearchPathList::WriteFolder(const char *pPathID) const {
+  // A file that names no id is the game's to keep: it goes to the write
+  // folder, not to whichever folder happens to be searched first (the
+  // executable's).
+  if (!pPathID)
+    for (const Entry &e : m_Paths)
+      if (SamePathID(e.pathID, kDefaultWritePathID))
+        return &e;
+  for (const Entry &e : m_Paths)
+    if (Searches(e, pPathID))
+      return &e;
+  return nullptr;
+}
+
 bool CSearchPathList::FindWriteTarget(const char *pName, const char *pPathID, std::string &out) {
   if (!pName || !pName[0])
     return false;
   if (Q_IsAbsolutePath(pName))
     return Resolve("", pName, out);
   std::shared_lock lock(m_Lock);
-  for (const Entry &e : m_Paths)
-    if (Searches(e, pPathID))
-      return Resolve(e.folder, pName, out);
-  return false;
+  const Entry *pFolder = WriteFolder(pPathID);
+  return pFolder && Resolve(pFolder->folder, pName, out);
 }
 
 std::vector<std::string> CSearchPathList::Folders(const char *pPathID) {
@@ -155,15 +171,17 @@ std::vector<std::string> CSearchPathList::Folders(const char *pPathID) {
 }
 
 void SplitPathIDPrefix(const char *&pName, const char *&pPathID, std::string &idStorage) {
-  if (!pName || (pName[0] != '/' && pName[0] != '\\') || (pName[1] != '/' && pName[1] != '\\'))
-    return;
-  const char *id = pName + 2;
-  const char *end = id;
-  while (*end && *end != '/' && *end != '\\')
-    ++end;
-  if (end == id || !*end)
-    return;
-  idStorage.assign(id, end);
-  pPathID = idStorage.c_str();
-  pName = end + 1;
+  if (pName && (pName[0] == '/' || pName[0] == '\\') && (pName[1] == '/' || pName[1] == '\\')) {
+    const char *id = pName + 2;
+    const char *end = id;
+    while (*end && *end != '/' && *end != '\\')
+      ++end;
+    if (end != id && *end) {
+      idStorage.assign(id, end);
+      pPathID = idStorage.c_str();
+      pName = end + 1;
+    }
+  }
+  if (pPathID && Q_strcmp(pPathID, kAnyPathID) == 0)
+    pPathID = nullptr;
 }

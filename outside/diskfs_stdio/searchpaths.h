@@ -11,7 +11,8 @@
 
 // A name of the form "//ID/rest" names its own path id: pName is moved past
 // the prefix and pPathID replaced by the id (kept in idStorage). Other names
-// are left alone.
+// are left alone. The id "*", given either way, means every folder, as no id
+// does.
 void SplitPathIDPrefix(const char *&pName, const char *&pPathID, std::string &idStorage);
 
 class CSearchPathList {
@@ -25,7 +26,9 @@ public:
   // The real path of an existing entry named by pName, searched through the
   // folders of the id in order; with bRegularFile only regular files count.
   bool FindExisting(const char *pName, const char *pPathID, bool bRegularFile, std::string &out);
-  // The real path a new or rewritten file named pName goes to.
+  // The real path a new or rewritten file named pName goes to: the first
+  // folder of the id; with no id, the first "DEFAULT_WRITE_PATH" folder, or
+  // else the first folder searched.
   bool FindWriteTarget(const char *pName, const char *pPathID, std::string &out);
   // The folders of the id (every folder for null), in search order; each
   // absolute, '/' separators, with a trailing '/'.
@@ -41,6 +44,8 @@ private:
     std::string pathID;
   };
   static bool Matches(const Entry &entry, const char *pPathID);
+  // The folder FindWriteTarget writes into; null when there is none.
+  const Entry *WriteFolder(const char *pPathID) const;
   // Matches, for lookups: a null id skips the request-only ids.
   bool Searches(const Entry &entry, const char *pPathID) const;
   // Folder + name resolved against the disk; false when it does not fit.

@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -63,20 +64,44 @@ bool ReadAll(int fd, void *data, size_t size) {
 
 } // namespace
 
-bool AcquireSingleInstanceLock(const char *name) {
+std::string SingleInstanceLockPath(const char *runtimeDir, const char *name, unsigned uid) {
+  // The runtime folder is the user's alone; /tmp is everyone's, so there the
+  // name carries the user.
+  if (runtimeDir && runtimeDir[0] == '/')
+    return std::string(runtimeDir) + "/" + name;
+  return std::string("/tmp/") + name + "." + std::to_string(uid);
+}
+
+std::string SingleInstanceLockPath(const char *name) {
+  return SingleInstanceLockPath(getenv("XDG_RUNTIME_DIR"), name, static_cast<unsigned>(geteuid()));
+}
+
+SingleInstanceLock AcquireSingleInstanceLock(const char *name) {
   if (g_LockFd >= 0)
-    return true;
-  const char *dir = getenv("XDG_RUNTIME_DIR");
-  std::string path = std::string(dir && *dir ? dir : "/tmp") + "/" + name;
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    return INSTANCE_LOCK_ACQUIRED;
+  const std::string path = SingleInstanceLockPath(name);
+  // A link planted under the name is not followed, and a pipe does not
+  // block the open.
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd < 0)
-    return false;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    return INSTANCE_LOCK_UNAVAILABLE;
+  // Only a plain file of this user's that no one else can open is a lock to
+  // trust: a file another user made first under the name could be held by
+  // them to keep the game from starting. (A second link could be one to any
+  // file of ours.)
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink != 1 ||
+      (st.st_mode & 077) != 0) {
     close(fd);
-    return false;
+    return INSTANCE_LOCK_UNAVAILABLE;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool bHeld = errno == EWOULDBLOCK;
+    close(fd);
+    return bHeld ? INSTANCE_LOCK_HELD : INSTANCE_LOCK_UNAVAILABLE;
   }
   g_LockFd = fd;
-  return true;
+  return INSTANCE_LOCK_ACQUIRED;
 }
 
 void ReleaseSingleInstanceLock() {

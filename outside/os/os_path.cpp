@@ -80,4 +80,9 @@ bool ResolvePathCase(const char *in, char *out, size_t outSize) {
   return true;
 }
 
+void PathForDisplay(const char *in, char *out, size_t outSize) {
+  if (!ResolvePathCase(in, out, outSize))
+    ToNativeSeparators(in, out, outSize);
+}
+
 } // namespace os

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 namespace window {
@@ -16,6 +17,7 @@ bool s_bVideo = false;
 bool s_bSignalInstalled = false;
 std::atomic<bool> s_bQuitSignalled{false};
 Uint32 s_nStartTicks = 0;
+char s_InitError[256] = "";
 RecordQueue s_Pending;
 
 void OnTerminate(int) { s_bQuitSignalled.store(true); }
@@ -29,6 +31,13 @@ void InstallQuitSignal() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   s_bSignalInstalled = true;
+}
+
+bool DriverShowsNothing(const char *pDriver) {
+  for (const char *pName : {"offscreen", "dummy", "evdev"})
+    if (SDL_strcasecmp(pDriver, pName) == 0)
+      return true;
+  return false;
 }
 
 SDL_Window *AsWindow(Handle hWindow) { return static_cast<SDL_Window *>(hWindow); }
@@ -76,8 +85,19 @@ bool Init() {
   // The engine owns SIGTERM and SIGINT; SDL must not turn them into its own
   // quit events behind the engine's back.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    SDL_strlcpy(s_InitError, SDL_GetError(), sizeof(s_InitError));
     return false;
+  }
+  // With no window system SDL falls back to a driver that shows nothing;
+  // that counts as no display unless the user named the driver.
+  const char *pDriver = SDL_GetCurrentVideoDriver();
+  if (!getenv("SDL_VIDEODRIVER") && pDriver && DriverShowsNothing(pDriver)) {
+    SDL_snprintf(s_InitError, sizeof(s_InitError),
+                 "no window system answered, only SDL's \"%s\" driver, which shows nothing", pDriver);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
   s_bVideo = true;
   s_nStartTicks = SDL_GetTicks();
   return true;
@@ -93,6 +113,8 @@ void Shutdown() {
 }
 
 bool IsHeadless() { return !s_bVideo; }
+
+const char *InitError() { return s_InitError; }
 
 Handle CreateGameWindow(const char *pTitleUtf8, int nWidth, int nHeight, bool bBordered) {
   if (!s_bVideo || nWidth <= 0 || nHeight <= 0)

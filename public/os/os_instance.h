@@ -2,8 +2,10 @@
 // single-instance lock and the copy-data message that hands a command text
 // to a running instance.
 //
-// The lock is a flock on a file of the given name in $XDG_RUNTIME_DIR (or
-// /tmp): the kernel drops it when its holder ends, however it ends.
+// The lock is a flock on a file of the given name in $XDG_RUNTIME_DIR, the
+// user's own folder; without one, on "/tmp/<name>.<uid>", so that one user's
+// game never stops another's. The kernel drops the lock when its holder
+// ends, however it ends.
 //
 // A copy-data message goes over an abstract UNIX stream socket named
 // "<window class>.<uid>", so only the same user's instances meet. The sender
@@ -13,13 +15,29 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace os {
 
-// Takes the named lock without waiting; false when another process holds it.
-// Held until ReleaseSingleInstanceLock or the end of the process.
-bool AcquireSingleInstanceLock(const char *name);
+enum SingleInstanceLock {
+  INSTANCE_LOCK_HELD = 0,     // another process of this user holds it
+  INSTANCE_LOCK_ACQUIRED = 1, // this process holds it now
+  // No lock can be trusted: the file cannot be made, or the name is taken by
+  // something that is not this user's own private file (another user could
+  // hold that one to keep the game from starting).
+  INSTANCE_LOCK_UNAVAILABLE = 2,
+};
+
+// Takes the named lock without waiting. Held until ReleaseSingleInstanceLock
+// or the end of the process.
+SingleInstanceLock AcquireSingleInstanceLock(const char *name);
 void ReleaseSingleInstanceLock();
+
+// The lock file for a name: "<runtimeDir>/<name>" when runtimeDir is an
+// absolute folder, else "/tmp/<name>.<uid>". SingleInstanceLockPath(name)
+// applies it to $XDG_RUNTIME_DIR and this process's user.
+std::string SingleInstanceLockPath(const char *runtimeDir, const char *name, unsigned uid);
+std::string SingleInstanceLockPath(const char *name);
 
 enum CopyDataResult {
   COPYDATA_NO_RECEIVER = -1, // no instance listens under that class

@@ -10,6 +10,11 @@ namespace os {
 // "C:" kept as written (it is only meaningful to tests that use one).
 void ToNativeSeparators(const char *in, char *out, size_t outSize);
 
+// A path as a message shows it to the user: '/' separators and, for the
+// components that exist, their case on disk (the system's own folder names
+// may have been lower-cased on the way).
+void PathForDisplay(const char *in, char *out, size_t outSize);
+
 // Resolves each component of an absolute or relative path against the disk
 // without regard to case. Components that do not exist are kept as given,
 // so new files are created with the case asked for. Returns false when the

@@ -47,11 +47,15 @@ struct DisplayMode {
   int m_nRefreshRate; // 0: not reported
 };
 
-// Starts SDL's video (true) or stays headless (false). SIGTERM becomes a
-// kEventQuit record from here on, in either case.
+// Starts SDL's video (true) or stays headless (false). A driver that shows
+// nothing (SDL's fallback when no window system answers) is no display
+// unless SDL_VIDEODRIVER asked for it. SIGTERM becomes a kEventQuit record
+// from here on, in either case.
 bool Init();
 void Shutdown();
 bool IsHeadless();
+// Why the last Init found no usable display, in the window system's words.
+const char *InitError();
 
 using Handle = void *;
 // A window of the client size given, at the desktop's centre; bordered adds a

@@ -71,7 +71,7 @@ TEST(GameModules, TextModeRunLoadsBothGameLibraries) {
     setenv("XDG_RUNTIME_DIR", temp.c_str(), 1);
     setenv("QUARN_REGISTRY_FILE", (temp / "registry.txt").c_str(), 1);
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    if (chdir(temp.c_str()) != 0)
+    if (chdir(temp.c_str()) != 0 || !freopen("/dev/null", "r", stdin)) // no console input
       _exit(120);
     const std::string exe = (root / "marrowfen.x86_64").string();
     execl(exe.c_str(), exe.c_str(), "-textmode", "-nomessagebox", "-profile", "+quit", static_cast<char *>(nullptr));

@@ -35,6 +35,8 @@ RunResult RunExecutable(const fs::path &exe, const std::vector<std::string> &arg
       putenv(const_cast<char *>(e.c_str()));
     freopen(errFile.c_str(), "w", stderr);
     freopen("/dev/null", "w", stdout);
+    // The headless game reads its console from stdin: none here.
+    freopen("/dev/null", "r", stdin);
     std::vector<char *> argv{const_cast<char *>(exe.c_str())};
     for (const std::string &a : args)
       argv.push_back(const_cast<char *>(a.c_str()));
@@ -63,7 +65,7 @@ protected:
   // Takes the single-instance lock the way a running game holds it.
   bool HoldSingleInstanceLock() {
     setenv("XDG_RUNTIME_DIR", m_Temp.c_str(), 1);
-    return os::AcquireSingleInstanceLock("gv2_singleton_mutex");
+    return os::AcquireSingleInstanceLock("gv2_singleton_mutex") == os::INSTANCE_LOCK_ACQUIRED;
   }
   void TearDown() override {
     os::ReleaseSingleInstanceLock();
@@ -135,16 +137,20 @@ TEST_F(LauncherRunTest, WindowedRunUnderSDLDummyDriverOpensAWindowAndQuits) {
 
 TEST_F(LauncherRunTest, SecondInstanceIsRefusedUnlessAllowed) {
   ASSERT_TRUE(HoldSingleInstanceLock());
+  // The check is made only without -textmode, and such a game needs a display.
+  m_Env.push_back("SDL_VIDEODRIVER=dummy");
   RunResult r = Run({});
   EXPECT_EQ(r.m_nExitCode, 255);
   EXPECT_NE(r.m_Stderr.find("Only one instance of the game can be running at one time."), std::string::npos);
 
-  // Text mode makes no check.
-  EXPECT_EQ(Run({"-textmode", "+quit"}).m_nExitCode, 0);
+  // Text mode makes no check. A run that starts the engine writes the
+  // configuration, so it runs from a copy of the tree.
+  const fs::path root = CopyRunTree();
+  EXPECT_EQ(Run({"-textmode", "+quit"}, root).m_nExitCode, 0);
   // -allowmultiple counts only with VPROJECT set.
   EXPECT_EQ(Run({"-allowmultiple"}).m_nExitCode, 255);
   m_Env.push_back("VPROJECT=x");
-  EXPECT_EQ(Run({"-allowmultiple", "+quit"}).m_nExitCode, 0);
+  EXPECT_EQ(Run({"-allowmultiple", "+quit"}, root).m_nExitCode, 0);
 }
 
 bool AcceptText(void *context, const void *data, uint32_t size) {
@@ -187,7 +193,8 @@ TEST_F(LauncherRunTest, ResourceListsRunTheirPassesAndMerge) {
   log << in.rdbuf();
   const std::string text = log.str();
   int passes = 0;
-  for (size_t pos = text.find("CEngineAPI::Run"); pos != std::string::npos; pos = text.find("CEngineAPI::Run", pos + 1))
+  for (size_t pos = text.find("CEngineAPI::Run"); pos != std::string::npos;
+       pos = text.find("CEngineAPI::Run", pos + 1))
     ++passes;
   EXPECT_GT(passes, 1); // the generator asked for further passes
   EXPECT_TRUE(fs::exists(root / "marrowfen" / "reslists" / "all.lst"));
@@ -219,17 +226,17 @@ TEST_F(LauncherRunTest, RestartRunsAgainWithoutVideoSwitches) {
   EXPECT_NE(runs[1].find("-game g +map m"), std::string::npos) << runs[1];
 }
 
-TEST_F(LauncherRunTest, MissingLauncherIsReportedAndEndsWithZero) {
+TEST_F(LauncherRunTest, MissingLauncherIsReportedAndEndsAsAFailure) {
   fs::path root = CopyRunTree();
   fs::remove(root / "bin" / "launcher.so");
   RunResult r = Run({"-textmode", "+quit"}, root);
-  EXPECT_EQ(r.m_nExitCode, 0);
+  EXPECT_EQ(r.m_nExitCode, 255);
   EXPECT_NE(r.m_Stderr.find("Failed to load the launcher DLL:\n\n"), std::string::npos) << r.m_Stderr;
 }
 
 TEST_F(LauncherRunTest, RelaunchAddressIsReadOnceAndRemoved) {
   std::ofstream(m_Temp / "registry.txt") << "Software\\\\Morvane\\\\Quarn\tRelaunch URL\ts\thttp://x\n";
-  EXPECT_EQ(Run({"-textmode", "+quit"}).m_nExitCode, 0);
+  EXPECT_EQ(Run({"-textmode", "+quit"}, CopyRunTree()).m_nExitCode, 0);
   std::ifstream in(m_Temp / "registry.txt");
   std::stringstream text;
   text << in.rdbuf();

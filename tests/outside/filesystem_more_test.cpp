@@ -62,6 +62,13 @@ TEST_F(FileSystemMoreTest, PathIDPrefixInTheName) {
   EXPECT_STREQ(text, "mod");
   EXPECT_TRUE(fs->FileExists("\\\\GAME\\cfg\\x.cfg"));
   EXPECT_FALSE(fs->FileExists("//nosuchid/cfg/x.cfg"));
+
+  // "*" is every folder, in a name or as the call's id.
+  dir.Write("mod/cfg/modonly.cfg", "mod only");
+  EXPECT_EQ(fs->Size("//*/cfg/x.cfg", "NOSUCHID"), 4u); // the first folder's, "game"
+  EXPECT_EQ(fs->Size("cfg/x.cfg", "*"), 4u);
+  EXPECT_TRUE(fs->FileExists("//*/cfg/modonly.cfg"));
+  EXPECT_FALSE(fs->FileExists("//GAME/cfg/modonly.cfg"));
 }
 
 TEST_F(FileSystemMoreTest, RequestOnlyPathIDsNeedNaming) {

@@ -112,7 +112,7 @@ TEST_F(FileSystemTest, WritingGoesToTheFirstFolderOfTheId) {
   fs->Close(file);
   EXPECT_EQ(ReadAll("out.txt", "GAME"), "hello world");
 
-  // A null id writes to the first folder of all.
+  // With no write path set, a null id writes to the first folder of all.
   file = fs->Open("first.txt", "w", nullptr);
   ASSERT_NE(file, nullptr);
   fs->Close(file);
@@ -121,6 +121,50 @@ TEST_F(FileSystemTest, WritingGoesToTheFirstFolderOfTheId) {
   // Nowhere to write, or no folder for the file: no handle.
   EXPECT_EQ(fs->Open("x.txt", "wb", "NOSUCHID"), nullptr);
   EXPECT_EQ(fs->Open("missing/x.txt", "wb", "GAME"), nullptr);
+}
+
+// The order the launcher and the engine build: the executable folder comes
+// first, the game folder is both searched and the write path.
+TEST_F(FileSystemTest, WritesWithoutAnIdGoToTheDefaultWritePath) {
+  dir.Write("bin/placeholder", "");
+  dir.Write("game/placeholder", "");
+  fs->AddSearchPath((dir / "bin").c_str(), "EXECUTABLE_PATH");
+  fs->AddSearchPath((dir / "game").c_str(), "GAME");
+  fs->AddSearchPath((dir / "platform").c_str(), "GAME");
+  fs->AddSearchPath((dir / "game").c_str(), "DEFAULT_WRITE_PATH");
+
+  // Every way of writing without an id: open for writing and appending,
+  // whole-file writes, new folders and files in them.
+  for (const char *mode : {"wb", "a", "at"}) {
+    FileHandle_t file = fs->Open("console.log", mode, nullptr);
+    ASSERT_NE(file, nullptr) << mode;
+    fs->Write(mode, int(strlen(mode)), file);
+    fs->Close(file);
+  }
+  EXPECT_EQ(dir.Read("game/console.log"), "wbaat");
+  EXPECT_EQ(fs->AsyncWrite("config.txt", "x", 1, false, nullptr), FSASYNC_OK);
+  EXPECT_EQ(fs->AsyncWrite("//*/config.txt", "y", 1, true, nullptr), FSASYNC_OK);
+  EXPECT_EQ(dir.Read("game/config.txt"), "xy");
+  fs->CreateDirHierarchy("screenshots/sub", nullptr);
+  FileHandle_t file = fs->Open("screenshots/sub/shot0000.tga", "wb", "*");
+  ASSERT_NE(file, nullptr);
+  fs->Close(file);
+  EXPECT_TRUE(std::filesystem::exists(dir / "game/screenshots/sub/shot0000.tga"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "bin/console.log"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "bin/screenshots"));
+
+  // A named id still writes to its own first folder.
+  file = fs->Open("named.txt", "wb", "EXECUTABLE_PATH");
+  ASSERT_NE(file, nullptr);
+  fs->Close(file);
+  EXPECT_TRUE(std::filesystem::exists(dir / "bin/named.txt"));
+
+  // No write path: the first folder searched, past the request-only ones.
+  fs->RemoveSearchPaths("DEFAULT_WRITE_PATH");
+  fs->MarkPathIDByRequestOnly("EXECUTABLE_PATH", true);
+  EXPECT_EQ(fs->AsyncWrite("fallback.txt", "z", 1, false, nullptr), FSASYNC_OK);
+  fs->MarkPathIDByRequestOnly("EXECUTABLE_PATH", false);
+  EXPECT_EQ(dir.Read("game/fallback.txt"), "z");
 }
 
 TEST_F(FileSystemTest, BadModesAndHandlesAreRefused) {

@@ -71,6 +71,34 @@ TEST_F(EngineCommandTest, ExecRefusals) {
   EXPECT_EQ(Run("exec big\n"), "exec big: file size larger than 1 MB!\n");
 }
 
+TEST_F(EngineCommandTest, ExecReadsThroughItsPathID) {
+  ScratchFolder other;
+  other.Write("cfg/first.cfg", "echo other\n");
+  other.Write("cfg/big.cfg", std::string(1024 * 1024 + 1, ' '));
+  g_pFullFileSystem->AddSearchPath(other.Path().c_str(), "OTHER");
+  WriteGameFile("cfg/first.cfg", "echo game\n");
+  struct Case {
+    const char *line, *printed;
+  };
+  const Case cases[] = {
+      {"exec first NOSUCHPATH", "exec: couldn't exec first\n"},
+      {"execifexists first NOSUCHPATH", ""},
+      {"exec first GAME", "game \n"},
+      {"exec first.cfg mod", "game \n"},
+      {"exec first OTHER", "other \n"},
+      {"exec first", "game \n"}, // every search path, in order
+      {"exec first *", "game \n"},
+      // The size check reads the same file as the load.
+      {"exec big GAME", "exec: couldn't exec big\n"},
+      {"exec big OTHER", "exec big: file size larger than 1 MB!\n"},
+      // An id that would root the path outside every search path.
+      {"exec first \"\"", "exec ///cfg/first.cfg: invalid path.\n"},
+      {"exec first /etc", "exec ///etc/cfg/first.cfg: invalid path.\n"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(Run(std::string(c.line) + "\n"), c.printed) << c.line;
+}
+
 TEST_F(EngineCommandTest, ConfigFilesThatRunThemselvesStop) {
   WriteGameFile("cfg/self.cfg", "echo in\nexec self\n");
   const std::string out = Run("exec self\necho out\n");

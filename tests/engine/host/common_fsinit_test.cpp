@@ -5,6 +5,7 @@
 #include "basis0/icommandline.h"
 #include "basis1/interface_connect.h"
 #include "host/enginesearchpaths.h"
+#include "launcher/filesystem_setup.h"
 #include "outside/filesystem_test_util.h"
 
 #include <cstdlib>
@@ -24,8 +25,11 @@ protected:
     m_SavedLine = CommandLine()->GetCmdLine();
     CommandLine()->CreateCmdLine("marrowfen.x86_64");
     setenv("QUARN_REGISTRY_FILE", (dir / "registry.txt").c_str(), 1);
+    // GameInfo errors only print here; the shipped engine ends on them.
+    FileSystem_SetErrorMode(FS_ERRORMODE_NONE);
   }
   void TearDown() override {
+    FileSystem_SetErrorMode(FS_ERRORMODE_VCONFIG);
     g_pFullFileSystem->RemoveAllSearchPaths();
     g_pFullFileSystem->MarkPathIDByRequestOnly("LOGDIR", false);
     FileSystem_SetConnected(nullptr);

@@ -1,6 +1,7 @@
 // The engine's search paths over the real file system module and folders in
 // a scratch folder.
 #include "host/enginesearchpaths.h"
+#include "launcher/filesystem_setup.h"
 
 #include "basis0/icommandline.h"
 #include "basis1/ccommand.h"
@@ -25,10 +26,16 @@ protected:
     fs->RemoveAllSearchPaths();
     CommandLine()->CreateCmdLine("marrowfen.x86_64");
     setenv("QUARN_REGISTRY_FILE", (dir / "registry.txt").c_str(), 1);
+    // GameInfo errors only print here; the shipped engine ends on them.
+    FileSystem_SetErrorMode(FS_ERRORMODE_NONE);
   }
   void TearDown() override {
-    if (fs)
+    FileSystem_SetErrorMode(FS_ERRORMODE_VCONFIG);
+    if (fs) {
       fs->RemoveAllSearchPaths();
+      for (const char *pPathID : {"EXECUTABLE_PATH", "GAMEBIN", "MOD"})
+        fs->MarkPathIDByRequestOnly(pPathID, false);
+    }
     CommandLine()->CreateCmdLine("marrowfen.x86_64");
     FileSystem_SetConnected(nullptr);
     unsetenv("QUARN_REGISTRY_FILE");
@@ -89,6 +96,27 @@ TEST_F(EngineSearchPathsTest, GameTwiceGivesModAndWritePathOnlyForTheFirst) {
     if (c == '\\')
       c = '/';
   EXPECT_EQ(modPath, baseDir + "/mygame");
+}
+
+// The launcher has put the executable folder first; what the engine adds
+// must still send every file written without a path id to the game folder.
+TEST_F(EngineSearchPathsTest, FilesWithoutAPathIDStayInTheGameFolder) {
+  WriteGameInfo("\"game\" \"|gameinfo_path|.\"\n");
+  dir.Write("base/bin/engine.so", "x");
+  dir.Write("base/mygame/bin/server.so", "x");
+  fs->AddSearchPath((baseDir + "/bin").c_str(), "EXECUTABLE_PATH");
+  CFSSearchPathsInit init;
+  ASSERT_EQ(Load(init), 0);
+
+  EXPECT_EQ(fs->AsyncWrite("console.log", "x", 1, true, nullptr), FSASYNC_OK);
+  EXPECT_EQ(dir.Read("base/mygame/console.log"), "x");
+  EXPECT_FALSE(std::filesystem::exists(dir / "base/bin/console.log"));
+
+  // The executables and game libraries are found only by naming their ids.
+  EXPECT_FALSE(fs->FileExists("engine.so"));
+  EXPECT_TRUE(fs->FileExists("engine.so", "EXECUTABLE_PATH"));
+  EXPECT_FALSE(fs->FileExists("server.so"));
+  EXPECT_TRUE(fs->FileExists("server.so", "GAMEBIN"));
 }
 
 TEST_F(EngineSearchPathsTest, LowViolenceAddsVariantBeforeThePath) {

@@ -3,6 +3,7 @@
 #include "basis0/dbg.h"
 #include "basis0/icommandline.h"
 #include "host/host_cvars.h"
+#include "host/host_local.h"
 #include "host/host_neighbours.h"
 #include "outside/filesystem_test_util.h"
 
@@ -59,7 +60,7 @@ TEST_F(HostTest, StartupAndShutdownTraceEveryStepInOrder) {
                            "EngineMGui()->Shutdown()", "S_Shutdown()", "StaticPropMgr()->Shutdown()",
                            "modelloader->Shutdown()", "ShutdownMeshRender()", "ShutdownSurfaceSys()",
                            "CL_Shutdown()"}),
-                    kCommonShutdown, Steps({"Plexo3Client().Shutdown()"}), kCoreShutdown})},
+                    kCommonShutdown, kCoreShutdown})},
       {true, Join({kCommonStart,
                    Steps({"InitSurfaceSys()", "modelloader->Init()", "StaticPropMgr()->Init()", "InitMeshRender()",
                           "Decal_Init()", "S_Init()", "S_Shutdown()", "Decal_Shutdown()", "modelloader->Shutdown()",
@@ -74,12 +75,23 @@ TEST_F(HostTest, StartupAndShutdownTraceEveryStepInOrder) {
     Host_Init(c.bDedicated);
     EXPECT_TRUE(Host_IsInitialized());
     EXPECT_EQ(Host_IsDedicatedServer(), c.bDedicated);
+    testing::internal::CaptureStdout();
     Host_Shutdown();
+    // Every traced shutdown step was started: nothing is reported missing.
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("not in list"), std::string::npos);
     COM_TimestampedLogSetFile("");
     EXPECT_FALSE(Host_IsInitialized());
     EXPECT_EQ(LogSteps(logFolder.Read("startup.log")), c.expected);
     Run("");
     ResetHost();
+  }
+}
+
+TEST(HostGameSettingsKey, NamesTheGameFolderWithOrWithoutTrailingSeparator) {
+  for (const char *pGameDir : {"/games/quarn/marrowfen/", "/games/quarn/marrowfen", "C:\\quarn\\marrowfen\\"}) {
+    char key[512];
+    Host_GameSettingsKey(pGameDir, key, sizeof(key));
+    EXPECT_STREQ(key, "Software\\Morvane\\Quarn\\marrowfen\\Settings") << pGameDir;
   }
 }
 

@@ -107,8 +107,14 @@ TEST_F(HostAdminTest, StatusShortNumbersFullyActiveClientsFromOne) {
 
 TEST_F(HostAdminTest, StatusWithoutLocalServerGoesToTheServer) {
   sv.m_State = ss_dead;
+  // Not connected either: the user is told, nothing is sent.
+  EXPECT_EQ(Run("status short"), "Can't \"status\", not connected\n");
+  EXPECT_TRUE(m_Systems.sent.empty());
+
+  GetBaseLocalClient().m_nSignonState = SIGNONSTATE_CONNECTED;
   EXPECT_EQ(Run("status short").find("hostname"), std::string::npos);
   EXPECT_EQ(m_Systems.sent, std::vector<std::string>{"status short"});
+  GetBaseLocalClient() = CClientState();
 }
 
 TEST_F(HostAdminTest, KickNamesTheKickerAndSparesTheLocalPlayerAndSplitScreenParents) {

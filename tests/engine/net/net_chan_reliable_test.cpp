@@ -156,15 +156,18 @@ protected:
     g_pFullFileSystem = m_pSaved;
     NetChanTest::TearDown();
   }
-  // The receiver writes to the file system's first folder: from now on
-  // its own, so a file the sender read cannot count as present there.
+  // The receiver writes to its game's write folder, as the game does: from
+  // now on its own, so a file the sender read cannot count as present
+  // there. The executables' folder is searched first but receives nothing.
   void SwitchToReceiver() {
     g_pFullFileSystem->RemoveAllSearchPaths();
-    g_pFullFileSystem->AddSearchPath(m_Receiver.Path().c_str(), "DOWNLOAD");
+    g_pFullFileSystem->AddSearchPath(m_Executables.Path().c_str(), "EXECUTABLE_PATH");
+    g_pFullFileSystem->AddSearchPath(m_Receiver.Path().c_str(), "GAME");
+    g_pFullFileSystem->AddSearchPath(m_Receiver.Path().c_str(), "DEFAULT_WRITE_PATH");
   }
 
   IFileSystem *m_pSaved = nullptr;
-  ScratchFolder m_Sender, m_Receiver;
+  ScratchFolder m_Sender, m_Receiver, m_Executables;
 };
 
 TEST_F(NetChanFiles, FileCrossesInTwelveFragmentsOnePerDatagram) {
@@ -195,6 +198,7 @@ TEST_F(NetChanFiles, FileCrossesInTwelveFragmentsOnePerDatagram) {
   EXPECT_EQ(fragments[0].size, 3000);
   EXPECT_TRUE(clientHandler.Has("filereceived:downloads/map.dat:7"));
   EXPECT_EQ(m_Receiver.Read("downloads/map.dat"), std::string(noise.begin(), noise.end()));
+  EXPECT_TRUE(std::filesystem::is_empty(m_Executables.Path()));
   Deliver(server, Send(client));
   EXPECT_FALSE(server->HasPendingReliableData());
 }

@@ -37,11 +37,17 @@ protected:
     m_pSaved = g_pFullFileSystem;
     g_pFullFileSystem = LoadTestFileSystem();
     ASSERT_NE(g_pFullFileSystem, nullptr);
+    // As in the game: the executables' folder is searched first, and frames
+    // named without a folder go to the write folder.
+    g_pFullFileSystem->RemoveAllSearchPaths();
+    g_pFullFileSystem->AddSearchPath(m_Executables.Path().c_str(), "EXECUTABLE_PATH");
+    g_pFullFileSystem->AddSearchPath(m_Folder.Path().c_str(), "DEFAULT_WRITE_PATH");
     m_Mode.SetCurrentMode(2, 2, true, false);
     QueuedCommands();
   }
   void TearDown() override {
     QueuedCommands();
+    g_pFullFileSystem->RemoveAllSearchPaths();
     g_pFullFileSystem = m_pSaved;
   }
   MovieInfoRecord Record(const std::string &base, int nFlags) const {
@@ -55,7 +61,7 @@ protected:
   bool Exists(const char *pName) const { return std::filesystem::exists(m_Folder.Path() / pName); }
 
   IFileSystem *m_pSaved = nullptr;
-  ScratchFolder m_Folder;
+  ScratchFolder m_Folder, m_Executables;
   CMovieVideoMode m_Mode;
 };
 
@@ -74,7 +80,7 @@ TEST_F(MovieFrameTest, NumberedFilesPerOutputFlag) {
   for (const auto &c : cases) {
     const std::string base = "clip" + std::to_string(n++) + "_";
     m_Mode.m_Formats.clear();
-    m_Mode.MovieFrame(Record(m_Folder / base, c.flags));
+    m_Mode.MovieFrame(Record(base, c.flags));
     EXPECT_EQ(m_Mode.m_Formats, c.reads) << c.flags;
     EXPECT_EQ(Exists((base + "0007.tga").c_str()), c.tga) << c.flags;
     EXPECT_EQ(Exists((base + "0007.jpg").c_str()), c.jpg) << c.flags;
@@ -86,6 +92,7 @@ TEST_F(MovieFrameTest, NumberedFilesPerOutputFlag) {
     }
   }
   EXPECT_TRUE(QueuedCommands().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(m_Executables.Path()));
   // The TGA keeps the read-back's blue-first bytes, bottom row first.
   const std::string tga = m_Folder.Read("clip0_0007.tga");
   ASSERT_EQ(tga.size(), 18u + 4 * 3);
