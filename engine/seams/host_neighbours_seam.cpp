@@ -1,9 +1,9 @@
 // Stands in for the game server, client, renderer, engine UI and tools as the host calls them.
 #include "host/host_neighbours.h"
 
+#include "basis1/interface_connect.h"
 #include "basis1/pathtools.h"
 #include "basis1/strtools.h"
-#include "basis1/interface_connect.h"
 #include "filesystem.h"
 
 #include <cstdarg>

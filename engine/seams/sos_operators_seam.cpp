@@ -44,4 +44,3 @@ SOS_OPERATOR_PROTOTYPE(CSosOperatorSysTime, "get_sys_time");
 SOS_OPERATOR_PROTOTYPE(CSosOperatorPrintFloat, "util_print_float");
 
 } // namespace
-

@@ -19,8 +19,10 @@ IToolFrameworkInternal *s_pToolFramework = nullptr;
 
 } // namespace
 
-EXPOSE_SINGLE_INTERFACE_GLOBALVAR(CToolFrameworkStandIn, IToolFrameworkInternal, VTOOLFRAMEWORK_INTERFACE_VERSION,
-                                  s_ToolFrameworkStandIn);
+EXPOSE_SINGLE_INTERFACE_GLOBALVAR(CToolFrameworkStandIn, IToolFrameworkInternal,
+                                  VTOOLFRAMEWORK_INTERFACE_VERSION, s_ToolFrameworkStandIn);
 
-IToolFrameworkInternal *ToolFramework() { return s_pToolFramework ? s_pToolFramework : &s_ToolFrameworkStandIn; }
+IToolFrameworkInternal *ToolFramework() {
+  return s_pToolFramework ? s_pToolFramework : &s_ToolFrameworkStandIn;
+}
 void SetToolFramework(IToolFrameworkInternal *pTools) { s_pToolFramework = pTools; }
