@@ -131,19 +131,3 @@ void Map_VisSortViewClusters();
 uint8_t *Map_VisCurrentPVS();
 // True when any listed leaf lies in a cluster of the current set.
 bool Map_VisAnyLeafVisible(const worldbrushdata_t *pBrushData, const int *pLeafList, int nLeafCount);
-
-class CCommand;
-// r_lightcache_invalidate.
-void LightcacheClear(const CCommand &args);
-
-// The static-prop manager's host-facing steps.
-class IStaticPropMgrEngine {
-public:
-  virtual bool Init() = 0;
-  virtual void Shutdown() = 0;
-  virtual void LevelShutdown() = 0;
-
-protected:
-  ~IStaticPropMgrEngine() = default;
-};
-IStaticPropMgrEngine *StaticPropMgr();

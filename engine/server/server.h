@@ -1,6 +1,6 @@
 // The local game server as the engine's console code sees it. A stand-in:
 // the game server declares the full CGameServer and replaces this header and
-// server_standin.cpp.
+// seams/server_seam.cpp.
 #pragma once
 
 #include "basis1/utlvector.h"

@@ -1,5 +1,4 @@
-// Stand-in tool framework: no tools are loaded, so every call is accepted,
-// no key is trapped and the game renders its own view.
+// Stands in for the tools framework: no tools, no key trapped, and the game renders its own view.
 #include "ui/toolframework.h"
 
 #include "appframework/baseappsystem.h"
@@ -20,8 +19,10 @@ IToolFrameworkInternal *s_pToolFramework = nullptr;
 
 } // namespace
 
-EXPOSE_SINGLE_INTERFACE_GLOBALVAR(CToolFrameworkStandIn, IToolFrameworkInternal, VTOOLFRAMEWORK_INTERFACE_VERSION,
-                                  s_ToolFrameworkStandIn);
+EXPOSE_SINGLE_INTERFACE_GLOBALVAR(CToolFrameworkStandIn, IToolFrameworkInternal,
+                                  VTOOLFRAMEWORK_INTERFACE_VERSION, s_ToolFrameworkStandIn);
 
-IToolFrameworkInternal *ToolFramework() { return s_pToolFramework ? s_pToolFramework : &s_ToolFrameworkStandIn; }
+IToolFrameworkInternal *ToolFramework() {
+  return s_pToolFramework ? s_pToolFramework : &s_ToolFrameworkStandIn;
+}
 void SetToolFramework(IToolFrameworkInternal *pTools) { s_pToolFramework = pTools; }

@@ -1,4 +1,4 @@
-// Stand-in for the client state until it exists: never connected.
+// Stands in for the client state: one local client, never connected.
 #include "client/client.h"
 
 CClientState &GetBaseLocalClient() {

@@ -1,6 +1,4 @@
-// Stand-in for the game server until it exists: no server runs and there is
-// no tag list to rebuild; the client list is whatever was put into it, and
-// its clients record what is printed to them and why they were dropped.
+// Stands in for the game server: none runs; its clients record what is printed to them and why they left.
 #include "server/server.h"
 
 #include "basis1/strtools.h"

@@ -1,5 +1,4 @@
-// Stand-ins for the engine UI layer, the client library's key input and the
-// loading plaque.
+// Stands in for the engine UI layer, the client library's key input and the loading plaque.
 #include "ui/enginemgui.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// Stand-in for the client frame list.
+// Stands in for the client frame list: frames kept in tick order, as the relay's frame cache needs.
 #include "client/clientframe.h"
 
 #include "basis0/dbg.h"

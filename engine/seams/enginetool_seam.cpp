@@ -1,13 +1,11 @@
-// Registrations of the stand-in tool and static-prop singletons (see
-// engine_interfaces_standin.h).
-#include "engine_interfaces_standin.h"
+// Stands in for the engine tool interface: no operations, one object under both names.
+#include "ui/enginetool.h"
 
 #include "basis1/interface.h"
 
 namespace {
 
 CEngineTool s_EngineTool;
-CStaticPropMgr s_StaticPropMgr;
 
 // One create function for both names of the tool interface: the framework
 // interface is a base of the tool interface, so both see the same object.
@@ -17,7 +15,3 @@ void *CreateEngineTool() { return static_cast<IEngineTool *>(&s_EngineTool); }
 
 EXPOSE_INTERFACE_FN(CreateEngineTool, IEngineTool, "VENGINETOOL003");
 EXPOSE_INTERFACE_FN(CreateEngineTool, IEngineToolFramework, "VENGINETOOLFRAMEWORK003");
-EXPOSE_SINGLE_INTERFACE_GLOBALVAR(CStaticPropMgr, IStaticPropMgrClient, "StaticPropMgrClient005",
-                                  s_StaticPropMgr);
-EXPOSE_SINGLE_INTERFACE_GLOBALVAR(CStaticPropMgr, IStaticPropMgrServer, "StaticPropMgrServer002",
-                                  s_StaticPropMgr);

@@ -1,10 +1,10 @@
-// The prototypes of the sound operator types, one per class, registered in
-// this order when the module loads. Stand-ins: each holds only its type
-// keyword until the operators' inputs, outputs and execution are built.
+// Stands in for the sound operators: one prototype per type, holding only its keyword.
 #include "audio/sos_system.h"
 
 namespace {
 
+// One class and one prototype per operator type, registered in this order
+// when the module loads.
 #define SOS_OPERATOR_PROTOTYPE(className, keyword)                                                           \
   class className final : public CSosOperator {                                                              \
   public:                                                                                                    \
@@ -44,4 +44,3 @@ SOS_OPERATOR_PROTOTYPE(CSosOperatorSysTime, "get_sys_time");
 SOS_OPERATOR_PROTOTYPE(CSosOperatorPrintFloat, "util_print_float");
 
 } // namespace
-

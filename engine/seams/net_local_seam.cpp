@@ -1,6 +1,4 @@
-// Answers for systems the socket layer consults that do not exist yet: the
-// game server's time scale, split-screen play, the local server's player
-// slots, the remote consoles and the dedicated-server parent connection.
+// Stands in for what the socket layer asks of the server, split screen, remote consoles and a parent.
 #include "net/net_local.h"
 
 float NET_ServerTimescale() { return 1.0f; }

@@ -1,13 +1,9 @@
-// Stand-ins for what the host calls of systems not linked yet: the host
-// state machine records its requests, the system layer's fatal error ends
-// the process, and every other service does nothing (no game server, no
-// client, no renderer). The map check looks for "maps/<name>.bsp" under
-// the "GAME" search path.
+// Stands in for the game server, client, renderer, engine UI and tools as the host calls them.
 #include "host/host_neighbours.h"
 
+#include "basis1/interface_connect.h"
 #include "basis1/pathtools.h"
 #include "basis1/strtools.h"
-#include "basis1/interface_connect.h"
 #include "filesystem.h"
 
 #include <cstdarg>
@@ -29,6 +25,7 @@ void SV_LogClose() {}
 void GVTV_Init() {}
 void GVTV_Shutdown() {}
 void SV_ExecGameTypeCfg(const char *) {}
+// A map is valid when "maps/<name>.bsp" is under the "GAME" search path.
 bool SV_IsMapValid(const char *pMapName, bool) {
   char path[300];
   Q_snprintf(path, sizeof(path), "maps/%s.bsp", pMapName);
