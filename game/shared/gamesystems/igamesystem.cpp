@@ -88,6 +88,9 @@ IGameSystemPerFrame::~IGameSystemPerFrame() {
 
 const char *IGameSystem::MapName() { return Reg().m_pMapName; }
 
+int IGameSystem::SystemCount() { return Reg().m_Systems.Count(); }
+IGameSystem *IGameSystem::GetSystem(int index) { return Reg().m_Systems[index]; }
+
 void IGameSystem::Add(IGameSystem *pSys) {
   Reg().m_Systems.AddToTail(pSys);
   if (IGameSystemPerFrame *pPerFrame = AsPerFrame(pSys))

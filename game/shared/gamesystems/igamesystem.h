@@ -30,6 +30,10 @@ public:
   // LevelShutdownPostEntityAllSystems; null between levels.
   static const char *MapName();
 
+  // For diagnostics: the registered systems in registration order.
+  static int SystemCount();
+  static IGameSystem *GetSystem(int index);
+
   static void Add(IGameSystem *pSys);
   static void Remove(IGameSystem *pSys);
   // Hands the pending auto systems to the lists (most recently constructed
