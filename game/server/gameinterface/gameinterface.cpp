@@ -197,6 +197,8 @@ void CServerGameDLL::DLLShutdown() {
   if (g_ServerEntry.m_bEngineMGuiConnected)
     FlushServerMGui();
   g_ServerEntry.m_bEngineMGuiConnected = false;
+  g_ServerEntry.m_bRestoring = false;
+  g_ServerEntry.m_RestoredEntities.Purge();
   NavMesh_Delete();
   ShutdownServerCvars();
   s_pDeveloper = s_pCheats = s_pCommentary = s_pHostThreadMode = s_pMaxReplay = nullptr;
