@@ -6,17 +6,17 @@
 #include <algorithm>
 
 namespace {
-const MapCrcHeader *g_pLumpOrderHeader = nullptr;
+const BSPHeader_t *g_pLumpOrderHeader = nullptr;
 
 int32_t LumpOffset(int lump) {
-  Assert(g_pLumpOrderHeader && lump >= 0 && lump < MAPCRC_HEADER_LUMPS);
-  if (!g_pLumpOrderHeader || lump < 0 || lump >= MAPCRC_HEADER_LUMPS)
+  Assert(g_pLumpOrderHeader && lump >= 0 && lump < HEADER_LUMPS);
+  if (!g_pLumpOrderHeader || lump < 0 || lump >= HEADER_LUMPS)
     return 0;
   return g_pLumpOrderHeader->lumps[lump].fileofs;
 }
 } // namespace
 
-void SetLumpOrderHeader(const MapCrcHeader *pHeader) { g_pLumpOrderHeader = pHeader; }
+void SetLumpOrderHeader(const BSPHeader_t *pHeader) { g_pLumpOrderHeader = pHeader; }
 
 int CompareLumpFileOffsets(const int *pLumpA, const int *pLumpB) {
   // Offsets come from the file: compare in 64 bits and fold to the sign, so
@@ -25,12 +25,12 @@ int CompareLumpFileOffsets(const int *pLumpA, const int *pLumpB) {
   return diff < 0 ? -1 : diff > 0 ? 1 : 0;
 }
 
-void SortLumpsByFileOffset(const MapCrcHeader &header, int order[MAPCRC_HEADER_LUMPS]) {
+void SortLumpsByFileOffset(const BSPHeader_t &header, int order[HEADER_LUMPS]) {
   SetLumpOrderHeader(&header);
-  for (int i = 0; i < MAPCRC_HEADER_LUMPS; ++i)
+  for (int i = 0; i < HEADER_LUMPS; ++i)
     order[i] = i;
   // Stable, so lumps at the same offset keep their index order.
-  std::stable_sort(order, order + MAPCRC_HEADER_LUMPS,
+  std::stable_sort(order, order + HEADER_LUMPS,
                    [](int a, int b) { return CompareLumpFileOffsets(&a, &b) < 0; });
   SetLumpOrderHeader(nullptr);
 }
