@@ -14,20 +14,9 @@ ConVar net_megasnapshot("net_megasnapshot", "1");
 ConVar sv_multiplayer_maxtempentities("sv_multiplayer_maxtempentities", "32");
 ConVar sv_multiplayer_sounds("sv_multiplayer_sounds", "20");
 
-// Client connection state.
-ConVar cl_resend("cl_resend", "6", FCVAR_BIT19,
-                 "Delay in seconds before the client will resend the 'connect' attempt", true, 1.5f, true, 20.0f);
-ConVar cl_resend_timeout("cl_resend_timeout", "60", FCVAR_BIT19,
-                         "Total time allowed for the client to resend the 'connect' attempt", true, 1.5f, true,
-                         20000.0f);
-ConVar cl_name("name", "unnamed",
-               FCVAR_ARCHIVE | FCVAR_USERINFO | FCVAR_PRINTABLEONLY | FCVAR_SS | FCVAR_SERVER_CAN_EXECUTE,
-               "Current user name", CL_NameChanged);
-ConVar cl_password("password", "", FCVAR_DONTRECORD | FCVAR_NOQUERY, "Current server access password");
+// Client connection state (the rest lives with the connection's code).
 ConVar cl_interpolate("cl_interpolate", "1.0", FCVAR_NOCONSOLE | FCVAR_USERINFO,
                       "Interpolate entities on the client.");
-ConVar cl_failremoteconnections("cl_failremoteconnections", "0", FCVAR_NOCONSOLE,
-                                "Force connection attempts to time out");
 
 // Demo recording and playback.
 ConVar demo_recordcommands("demo_recordcommands", "1", FCVAR_CHEAT,
@@ -113,9 +102,6 @@ constexpr char kTimeDemoQuit[] = "timedemoquit";
 constexpr char kListDemo[] = "listdemo";
 constexpr char kBenchFrame[] = "benchframe";
 constexpr char kTimeDemoMProf[] = "timedemo_mprofrecord";
-
-ConCommand s_AskConnectAccept("askconnect_accept", Cmd_NotBuilt_f, "Accept a redirect request by the server.",
-                              FCVAR_DONTRECORD);
 
 ConCommand s_Stop("stop", Cmd_NotBuilt_f, "Finish recording demo.");
 ConCommand s_Record("record", Cmd_NotBuilt_f, "Record a demo.", FCVAR_DONTRECORD);

@@ -25,3 +25,8 @@ void ClientDLL_Disconnect();
 void ClientDLL_Shutdown();
 void ClientDLL_Unload();
 CreateInterfaceFn ClientDLL_GetFactory();
+
+class ClientClass;
+// The client library's networked classes, a list linked through m_pNext;
+// null while no library serves one.
+ClientClass *ClientDLL_GetAllClasses();

@@ -1,21 +1,32 @@
-// The local client's state as the engine's console code sees it. A stand-in:
-// the client state declares the full CClientState and replaces this header
-// and seams/client_seam.cpp.
+// The local client's state of one split-screen slot. A stand-in: the
+// per-slot client state (frames, precache tables, the game messages)
+// replaces this header's CClientState and seams/client_seam.cpp; the
+// connection itself is the real CBaseClientState.
 #pragma once
 
-// Sign-on states: 2 connected, 6 fully connected.
-enum { SIGNONSTATE_NONE = 0, SIGNONSTATE_CONNECTED = 2, SIGNONSTATE_FULL = 6 };
+#include "client/baseclientstate.h"
 
-class CClientState {
+class CClientState : public CBaseClientState {
 public:
-  bool IsConnected() const { return m_nSignonState >= SIGNONSTATE_CONNECTED; }
+  bool ParsePacketEntities(SVC_PacketEntities *entmsg) override;
 
-  int m_nSignonState = SIGNONSTATE_NONE;
-  int m_nMaxClients = 1; // player slots of the game the client is in
-  int m_nPlayerSlot = 0;  // the local player's slot on the server
+  // The game messages, not handled yet: accepted and dropped.
+  bool ProcessVoiceInit(SVC_VoiceInit *msg) override;
+  bool ProcessVoiceData(SVC_VoiceData *msg) override;
+  bool ProcessSounds(SVC_Sounds *msg) override;
+  bool ProcessFixAngle(SVC_FixAngle *msg) override;
+  bool ProcessCrosshairAngle(SVC_CrosshairAngle *msg) override;
+  bool ProcessBSPDecal(SVC_BSPDecal *msg) override;
+  bool ProcessGameEvent(SVC_GameEvent *msg) override;
+  bool ProcessUserMessage(SVC_UserMessage *msg) override;
+  bool ProcessEntityMessage(SVC_EntityMessage *msg) override;
+  bool ProcessTempEntities(SVC_TempEntities *msg) override;
+  bool ProcessPrefetch(SVC_Prefetch *msg) override;
+  bool ProcessPaintmapData(SVC_PaintmapData *msg) override;
+
   // The local player may pause the server (single-player and listen games).
   bool m_bPausePermission = true;
 };
 
-// The client state of split-screen slot 0.
+// The client state of split-screen slot 0, which owns the connection.
 CClientState &GetBaseLocalClient();

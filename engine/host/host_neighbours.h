@@ -105,9 +105,6 @@ void ToolFramework_PostInit();
 // True when every tool's quit handler lets the engine quit.
 bool ToolFramework_CanQuit();
 
-// Common helpers: stores (and with bPrint prints) why the client left.
-void COM_ExplainDisconnection(bool bPrint, const char *pFormat, ...) FMTFUNC(2, 3);
-
 // Save system and content lists.
 void SaveRestore_SetElapsed(int nMinutes, int nSeconds);
 void MapReslist_OnLevelLoadStart(const char *pMapName);

@@ -92,7 +92,6 @@ void EngineMGui_ActivateMenuShell() {}
 void ToolFramework_PostInit() {}
 bool ToolFramework_CanQuit() { return true; }
 
-void COM_ExplainDisconnection(bool, const char *, ...) {}
 
 void SaveRestore_SetElapsed(int, int) {}
 void MapReslist_OnLevelLoadStart(const char *) {}

@@ -66,6 +66,11 @@ void SetClientKeyInput(IClientKeyInput *pClient);
 bool SCR_IsLoadingPlaqueUp();
 void SCR_EndLoadingPlaque();
 
+// The server's redirect question: while it is shown and holds an address,
+// copies the address and answers true; ClosePanel hides it.
+bool AskConnect_PanelAddress(char *pAddress, int nSize);
+void AskConnect_ClosePanel();
+
 // The active split-screen slot (0 while split screen is not in use).
 int GetActiveSplitScreenSlot();
 void SetActiveSplitScreenSlot(int nSlot);

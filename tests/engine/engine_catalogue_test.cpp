@@ -27,6 +27,8 @@ class EngineCatalogue : public EngineCommandTest {
 protected:
   void SetUp() override {
     EngineCommandTest::SetUp();
+    // The cases run as in a single-player game, where cheats are allowed.
+    GetBaseLocalClient().m_nMaxClients = 1;
   }
   void TearDown() override {
     sv.m_State = ss_dead;

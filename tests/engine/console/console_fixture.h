@@ -7,6 +7,7 @@
 #include "basis1/commandbuffer.h"
 #include "basis1/interface_connect.h"
 #include "client/client.h"
+#include "engine/client/local_client.h"
 #include "console/cmd.h"
 #include "engine/module_registrations.h"
 #include "host/host_systems.h"
@@ -50,14 +51,14 @@ protected:
     g_pFullFileSystem->AddSearchPath(m_Game.Path().c_str(), "GAME");
     g_pFullFileSystem->AddSearchPath(m_Game.Path().c_str(), "MOD");
     SetHostSystems(&m_Systems);
-    GetBaseLocalClient() = CClientState();
+    ResetLocalClient();
     Run(""); // drops anything an earlier test left queued
   }
   void TearDown() override {
     Run("");
     Cmd_Shutdown();
     SetHostSystems(nullptr);
-    GetBaseLocalClient() = CClientState();
+    ResetLocalClient();
     g_pFullFileSystem->RemoveAllSearchPaths();
     g_pFullFileSystem = m_pSavedFileSystem;
     ModuleRegistrations::TearDown();
