@@ -76,6 +76,19 @@ void CClientFrameManager::DeleteClientFrames(int nTick) {
   }
 }
 
+void CClientFrameManager::DeleteClientFramesFrom(int nTick) {
+  CClientFrame **ppLink = &m_pFirstFrame;
+  while (*ppLink && (*ppLink)->m_nTickCount < nTick)
+    ppLink = &(*ppLink)->m_pNextFrame;
+  CClientFrame *pFrame = *ppLink;
+  *ppLink = nullptr;
+  while (pFrame) {
+    CClientFrame *pNext = pFrame->m_pNextFrame;
+    FreeFrame(pFrame);
+    pFrame = pNext;
+  }
+}
+
 void CClientFrameManager::DropOldestFrame() {
   CClientFrame *pFrame = m_pFirstFrame;
   if (!pFrame)

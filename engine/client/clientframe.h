@@ -53,6 +53,8 @@ public:
   CClientFrame *GetClientFrame(int nTick, bool bExact = true);
   // Deletes the frames below nTick; a negative tick deletes all.
   void DeleteClientFrames(int nTick);
+  // Deletes the frames at nTick and later.
+  void DeleteClientFramesFrom(int nTick);
   void DropOldestFrame();
   // Deletes a frame that never joined the list and answers true; a listed
   // frame is left alone (false).
