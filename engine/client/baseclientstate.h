@@ -32,6 +32,7 @@
 #include <cfloat>
 #include <cstdint>
 
+class CEntityReadInfo;
 class ClientClass;
 class CNetworkStringTableContainer;
 class INetworkStringTable;
@@ -123,7 +124,9 @@ public:
   virtual bool CheckForReservation(const netadr_t &from, bool bSuccess);
   virtual void HandleReserveServerChallengeResponse(int nChallenge);
   virtual void SetServerReservationCookie(uint64_t uiCookie) { m_nServerReservationCookie = uiCookie; }
-  virtual bool ParsePacketEntities(SVC_PacketEntities *entmsg) = 0;
+  // Reads one packet-entities update into the client library's entities;
+  // each derived state supplies it (cl_ents_parse.h).
+  virtual void ParsePacketEntities(CEntityReadInfo &u) = 0;
 
   // IConnectionlessPacketHandler
   bool ProcessConnectionlessPacket(recvpacket_t *packet) override;

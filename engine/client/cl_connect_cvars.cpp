@@ -49,8 +49,6 @@ ConVar cl_entityreport("cl_entityreport", "0", FCVAR_CHEAT, "For debugging, draw
 ConVar er_colwidth("er_colwidth", "100");
 ConVar er_maxname("er_maxname", "14");
 ConVar er_graphwidthfrac("er_graphwidthfrac", "0.2");
-ConVar cl_flushentitypacket("cl_flushentitypacket", "0", FCVAR_CHEAT,
-                            "For debugging. Force the engine to flush an entity packet.");
 
 // Client main.
 ConVar sv_unlockedchapters("sv_unlockedchapters", "1", FCVAR_ARCHIVE, "Highest unlocked game chapter.");

@@ -83,6 +83,8 @@ void InitMeshRender();
 void ShutdownMeshRender();
 void Decal_Init();
 void Decal_Shutdown();
+// Registers a decal precache entry's material under its index.
+void Decal_SetTextureIndex(int index, const char *pName);
 void TextMessageInit();
 void TextMessageShutdown();
 void SCR_Init();

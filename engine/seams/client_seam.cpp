@@ -1,12 +1,6 @@
-// Stands in for the per-slot client state: one local client whose game messages and entity updates are dropped.
+// Stands in for the local client state's game messages: accepted and dropped.
 #include "client/client.h"
 
-CClientState &GetBaseLocalClient() {
-  static CClientState s_Client;
-  return s_Client;
-}
-
-bool CClientState::ParsePacketEntities(SVC_PacketEntities *) { return true; }
 bool CClientState::ProcessVoiceInit(SVC_VoiceInit *) { return true; }
 bool CClientState::ProcessVoiceData(SVC_VoiceData *) { return true; }
 bool CClientState::ProcessSounds(SVC_Sounds *) { return true; }

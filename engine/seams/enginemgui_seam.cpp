@@ -16,6 +16,7 @@ public:
   void HideConsole() override {}
   void ClearConsole() override {}
   void SetMGUIDirectories() override {}
+  void UpdateProgressBar(int) override {}
 };
 
 CEngineMGuiStandIn s_EngineMGuiStandIn;

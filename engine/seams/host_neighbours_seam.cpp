@@ -64,14 +64,13 @@ void V_Init() {}
 void V_Shutdown() {}
 void InitSurfaceSys() {}
 void ShutdownSurfaceSys() {}
-void ModelLoader_Init() {}
-void ModelLoader_Shutdown() {}
 void ModelLoader_ReleaseWorld() {}
 worldbrushdata_t *ModelLoader_GetBrushData(model_t *) { return nullptr; }
 void InitMeshRender() {}
 void ShutdownMeshRender() {}
 void Decal_Init() {}
 void Decal_Shutdown() {}
+void Decal_SetTextureIndex(int, const char *) {}
 void TextMessageInit() {}
 void TextMessageShutdown() {}
 void SCR_Init() {}

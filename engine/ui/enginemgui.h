@@ -39,6 +39,9 @@ public:
   // Picks up the folders the UI's skins and resources come from, once the
   // file system's search paths are in place.
   virtual void SetMGUIDirectories() = 0;
+  // Moves the loading progress bar to a step of the level load (and
+  // reports it to the server).
+  virtual void UpdateProgressBar(int nStep) = 0;
 
 protected:
   ~IEngineMGui() = default;

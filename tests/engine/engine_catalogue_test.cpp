@@ -357,6 +357,8 @@ TEST_F(EngineCatalogue, NameIsRememberedUnlessDefaultOrPlaceholder) {
 class CCountingModelLoader : public IModelLoader {
 public:
   void Studio_ReloadModels(bool) override { ++m_nReloads; }
+  model_t *GetModelForName(const char *, REFERENCETYPE) override { return nullptr; }
+  const char *GetName(const model_t *) override { return ""; }
   int m_nReloads = 0;
 };
 

@@ -28,7 +28,7 @@
 class TestClientState final : public CBaseClientState {
 public:
   ~TestClientState() override { Disconnect(false); }
-  bool ParsePacketEntities(SVC_PacketEntities *) override { return true; }
+  void ParsePacketEntities(CEntityReadInfo &) override {}
   bool ProcessVoiceInit(SVC_VoiceInit *) override { return Game(); }
   bool ProcessVoiceData(SVC_VoiceData *) override { return Game(); }
   bool ProcessSounds(SVC_Sounds *) override { return Game(); }
