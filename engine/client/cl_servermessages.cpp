@@ -33,7 +33,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -299,24 +298,7 @@ bool CBaseClientState::ProcessCreateStringTable(SVC_CreateStringTable *msg) {
   if (pOwnTable) {
     pOwnTable->SetTick(m_nServerTick);
     HookStringTable(pName);
-    if (msg->m_bDataCompressed) {
-      // Sizes come from the server: bounded before anything is allocated.
-      const int nUncompressed = msg->m_DataIn.ReadLong();
-      const int nCompressed = msg->m_DataIn.ReadLong();
-      if (!msg->m_DataIn.IsOverflowed() && nUncompressed > 0 && nUncompressed <= NET_MAX_PAYLOAD &&
-          nCompressed > 0 && nCompressed <= msg->m_DataIn.GetNumBytesLeft()) {
-        std::unique_ptr<char[]> compressed(new char[size_t(nCompressed)]);
-        std::unique_ptr<char[]> data(new char[size_t(nUncompressed)]);
-        msg->m_DataIn.ReadBytes(compressed.get(), nCompressed);
-        unsigned int nSize = unsigned(nUncompressed);
-        if (NET_BufferToBufferDecompress(data.get(), nSize, compressed.get(), unsigned(nCompressed))) {
-          bf_read entries("ProcessCreateStringTable", data.get(), int(nSize));
-          bParsed = pOwnTable->ParseUpdate(entries, msg->m_nNumEntries);
-        }
-      }
-    } else {
-      bParsed = pOwnTable->ParseUpdate(msg->m_DataIn, msg->m_nNumEntries);
-    }
+    bParsed = StringTable_ReadCreatePayload(pOwnTable, msg->m_DataIn, msg->m_bDataCompressed, msg->m_nNumEntries);
   }
   m_StringTableContainer->AllowCreation(false);
   COM_TimestampedLog(" CBaseClient::ProcessCreateStringTable(%s)-done", pName);
