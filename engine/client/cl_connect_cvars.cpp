@@ -56,7 +56,6 @@ ConVar tv_nochat("tv_nochat", "0", FCVAR_ARCHIVE | FCVAR_USERINFO,
                  "Don't receive chat messages from other QuarnTV spectators");
 ConVar cl_localnetworkbackdoor("cl_localnetworkbackdoor", "1", 0,
                                "Enable network optimizations for single player games.");
-ConVar cl_ignorepackets("cl_ignorepackets", "0", FCVAR_CHEAT, "Force client to ignore packets (for debugging).");
 ConVar cl_playback_screenshots("cl_playback_screenshots", "0", 0,
                                "Allows the client to playback screenshot and jpeg commands in demos.");
 ConVar jpeg_quality("jpeg_quality", "90", 0, "jpeg screenshot quality.");
@@ -134,7 +133,6 @@ ConCommand s_DemoUI2Up("+demoui2", Cmd_NotBuilt_f,
 ConCommand s_DemoUI2Down("-demoui2", Cmd_NotBuilt_f,
                          "Send the advanced demo player UI (demoui2) to background.", FCVAR_DONTRECORD);
 
-ConCommand s_Connect("connect", Cmd_NotBuilt_f, "Connect to specified server.", FCVAR_DONTRECORD);
 ConCommand s_ConnectSplitScreen("connect_splitscreen", Cmd_NotBuilt_f,
                                 "Connect to specified server. With multiple players.",
                                 FCVAR_UNLISTED | FCVAR_DONTRECORD | FCVAR_BIT19);

@@ -58,7 +58,6 @@ float SV_GetServerBlockCurTime();
 void CL_Init();
 void CL_Shutdown();
 void ClientDLL_Init();
-void CL_Disconnect(bool bShowMainMenu);
 void CL_ClearLevelState();
 int CL_GetDemoNum();
 void CL_SetDemoNum(int nDemo);
