@@ -74,7 +74,8 @@ EntityCacheInfo_t g_Entities[MAX_EDICTS];
 
 class CFuzzEntity final : public IClientUnknown, public IClientNetworkable {
 public:
-  CFuzzEntity(ClientClass *pClass, int index, int serial) : m_pClass(pClass), m_nIndex(index), m_Handle(index, serial) {
+  CFuzzEntity(ClientClass *pClass, int index, int serial)
+      : m_pClass(pClass), m_nIndex(index), m_Handle(index, serial) {
     g_Entities[index].m_pNetworkable = this;
     g_Entities[index].m_bDormant = 1;
   }
@@ -107,7 +108,9 @@ private:
 
 extern ClientClass g_ClientEnt, g_ClientOther;
 IClientNetworkable *CreateEnt(int index, int serial) { return new CFuzzEntity(&g_ClientEnt, index, serial); }
-IClientNetworkable *CreateOther(int index, int serial) { return new CFuzzEntity(&g_ClientOther, index, serial); }
+IClientNetworkable *CreateOther(int index, int serial) {
+  return new CFuzzEntity(&g_ClientOther, index, serial);
+}
 ClientClass g_ClientEnt("CFuzzEnt", CreateEnt, nullptr, &g_RecvTable);
 ClientClass g_ClientOther("CFuzzOther", CreateOther, nullptr, &g_RecvOtherTable);
 
@@ -197,7 +200,8 @@ void ResetClient() {
   cl.m_nMaxClients = 2;
   networkStringTableContainerClient->RemoveAllTables();
   networkStringTableContainerClient->AllowCreation(true);
-  INetworkStringTable *pBaselines = networkStringTableContainerClient->CreateStringTable("instancebaseline", 64);
+  INetworkStringTable *pBaselines =
+      networkStringTableContainerClient->CreateStringTable("instancebaseline", 64);
   networkStringTableContainerClient->AllowCreation(false);
   const Encoded other = Encode(&g_SendOtherTable, FuzzEntityData{});
   const Encoded ent = Encode(&g_SendTable, FuzzEntityData{});
@@ -240,7 +244,8 @@ void CheckClient() {
     FUZZ_CHECK(FuzzIsTerminated(pEntity->m_Data.m_szName, sizeof(pEntity->m_Data.m_szName)));
   }
   int nLastTick = -1;
-  for (CClientFrame *pFrame = GetBaseLocalClient().GetFirstClientFrame(); pFrame; pFrame = pFrame->m_pNextFrame) {
+  for (CClientFrame *pFrame = GetBaseLocalClient().GetFirstClientFrame(); pFrame;
+       pFrame = pFrame->m_pNextFrame) {
     FUZZ_CHECK(pFrame->m_nTickCount > nLastTick);
     FUZZ_CHECK(pFrame->m_nLastEntity >= 0 && pFrame->m_nLastEntity < MAX_EDICTS);
     nLastTick = pFrame->m_nTickCount;

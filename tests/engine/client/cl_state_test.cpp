@@ -14,7 +14,6 @@
 #include "render/model.h"
 #include "server/precache.h"
 
-
 namespace {
 
 using ClientState = PacketEntitiesTest;
@@ -70,8 +69,8 @@ TEST_F(ClientState, KeepsItsOwnTablesAndHandsOthersToTheClientLibrary) {
   EXPECT_FALSE(cl.HookStringTable("soundprecache")); // no such table yet
   cl.InstallTableCallbacks("custom_table");
   cl.InstallTableCallbacks("lightstyles");
-  EXPECT_EQ(TakeLog(), (Lines{"table custom_table", "table soundprecache", "table custom_table",
-                              "table lightstyles"}));
+  EXPECT_EQ(TakeLog(),
+            (Lines{"table custom_table", "table soundprecache", "table custom_table", "table lightstyles"}));
 
   // The model table's callback now stores the item of a changed index.
   cl.InstallTableCallbacks("modelprecache");
@@ -151,7 +150,8 @@ TEST_F(ClientPrecache, TheReportListsEntriesWithFlagsAndUse) {
   cl.GetModel(1);
   const std::string report = Printed([&] { cl.PrintPrecacheReport("modelprecache"); });
   EXPECT_NE(report.find("Precache table modelprecache:  5 of 64 slots used"), std::string::npos) << report;
-  EXPECT_NE(report.find("001:  maps/boxroom.bsp (RES_FATALIFMISSING | RES_PRELOAD):    1 refs, first 0.00 mru 0.00"),
+  EXPECT_NE(report.find(
+                "001:  maps/boxroom.bsp (RES_FATALIFMISSING | RES_PRELOAD):    1 refs, first 0.00 mru 0.00"),
             std::string::npos)
       << report;
   EXPECT_NE(report.find("003:  models/optional.mdl (None):    never used"), std::string::npos) << report;
@@ -161,7 +161,8 @@ TEST_F(ClientPrecache, TheReportListsEntriesWithFlagsAndUse) {
                      {"ModelPrecache", "Precache table 'ModelPrecache' not found."},
                      {"decalprecache", "Precache table 'decalprecache' not found."}};
   for (const Case &c : cases)
-    EXPECT_NE(Printed([&] { cl.PrintPrecacheReport(c.table); }).find(c.printed), std::string::npos) << c.table;
+    EXPECT_NE(Printed([&] { cl.PrintPrecacheReport(c.table); }).find(c.printed), std::string::npos)
+        << c.table;
 }
 
 TEST_F(ClientState, TheClockAddsTheFractionOrAlmostATickWhilePaused) {
@@ -203,7 +204,8 @@ TEST_F(ClientState, CustomizationFilesUpToHalfAMegabyteAreCached) {
 
   logo.SetValue("logo_big.mtf");
   const std::string said = Printed([&] { cl.CacheOwnCustomizationFiles(); });
-  EXPECT_NE(said.find("Customization file 'logo_big.mtf' is too big ( >524288 bytes)."), std::string::npos) << said;
+  EXPECT_NE(said.find("Customization file 'logo_big.mtf' is too big ( >524288 bytes)."), std::string::npos)
+      << said;
   EXPECT_EQ(cl.m_CustomizationFiles[0].crc, 0u);
 
   cl.m_nMaxClients = 1; // a single-player game caches nothing
