@@ -144,6 +144,14 @@ TEST_F(ClientPrecache, PreloadingFollowsTheEntryFlagsUnlessForced) {
   EXPECT_NE(cl.m_ModelItems[4].GetModel(), nullptr);
 }
 
+TEST_F(ClientPrecache, FlagsOfAnyOtherLengthEndTheConnection) {
+  CClientState &cl = GetBaseLocalClient();
+  cl.m_pModelTable->SetStringUserData(3, 2, "\x01\x02");
+  const std::string said = Printed([&] { EXPECT_EQ(cl.GetModel(3), nullptr); });
+  EXPECT_NE(said.find("CL_GetPrecacheUserData(1,3) - length (2) invalid."), std::string::npos) << said;
+  EXPECT_EQ(said.find("Cannot continue"), std::string::npos) << said;
+}
+
 TEST_F(ClientPrecache, TheReportListsEntriesWithFlagsAndUse) {
   CClientState &cl = GetBaseLocalClient();
   cl.GetModel(1);
