@@ -15,9 +15,9 @@
 #include "dt_recv.h"
 #include "host/host.h"
 #include "icliententitylist.h"
+#include "networkstringtabledefs.h"
 #include "networktables/dt_delta.h"
 #include "networktables/packed_entity.h"
-#include "networkstringtabledefs.h"
 #include "ui/enginemgui.h"
 
 #include <algorithm>
@@ -117,7 +117,8 @@ void CL_CopyNewEntity(CEntityReadInfo &u, int iClass, int iSerialNum) {
       EngineMGui()->UpdateProgressBar(PROGRESS_CREATE_ENTITY);
     }
     ClientClass *pClientClass = serverClass.m_pClientClass;
-    pEnt = pClientClass && pClientClass->m_pCreateFn ? pClientClass->m_pCreateFn(nEntity, iSerialNum) : nullptr;
+    pEnt =
+        pClientClass && pClientClass->m_pCreateFn ? pClientClass->m_pCreateFn(nEntity, iSerialNum) : nullptr;
     if (!pEnt) {
       u.HostError("CL_ParsePacketEntities:  Error creating entity %s(%i)\n", pClassName, nEntity);
       return;

@@ -5,6 +5,7 @@
 #include "client.h"
 
 #include "basis0/dbg.h"
+#include "host/host.h"
 #include "networkstringtabledefs.h"
 
 void CL_OnModelPrecacheChanged(void *, INetworkStringTable *pTable, int stringNumber, const char *,
@@ -40,7 +41,11 @@ int CL_GetPrecacheUserData(INetworkStringTable *pTable, int index) {
   const void *pData = pTable->GetStringUserData(index, &length);
   if (!pData)
     return 0;
-  if (length != 1)
-    Error("CL_GetPrecacheUserData(%d,%d) - length (%d) invalid.", pTable->GetTableId(), index, length);
+  if (length != 1) {
+    // The server wrote the entry; bad data ends the connection, not the
+    // program.
+    Host_Error("CL_GetPrecacheUserData(%d,%d) - length (%d) invalid.", pTable->GetTableId(), index, length);
+    return 0;
+  }
   return *static_cast<const unsigned char *>(pData);
 }

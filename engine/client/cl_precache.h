@@ -21,7 +21,7 @@ void CL_OnSoundPrecacheChanged(void *pObject, INetworkStringTable *pTable, int s
 void CL_OnDecalPrecacheChanged(void *pObject, INetworkStringTable *pTable, int stringNumber,
                                const char *pNewString, const void *pNewData);
 // The one byte of precache flags of an entry (0 without user data); any
-// other length is fatal.
+// other length is a host error and reads as 0.
 int CL_GetPrecacheUserData(INetworkStringTable *pTable, int index);
 
 void CL_InstallAndInvokeClientStringTableCallbacks();

@@ -13,24 +13,23 @@
 #include "basis1/strtools.h"
 #include "host/host.h"
 #include "host/host_convarmsg.h"
-#include "host/host_frame.h"
 #include "host/host_neighbours.h"
 #include "host/host_state.h"
 #include "host/host_systems.h"
 #include "inetchannel.h"
 #include "net/net.h"
 #include "net/netmessages_net.h"
-#include "server/server.h"
 #include "ui/enginemgui.h"
 
-ConVar cl_timeout("cl_timeout", "30", FCVAR_ARCHIVE,
-                  "After this many seconds without receiving a packet from the server, the client will disconnect "
-                  "itself");
+ConVar cl_timeout(
+    "cl_timeout", "30", FCVAR_ARCHIVE,
+    "After this many seconds without receiving a packet from the server, the client will disconnect "
+    "itself");
 
 namespace {
 
-constexpr float SIGNON_TIME_OUT = 300.0f;             // seconds while the level loads
-constexpr int SIGNON_RELIABLE_BUFFER_BYTES = 96000;   // the sign-on data is large
+constexpr float SIGNON_TIME_OUT = 300.0f;           // seconds while the level loads
+constexpr int SIGNON_RELIABLE_BUFFER_BYTES = 96000; // the sign-on data is large
 constexpr int INGAME_RELIABLE_BUFFER_BYTES = 4000;
 
 bool IsPlayingBackDemo() { return HostSystems().DemoIsPlayingBack(); }

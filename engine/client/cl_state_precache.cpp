@@ -11,8 +11,8 @@
 #include "basis0/icommandline.h"
 #include "basis1/convar.h"
 #include "basis1/strtools.h"
-#include "host/host.h"
 #include "host/common.h"
+#include "host/host.h"
 #include "host/host_cvars.h"
 #include "host/host_neighbours.h"
 #include "host/mapreslistgenerator.h"
@@ -95,10 +95,14 @@ void CClientState::InstallTableCallbacks(const char *pTableName) {
       const char *pName;
       pfnStringChanged callback;
     } CALLBACKS[] = {
-        {"modelprecache", CL_OnModelPrecacheChanged},   {"genericprecache", CL_OnGenericPrecacheChanged},
-        {"soundprecache", CL_OnSoundPrecacheChanged},   {"decalprecache", CL_OnDecalPrecacheChanged},
-        {"userinfo", CL_OnUserInfoTableChanged},             {"instancebaseline", InstanceBaselineChanged},
-        {"lightstyles", nullptr},                       {"server_query_info", nullptr},
+        {"modelprecache", CL_OnModelPrecacheChanged},
+        {"genericprecache", CL_OnGenericPrecacheChanged},
+        {"soundprecache", CL_OnSoundPrecacheChanged},
+        {"decalprecache", CL_OnDecalPrecacheChanged},
+        {"userinfo", CL_OnUserInfoTableChanged},
+        {"instancebaseline", InstanceBaselineChanged},
+        {"lightstyles", nullptr},
+        {"server_query_info", nullptr},
         {"downloadables", nullptr},
     };
     for (const auto &entry : CALLBACKS) {
@@ -137,8 +141,8 @@ model_t *CClientState::GetModel(int index) {
   const char *pName = m_pModelTable->GetString(index);
   if (host_showcachemiss.GetBool())
     ConDMsg("client model cache miss on %s\n", pName);
-  model_t *pModel = g_pModelLoader ? g_pModelLoader->GetModelForName(pName, IModelLoader::FMODELLOADER_CLIENT)
-                                   : nullptr;
+  model_t *pModel =
+      g_pModelLoader ? g_pModelLoader->GetModelForName(pName, IModelLoader::FMODELLOADER_CLIENT) : nullptr;
   if (!pModel && (CL_GetPrecacheUserData(m_pModelTable, index) & RES_FATALIFMISSING)) {
     COM_ExplainDisconnection(true, "Cannot continue without model %s, disconnecting\n", pName);
     Host_Disconnect(true);

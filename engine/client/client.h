@@ -29,8 +29,8 @@ class INetworkStringTable;
 class KeyValues;
 class SVC_EntityMessage;
 
-constexpr int MAX_CUSTOM_FILES = 4;                    // logo, sound and two more per user
-constexpr int MAX_CUSTOMIZATION_FILE_BYTES = 524288;  // larger files are not cached
+constexpr int MAX_CUSTOM_FILES = 4;                  // logo, sound and two more per user
+constexpr int MAX_CUSTOMIZATION_FILE_BYTES = 524288; // larger files are not cached
 constexpr int MAX_AREA_STATE_BYTES = 32;
 constexpr int MAX_AREA_PORTAL_STATE_BYTES = 24;
 constexpr int MAX_PLATFORM_FRIEND_NAME = 32;
@@ -154,7 +154,7 @@ public:
   int m_nPrevClientTick = 0;
   float m_flTickFraction = 0.0f;
   float m_flClientFrameTime = 0.0f;
-  int m_nLastSentCommand = 0;  // -1 after connecting
+  int m_nLastSentCommand = 0; // -1 after connecting
   int m_nUnsentCommands = 0;
   int m_nPredictedAck = 0;     // acknowledgement already handed to prediction
   int m_nPredictedAckTick = 0; // server tick it was taken at

@@ -1,4 +1,5 @@
-// Stands in for the client's sign-on consistency steps: no table is replayed, every checksum is accepted, no whitelist exists and no world model is registered.
+// Stands in for the client's sign-on consistency steps: no table is replayed, every checksum is accepted, no
+// whitelist exists and no world model is registered.
 #include "client/cl_precache.h"
 
 void CL_InstallAndInvokeClientStringTableCallbacks() {}

@@ -42,8 +42,12 @@ public:
     Use();
     return static_cast<CSfxTable *>(const_cast<void *>(m_pValue));
   }
-  const char *GetGeneric() const { return GetKind() == TYPE_GENERIC ? static_cast<const char *>(m_pValue) : nullptr; }
-  const char *GetDecal() const { return GetKind() == TYPE_DECAL ? static_cast<const char *>(m_pValue) : nullptr; }
+  const char *GetGeneric() const {
+    return GetKind() == TYPE_GENERIC ? static_cast<const char *>(m_pValue) : nullptr;
+  }
+  const char *GetDecal() const {
+    return GetKind() == TYPE_DECAL ? static_cast<const char *>(m_pValue) : nullptr;
+  }
 
   int GetKind() const { return int(m_Word & 7u); }
   int GetReferenceCount() const { return int(m_Word >> 3); }

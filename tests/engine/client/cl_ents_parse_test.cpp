@@ -19,7 +19,8 @@ protected:
   // 9 (serial numbers 101, 105, 109).
   void ApplyFirstFullUpdate() {
     CEntityPacketWriter writer(2);
-    for (auto [index, iClass, health] : {std::tuple{1, CLASS_PLAYER, 11}, {5, CLASS_BASE, 15}, {9, CLASS_LIGHT, 0}}) {
+    for (auto [index, iClass, health] :
+         {std::tuple{1, CLASS_PLAYER, 11}, {5, CLASS_BASE, 15}, {9, CLASS_LIGHT, 0}}) {
       const EncodedFields fields = Entering(iClass, FixtureEntity(health));
       writer.EnterPVS(index, iClass, 100 + index, fields.bytes.data(), fields.bits);
     }
@@ -29,13 +30,10 @@ protected:
 
 TEST_F(PacketEntities, AFullUpdateCreatesEntitiesWithTheNotificationsInOrder) {
   ApplyFirstFullUpdate();
-  EXPECT_EQ(TakeLog(), (Lines{"stage 1",
-                            "create 1 CFixturePlayer 101", "pre 1 0",
-                            "create 5 CFixtureBase 105", "pre 5 0",
-                            "create 9 CFixtureLight 109", "pre 9 0",
-                            "stage 2", "post 1 0", "post 5 0", "post 9 0", "stage 3",
-                            "transmit 1 0", "transmit 5 0", "transmit 9 0",
-                            "stage 4"}));
+  EXPECT_EQ(TakeLog(),
+            (Lines{"stage 1", "create 1 CFixturePlayer 101", "pre 1 0", "create 5 CFixtureBase 105",
+                   "pre 5 0", "create 9 CFixtureLight 109", "pre 9 0", "stage 2", "post 1 0", "post 5 0",
+                   "post 9 0", "stage 3", "transmit 1 0", "transmit 5 0", "transmit 9 0", "stage 4"}));
   EXPECT_EQ(Log().EntityData(1)->m_iHealth, 11);
   EXPECT_EQ(Log().EntityData(5)->m_iHealth, 15);
   EXPECT_EQ(FrameTicks(), (std::vector<int>{10}));
@@ -62,9 +60,9 @@ TEST_F(PacketEntities, ADeltaUpdatesKeepsLeavesDeletesAndEnters) {
   writer.EnterPVS(12, CLASS_BASE, 112, entering.bytes.data(), entering.bits);
   writer.Deletions({});
   ASSERT_TRUE(Apply(writer, 12, true, 10));
-  EXPECT_EQ(TakeLog(), (Lines{"stage 1", "unchanged 1", "pre 5 1", "create 12 CFixtureBase 112", "pre 12 0",
-                            "stage 2", "post 5 1", "post 12 0", "stage 3", "transmit 9 1", "transmit 12 0",
-                            "stage 4"}));
+  EXPECT_EQ(TakeLog(),
+            (Lines{"stage 1", "unchanged 1", "pre 5 1", "create 12 CFixtureBase 112", "pre 12 0", "stage 2",
+                   "post 5 1", "post 12 0", "stage 3", "transmit 9 1", "transmit 12 0", "stage 4"}));
   EXPECT_EQ(Log().EntityData(5)->m_iHealth, 50);
   EXPECT_EQ(Log().EntityData(5)->m_vecOrigin[0], 8.0f);
   EXPECT_EQ(Log().EntityData(12)->m_iHealth, 120);
@@ -75,7 +73,7 @@ TEST_F(PacketEntities, ADeltaUpdatesKeepsLeavesDeletesAndEnters) {
   deletions.Deletions({9});
   ASSERT_TRUE(Apply(deletions, 14, true, 12));
   EXPECT_EQ(TakeLog(), (Lines{"stage 1", "unchanged 1", "release 5", "unchanged 12", "release 9", "stage 2",
-                            "stage 3", "stage 4"}));
+                              "stage 3", "stage 4"}));
   EXPECT_EQ(FrameTicks(), (std::vector<int>{12, 14})); // frames before the delta's base are gone
 }
 
@@ -89,8 +87,8 @@ TEST_F(PacketEntities, AFullUpdateReleasesEveryEntityFirst) {
   ASSERT_TRUE(Apply(writer, 20, false, -1, &printed));
   EXPECT_NE(printed.find("Receiving uncompressed update from server"), std::string::npos);
   EXPECT_EQ(TakeLog(), (Lines{"destroyed-on-recreate 1", "release 1", "destroyed-on-recreate 5", "release 5",
-                            "destroyed-on-recreate 9", "release 9", "stage 1", "create 5 CFixtureBase 105",
-                            "pre 5 0", "stage 2", "post 5 0", "stage 3", "transmit 5 0", "stage 4"}));
+                              "destroyed-on-recreate 9", "release 9", "stage 1", "create 5 CFixtureBase 105",
+                              "pre 5 0", "stage 2", "post 5 0", "stage 3", "transmit 5 0", "stage 4"}));
   EXPECT_EQ(FrameTicks(), (std::vector<int>{20}));
 }
 
@@ -104,8 +102,9 @@ TEST_F(PacketEntities, EnteringWithTheSameSerialUpdatesTheEntityAnotherSerialRep
   writer.EnterPVS(9, CLASS_LIGHT, 200, other.bytes.data(), other.bits);
   writer.Deletions({});
   ASSERT_TRUE(Apply(writer, 11, true, 10));
-  EXPECT_EQ(TakeLog(), (Lines{"stage 1", "unchanged 1", "pre 5 1", "release 9", "create 9 CFixtureLight 200",
-                            "pre 9 0", "stage 2", "post 5 1", "post 9 0", "stage 3", "transmit 9 0", "stage 4"}));
+  EXPECT_EQ(TakeLog(),
+            (Lines{"stage 1", "unchanged 1", "pre 5 1", "release 9", "create 9 CFixtureLight 200", "pre 9 0",
+                   "stage 2", "post 5 1", "post 9 0", "stage 3", "transmit 9 0", "stage 4"}));
   EXPECT_EQ(Log().EntityData(5)->m_iHealth, 33);
 }
 
@@ -279,8 +278,8 @@ TEST_F(PacketEntities, LeavingOnAFullUpdateCutsTheUpdateShort) {
   std::string printed;
   EXPECT_TRUE(Apply(writer, 10, false, -1, &printed));
   EXPECT_NE(printed.find("WARNING: LeavePVS on full update"), std::string::npos);
-  EXPECT_EQ(TakeLog(), (Lines{"stage 1", "create 2 CFixtureBase 1", "pre 2 0", "stage 2", "post 2 0", "stage 3",
-                            "transmit 2 0", "stage 4"}));
+  EXPECT_EQ(TakeLog(), (Lines{"stage 1", "create 2 CFixtureBase 1", "pre 2 0", "stage 2", "post 2 0",
+                              "stage 3", "transmit 2 0", "stage 4"}));
   EXPECT_EQ(FrameTicks(), (std::vector<int>{10}));
 }
 
@@ -295,7 +294,8 @@ TEST_F(PacketEntities, TheFrameWindowMayGrowPast128WithAWarning) {
     ASSERT_TRUE(Apply(empty, tick, true, 10, &printed));
   SetDeveloperLevel(0);
   EXPECT_EQ(GetBaseLocalClient().CountClientFrames(), 129);
-  EXPECT_NE(printed.find("CL_ProcessPacketEntities: frame window too big (>128)"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("CL_ProcessPacketEntities: frame window too big (>128)"), std::string::npos)
+      << printed;
 }
 
 TEST_F(PacketEntities, AServerTickGoingBackDropsTheFramesNotOlder) {

@@ -2,8 +2,8 @@
 // pool the frames come from.
 #include "client/clientframe.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {

@@ -48,7 +48,8 @@ inline const FixtureClientLibrary &LoadFixtureClientLibrary() {
     library.m_pClientDLL = static_cast<IBaseClientDLL *>(factory(CLIENT_DLL_INTERFACE_VERSION, nullptr));
     library.m_pEntityList =
         static_cast<IClientEntityList *>(factory(VCLIENTENTITYLIST_INTERFACE_VERSION, nullptr));
-    library.m_pPrediction = static_cast<IPrediction *>(factory(VCLIENT_PREDICTION_INTERFACE_VERSION, nullptr));
+    library.m_pPrediction =
+        static_cast<IPrediction *>(factory(VCLIENT_PREDICTION_INTERFACE_VERSION, nullptr));
     library.m_pLog = static_cast<IFixtureClientLog *>(factory(FIXTURE_CLIENTLOG_VERSION, nullptr));
     return library;
   }();
@@ -96,7 +97,8 @@ protected:
     ASSERT_TRUE(CreateDecoders());
     cl.m_StringTableContainer = networkStringTableContainerClient;
     networkStringTableContainerClient->AllowCreation(true);
-    INetworkStringTable *pBaselines = networkStringTableContainerClient->CreateStringTable("instancebaseline", 1024);
+    INetworkStringTable *pBaselines =
+        networkStringTableContainerClient->CreateStringTable("instancebaseline", 1024);
     networkStringTableContainerClient->AllowCreation(false);
     ASSERT_NE(pBaselines, nullptr);
     for (int i = 0; i < classID; ++i) {
@@ -152,8 +154,8 @@ protected:
     const EncodedFields fromState = Encode(iClass, from), toState = Encode(iClass, to);
     EncodedFields out;
     bf_write buf(out.bytes.data(), int(out.bytes.size()));
-    SendTable_WriteDelta(Class(iClass)->m_pTable, fromState.bytes.data(), fromState.bits, toState.bytes.data(),
-                         toState.bits, 0, &buf);
+    SendTable_WriteDelta(Class(iClass)->m_pTable, fromState.bytes.data(), fromState.bits,
+                         toState.bytes.data(), toState.bits, 0, &buf);
     out.bits = buf.GetNumBitsWritten();
     return out;
   }
@@ -196,7 +198,8 @@ protected:
 
   std::vector<int> FrameTicks() {
     std::vector<int> ticks;
-    for (CClientFrame *pFrame = GetBaseLocalClient().GetFirstClientFrame(); pFrame; pFrame = pFrame->m_pNextFrame)
+    for (CClientFrame *pFrame = GetBaseLocalClient().GetFirstClientFrame(); pFrame;
+         pFrame = pFrame->m_pNextFrame)
       ticks.push_back(pFrame->m_nTickCount);
     return ticks;
   }

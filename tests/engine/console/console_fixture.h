@@ -80,6 +80,7 @@ protected:
   void WriteGameFile(const std::string &name, const std::string &contents) { m_Game.Write(name, contents); }
   std::string ReadGameFile(const std::string &name) const { return m_Game.Read(name); }
   bool GameFileExists(const std::string &name) const { return std::filesystem::exists(m_Game.Path() / name); }
+  std::filesystem::path GamePath() const { return m_Game.Path(); }
 
   CConsoleHostSystems m_Systems;
 
