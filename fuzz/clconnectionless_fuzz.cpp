@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FuzzClientState client;
   client.Connect("127.0.0.1:27015", "127.0.0.1:27015");
   client.m_ConnectAddresses[0].m_Adr = Address(0);
-  client.m_nSignonState = (situation & 3) == 0 ? SIGNONSTATE_NONE
+  client.m_nSignonState = (situation & 3) == 0   ? SIGNONSTATE_NONE
                           : (situation & 3) == 1 ? SIGNONSTATE_CHALLENGE
                           : (situation & 3) == 2 ? SIGNONSTATE_CONNECTED
                                                  : SIGNONSTATE_FULL;

@@ -246,7 +246,8 @@ bool CBaseClientState::GetDynamicBaseline(int nClassIndex, const void *&pData, i
     Q_snprintf(name, sizeof(name), "%d", nClassIndex);
     const int nIndex = pTable->FindStringIndex(name);
     if (nIndex < 0 || nIndex >= CL_NO_BASELINE_INDEX)
-      Error("GetDynamicBaseline: FindStringIndex(%s-%s) failed.", name, info.m_ClassName ? info.m_ClassName : "");
+      Error("GetDynamicBaseline: FindStringIndex(%s-%s) failed.", name,
+            info.m_ClassName ? info.m_ClassName : "");
     info.m_InstanceBaselineIndex = static_cast<unsigned short>(nIndex);
   }
   pData = pTable->GetStringUserData(info.m_InstanceBaselineIndex, &nBytes);

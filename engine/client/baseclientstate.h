@@ -41,11 +41,11 @@ class PackedEntity;
 class CAsyncOperation_ReserveServer;
 class IMatchAsyncOperation;
 
-constexpr int PORT_SERVER = 27015;          // a server address without a port gets this one
-constexpr int MAX_SERVER_CLASSES = 512;     // class ids travel in at most 9 bits
-constexpr int MAX_CLIENT_PLAYERS = 64;      // the most player slots a server may announce
-constexpr int CL_MAX_MAPNAME = 40;          // map path and name buffers
-constexpr int CL_LOBBY_TYPE_SIZE = 15;      // lobby type text from a challenge reply
+constexpr int PORT_SERVER = 27015;      // a server address without a port gets this one
+constexpr int MAX_SERVER_CLASSES = 512; // class ids travel in at most 9 bits
+constexpr int MAX_CLIENT_PLAYERS = 64;  // the most player slots a server may announce
+constexpr int CL_MAX_MAPNAME = 40;      // map path and name buffers
+constexpr int CL_LOBBY_TYPE_SIZE = 15;  // lobby type text from a challenge reply
 constexpr int CL_CONNECT_PACKET_SIZE = 1200;
 constexpr int CL_RESERVE_PACKET_SIZE = 728;
 constexpr int CL_MAX_RESERVE_SETTINGS = 600; // reservation settings above this fail at once
@@ -248,9 +248,9 @@ public:
 
   // What the server described.
   PackedEntity *m_pEntityBaselines[2][MAX_EDICTS] = {};
-  CServerClassInfoList m_ServerClassInfo;        // one record per class id, from the class list
-  int m_nServerClasses = 0;                      // as the server information announced, 1..512
-  int m_nServerClassBits = 0;                    // FloorLog2(classes) + 1
+  CServerClassInfoList m_ServerClassInfo; // one record per class id, from the class list
+  int m_nServerClasses = 0;               // as the server information announced, 1..512
+  int m_nServerClassBits = 0;             // FloorLog2(classes) + 1
   CNetworkStringTableContainer *m_StringTableContainer = nullptr; // the engine's client container
   bool m_bRestrictServerCommands = true;
   bool m_bRestrictClientCommands = true;
@@ -281,4 +281,3 @@ private:
   // callback hears it.
   void FinishReservation(bool bSuccess, const netadr_t &from);
 };
-

@@ -19,9 +19,9 @@
 #include "host/host_convarmsg.h"
 #include "host/host_neighbours.h"
 #include "host/host_version.h"
-#include "ui/enginemgui.h"
 #include "net/netmessages_clc.h"
 #include "server/server.h"
+#include "ui/enginemgui.h"
 
 #include "basis0/dbg.h"
 #include "basis1/ccommand.h"
@@ -33,10 +33,11 @@
 #include <cstring>
 
 ConVar cl_resend("cl_resend", "6", FCVAR_BIT19,
-                 "Delay in seconds before the client will resend the 'connect' attempt", true, 1.5f, true, 20.0f);
+                 "Delay in seconds before the client will resend the 'connect' attempt", true, 1.5f, true,
+                 20.0f);
 ConVar cl_resend_timeout("cl_resend_timeout", "60", FCVAR_BIT19,
-                         "Total time allowed for the client to resend the 'connect' attempt", true, 1.5f, true,
-                         20000.0f);
+                         "Total time allowed for the client to resend the 'connect' attempt", true, 1.5f,
+                         true, 20000.0f);
 ConVar cl_name("name", "unnamed",
                FCVAR_ARCHIVE | FCVAR_USERINFO | FCVAR_PRINTABLEONLY | FCVAR_SS | FCVAR_SERVER_CAN_EXECUTE,
                "Current user name", CL_NameChanged);
@@ -53,7 +54,6 @@ void TakePlatformName() {
   if (pName && *pName)
     cl_name.SetValue(pName);
 }
-
 
 // A server answers on this port when the user named none.
 void DefaultPort(netadr_t &adr) {
@@ -72,14 +72,12 @@ void AskConnectAccept_f(const CCommand &) {
   AskConnect_ClosePanel();
 }
 
-ConCommand askconnect_accept("askconnect_accept", AskConnectAccept_f, "Accept a redirect request by the server.",
-                             FCVAR_DONTRECORD);
+ConCommand askconnect_accept("askconnect_accept", AskConnectAccept_f,
+                             "Accept a redirect request by the server.", FCVAR_DONTRECORD);
 
 } // namespace
 
-uint32 CL_RequestSpacingMs() {
-  return uint32(std::clamp(cl_resend.GetFloat() * 0.5f, 0.0f, 1.0f) * 1000.0f);
-}
+uint32 CL_RequestSpacingMs() { return uint32(std::clamp(cl_resend.GetFloat() * 0.5f, 0.0f, 1.0f) * 1000.0f); }
 
 void ConnectAddress_Add(ConnectAddressList &list, const char *pName, const char *pAddress) {
   for (const ConnectAddress &entry : list)
@@ -94,7 +92,8 @@ void ConnectAddress_Add(ConnectAddressList &list, const char *pName, const char 
 
 const char *CBaseClientState::GetClientName() { return cl_name.GetString(); }
 
-void CBaseClientState::ConnectSplitScreen(const char *pPublicAddress, const char *pPrivateAddress, int nPlayers) {
+void CBaseClientState::ConnectSplitScreen(const char *pPublicAddress, const char *pPrivateAddress,
+                                          int nPlayers) {
   TakePlatformName();
 
   m_ConnectAddresses.RemoveAll();

@@ -35,7 +35,9 @@ constexpr int kReasonSize = 1200;
 constexpr int kKindSize = 256;
 constexpr int kInfoTextSize = 1024;
 
-bool BeginsWith(const char *pText, const char *pPrefix) { return !Q_strnicmp(pText, pPrefix, Q_strlen(pPrefix)); }
+bool BeginsWith(const char *pText, const char *pPrefix) {
+  return !Q_strnicmp(pText, pPrefix, Q_strlen(pPrefix));
+}
 
 const char *ServerTypeName(int c) {
   switch (c) {
@@ -188,8 +190,9 @@ bool CBaseClientState::HandleChallengeReply(recvpacket_t *packet) {
     Disconnect(true);
     return false;
   }
-  ConMsg("Server using '%s' lobbies, requiring pw %s, lobby id %llx\n", m_szLobbyType[0] ? m_szLobbyType : "<none>",
-         m_bLobbyRequiresPassword ? "yes" : "no", (unsigned long long)m_uiLobbyID);
+  ConMsg("Server using '%s' lobbies, requiring pw %s, lobby id %llx\n",
+         m_szLobbyType[0] ? m_szLobbyType : "<none>", m_bLobbyRequiresPassword ? "yes" : "no",
+         (unsigned long long)m_uiLobbyID);
   RememberIPAddressForLobby(m_uiLobbyID, from);
 
   const bool bLobby = m_szLobbyType[0] != '\0';

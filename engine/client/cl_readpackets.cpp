@@ -9,7 +9,8 @@
 #include "basis0/dbg.h"
 #include "basis1/convar.h"
 
-ConVar cl_ignorepackets("cl_ignorepackets", "0", FCVAR_CHEAT, "Force client to ignore packets (for debugging).");
+ConVar cl_ignorepackets("cl_ignorepackets", "0", FCVAR_CHEAT,
+                        "Force client to ignore packets (for debugging).");
 
 void CL_ReadPackets(bool bFinalTick) {
   CClientState &client = GetBaseLocalClient();

@@ -27,9 +27,8 @@
 namespace {
 
 constexpr int kBlockHeaderBytes = 16; // marker, cookie, settings length
-constexpr int kMaxBlockBytes =
-    (kBlockHeaderBytes + CL_MAX_RESERVE_SETTINGS + RESERVATION_BLOCK_ALIGN - 1) / RESERVATION_BLOCK_ALIGN *
-    RESERVATION_BLOCK_ALIGN;
+constexpr int kMaxBlockBytes = (kBlockHeaderBytes + CL_MAX_RESERVE_SETTINGS + RESERVATION_BLOCK_ALIGN - 1) /
+                               RESERVATION_BLOCK_ALIGN * RESERVATION_BLOCK_ALIGN;
 
 void PutLE32(unsigned char *p, uint32_t v) {
   for (int i = 0; i < 4; ++i)
@@ -71,8 +70,8 @@ bool CL_WriteReservationBlock(bf_write &buf, int nChallenge, uint64_t uiCookie, 
   PutLE32(block + 12, uint32_t(nSettings));
   if (nSettings > 0)
     memcpy(block + kBlockHeaderBytes, settings.Base(), size_t(nSettings));
-  const int nLength = (kBlockHeaderBytes + nSettings + RESERVATION_BLOCK_ALIGN - 1) / RESERVATION_BLOCK_ALIGN *
-                      RESERVATION_BLOCK_ALIGN;
+  const int nLength = (kBlockHeaderBytes + nSettings + RESERVATION_BLOCK_ALIGN - 1) /
+                      RESERVATION_BLOCK_ALIGN * RESERVATION_BLOCK_ALIGN;
   NET_ReservationEncipher(nChallenge, block, nLength);
   buf.WriteLong(nLength);
   buf.WriteBytes(block, nLength);
@@ -104,7 +103,8 @@ void CBaseClientState::ReserveServer(const ServerReservationRequest &request) {
   m_bPasswordTried = false;
 
   m_ReservationAddresses.RemoveAll();
-  ConnectAddress_Add(m_ReservationAddresses, "public", request.m_pPublicAddress ? request.m_pPublicAddress : "");
+  ConnectAddress_Add(m_ReservationAddresses, "public",
+                     request.m_pPublicAddress ? request.m_pPublicAddress : "");
   netadr_t privateAdr;
   if (request.m_pPrivateAddress && NET_StringToAdr(request.m_pPrivateAddress, &privateAdr))
     ConnectAddress_Add(m_ReservationAddresses, "private", request.m_pPrivateAddress);

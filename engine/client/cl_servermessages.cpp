@@ -94,7 +94,9 @@ bool CBaseClientState::QueueServerCommandText(const char *pText, bool bAllowConn
   return true;
 }
 
-bool CBaseClientState::ProcessStringCmd(NET_StringCmd *msg) { return QueueServerCommandText(msg->m_szCommand, false); }
+bool CBaseClientState::ProcessStringCmd(NET_StringCmd *msg) {
+  return QueueServerCommandText(msg->m_szCommand, false);
+}
 
 bool CBaseClientState::ProcessSetConVar(NET_SetConVar *msg) {
   // The local server shares this process's variables.
@@ -107,8 +109,8 @@ bool CBaseClientState::ProcessSetConVar(NET_SetConVar *msg) {
       continue;
     }
     if (!pVar->IsFlagSet(FCVAR_REPLICATED)) {
-      ConMsg("SetConVar: Can't set server cvar %s to %s, not marked as FCVAR_REPLICATED on client\n", pair.name,
-             pair.value);
+      ConMsg("SetConVar: Can't set server cvar %s to %s, not marked as FCVAR_REPLICATED on client\n",
+             pair.name, pair.value);
       continue;
     }
     if (!sv.IsActive()) {
@@ -263,10 +265,11 @@ bool CBaseClientState::LinkClasses() {
     }
     const char *pClientTable = pClass->m_pRecvTable ? pClass->m_pRecvTable->GetName() : "";
     if (Q_stricmp(pClientTable, info.m_DatatableName) != 0) {
-      Host_EndGame(true,
-                   "CL_ParseClassInfo_EndClasses: server and client classes for '%s' use different datatables "
-                   "(server: %s, client: %s)",
-                   info.m_ClassName, info.m_DatatableName, pClientTable);
+      Host_EndGame(
+          true,
+          "CL_ParseClassInfo_EndClasses: server and client classes for '%s' use different datatables "
+          "(server: %s, client: %s)",
+          info.m_ClassName, info.m_DatatableName, pClientTable);
       return false;
     }
     info.m_pClientClass = pClass;
@@ -298,7 +301,8 @@ bool CBaseClientState::ProcessCreateStringTable(SVC_CreateStringTable *msg) {
   if (pOwnTable) {
     pOwnTable->SetTick(m_nServerTick);
     HookStringTable(pName);
-    bParsed = StringTable_ReadCreatePayload(pOwnTable, msg->m_DataIn, msg->m_bDataCompressed, msg->m_nNumEntries);
+    bParsed =
+        StringTable_ReadCreatePayload(pOwnTable, msg->m_DataIn, msg->m_bDataCompressed, msg->m_nNumEntries);
   }
   m_StringTableContainer->AllowCreation(false);
   COM_TimestampedLog(" CBaseClient::ProcessCreateStringTable(%s)-done", pName);

@@ -71,11 +71,13 @@ TEST_F(BlackboxConnect, ASilentServerGetsTenRequestsThenTheConnectionFails) {
                                                             "hostport -1\n"
                                                             "clientport -1\n"
                                                             "net_usesocketsforloopback 1\n"
-                                                            "connect " + address + "\n"
-                                                            "Test_StartLoop frames\n"
-                                                            "Test_RunFrame\n"
-                                                            "Test_LoopCount frames 400\n"
-                                                            "quit\n");
+                                                            "connect " +
+                                                                address +
+                                                                "\n"
+                                                                "Test_StartLoop frames\n"
+                                                                "Test_RunFrame\n"
+                                                                "Test_LoopCount frames 400\n"
+                                                                "quit\n");
   std::vector<std::string> args = kHeadless;
   args.insert(args.end(), {"-testscript", "connect_silent.txt"});
   const GameRun run = RunWithArgs(args);

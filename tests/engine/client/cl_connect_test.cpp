@@ -71,7 +71,8 @@ TEST_F(ClientConnect, TheRequestCarriesTheLastChallengeInUpperCaseHex) {
   const struct {
     int32 challenge;
     const char *pText;
-  } cases[] = {{48879, "connect0x0000BEEF"}, {int32(0xABCDEF12u), "connect0xABCDEF12"}, {-1, "connect0xFFFFFFFF"}};
+  } cases[] = {
+      {48879, "connect0x0000BEEF"}, {int32(0xABCDEF12u), "connect0xABCDEF12"}, {-1, "connect0xFFFFFFFF"}};
   for (const auto &c : cases) {
     Printed([&] { m_Client.Connect("127.0.0.1:27015", "127.0.0.1:27015"); });
     // A reply of another kind keeps the challenge and asks for nothing more.
@@ -103,13 +104,14 @@ TEST_F(ClientConnect, EachAddressIsListedOnceAndARoundSpacesItsRequests) {
       m_Client.Connect("127.0.0.1:27015", "127.0.0.2:27016");
       m_Client.RunFrame();
     });
-    EXPECT_NE(out.find("Connecting to public(127.0.0.1:27015) private(127.0.0.2:27016) ...\n"), std::string::npos)
+    EXPECT_NE(out.find("Connecting to public(127.0.0.1:27015) private(127.0.0.2:27016) ...\n"),
+              std::string::npos)
         << out;
     ASSERT_EQ(pSent->m_Sent.size(), 1u) << "the first address at once";
     ASSERT_EQ(queued.m_Delays.size(), 1u);
     EXPECT_EQ(queued.m_Delays[0], c.spacing) << c.pResend;
-    const Bytes expected = Concat(Int32LE(-1), Bytes{'q', 'c', 'o', 'n', 'n', 'e', 'c', 't', '0', 'x', '0', '0', '0',
-                                                     '0', '0', '0', '0', '0', 0});
+    const Bytes expected = Concat(Int32LE(-1), Bytes{'q', 'c', 'o', 'n', 'n', 'e', 'c', 't', '0', 'x', '0',
+                                                     '0', '0', '0', '0', '0', '0', '0', 0});
     EXPECT_EQ(pSent->m_Sent[0], expected);
     EXPECT_EQ(queued.m_Packets[0], expected);
   }

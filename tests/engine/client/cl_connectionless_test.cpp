@@ -80,22 +80,25 @@ TEST_F(ClientConnectionless, ChallengeReplies) {
   const Case cases[] = {
       {"cut short", true, [](OobPacket &p) { p.Byte('A').Long(5); }, false, false, SIGNONSTATE_NONE,
        "Invalid challenge packet.\n"},
-      {"cut in the lobby fields", true, [&](OobPacket &p) { p.Challenge(5, 0).String("connect").Long(ours); }, false,
-       false, SIGNONSTATE_NONE, "Invalid challenge packet.\n"},
+      {"cut in the lobby fields", true, [&](OobPacket &p) { p.Challenge(5, 0).String("connect").Long(ours); },
+       false, false, SIGNONSTATE_NONE, "Invalid challenge packet.\n"},
       {"other protocol", true,
-       [&](OobPacket &p) { p.Challenge(5, 0).String("connect").ConnectTail(ours + 1, "", 0, 0); }, false, false,
-       SIGNONSTATE_NONE, "Invalid GetHostVersion(), expecting"},
-      {"connect", true, [&](OobPacket &p) { p.Challenge(5, 0).String("connect").ConnectTail(ours, "", 0, 0); },
-       true, true, SIGNONSTATE_CHALLENGE, "Server using '<none>' lobbies, requiring pw no, lobby id 0\n"},
-      {"upper case", true, [&](OobPacket &p) { p.Challenge(5, 0).String("CONNECT").ConnectTail(ours, "", 0, 0); },
-       true, true, SIGNONSTATE_CHALLENGE, ""},
+       [&](OobPacket &p) { p.Challenge(5, 0).String("connect").ConnectTail(ours + 1, "", 0, 0); }, false,
+       false, SIGNONSTATE_NONE, "Invalid GetHostVersion(), expecting"},
+      {"connect", true,
+       [&](OobPacket &p) { p.Challenge(5, 0).String("connect").ConnectTail(ours, "", 0, 0); }, true, true,
+       SIGNONSTATE_CHALLENGE, "Server using '<none>' lobbies, requiring pw no, lobby id 0\n"},
+      {"upper case", true,
+       [&](OobPacket &p) { p.Challenge(5, 0).String("CONNECT").ConnectTail(ours, "", 0, 0); }, true, true,
+       SIGNONSTATE_CHALLENGE, ""},
       {"a longer kind", true,
-       [&](OobPacket &p) { p.Challenge(5, 0).String("connect0x00000000").ConnectTail(ours, "", 0, 0); }, true, true,
-       SIGNONSTATE_CHALLENGE, ""},
-      {"reservation kind", true, [](OobPacket &p) { p.Challenge(5, 0).String("reserve0000000"); }, true, false,
-       SIGNONSTATE_CHALLENGE, ""},
-      {"while idle", false, [&](OobPacket &p) { p.Challenge(5, 0).String("connect").ConnectTail(ours, "", 0, 0); },
-       false, false, SIGNONSTATE_NONE, ""},
+       [&](OobPacket &p) { p.Challenge(5, 0).String("connect0x00000000").ConnectTail(ours, "", 0, 0); }, true,
+       true, SIGNONSTATE_CHALLENGE, ""},
+      {"reservation kind", true, [](OobPacket &p) { p.Challenge(5, 0).String("reserve0000000"); }, true,
+       false, SIGNONSTATE_CHALLENGE, ""},
+      {"while idle", false,
+       [&](OobPacket &p) { p.Challenge(5, 0).String("connect").ConnectTail(ours, "", 0, 0); }, false, false,
+       SIGNONSTATE_NONE, ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.pName);
@@ -155,7 +158,8 @@ TEST_F(ClientConnectionless, APasswordServerPausesTheAttemptUntilAPasswordIsGive
   Feed(reply, m_From);
   ASSERT_TRUE(m_Client.m_bWaitingForPassword);
   const std::string out = Printed([&] { m_Client.OnPasswordEntered(""); });
-  EXPECT_NE(out.find("Connection to 127.0.0.1:27015 failed, server requires a password\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Connection to 127.0.0.1:27015 failed, server requires a password\n"), std::string::npos)
+      << out;
   EXPECT_EQ(m_Client.m_nSignonState, SIGNONSTATE_NONE);
 }
 
@@ -183,10 +187,11 @@ TEST_F(ClientConnectionless, ServerInformationIsPrintedAndItsExtraDataOnlyWhenPr
   build(plain);
   std::string out = Printed([&] { EXPECT_TRUE(Feed(plain, m_From)); });
   for (const char *pLine :
-       {"Responder   : 127.0.0.1:27015\n", "Protocol    : 17\n", "Hostname    : Box Room\n", "Map         : boxroom\n",
-        "Game        : marrowfen\n", "Description : Marrowfen\n", "AppID       : 215\n", "Players      : 3\n",
-        "MaxPlayers   : 8\n", "Bots         : 1\n", "Server Type  : dedicated\n", "OS    Type   : Linux\n",
-        "Password     : yes\n", "Version      : 1.0.1.0\n"})
+       {"Responder   : 127.0.0.1:27015\n", "Protocol    : 17\n", "Hostname    : Box Room\n",
+        "Map         : boxroom\n", "Game        : marrowfen\n", "Description : Marrowfen\n",
+        "AppID       : 215\n", "Players      : 3\n", "MaxPlayers   : 8\n", "Bots         : 1\n",
+        "Server Type  : dedicated\n", "OS    Type   : Linux\n", "Password     : yes\n",
+        "Version      : 1.0.1.0\n"})
     EXPECT_NE(out.find(pLine), std::string::npos) << pLine << out;
   EXPECT_EQ(out.find("Game Port"), std::string::npos) << out;
 
@@ -210,7 +215,8 @@ TEST_F(ClientConnectionless, PingIsAnsweredAndTextIsPrinted) {
   PumpServer();
   ASSERT_EQ(m_Server.m_Seen.size(), 1u);
   EXPECT_EQ(m_Server.m_Seen[0].type, 'j');
-  EXPECT_EQ(m_Server.m_Seen[0].body, (Bytes{'0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', 0}));
+  EXPECT_EQ(m_Server.m_Seen[0].body,
+            (Bytes{'0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', 0}));
 
   std::string out = Printed([&] { EXPECT_TRUE(Feed(Bytes{'j'}, m_From)); });
   EXPECT_NE(out.find("A2A_ACK from 127.0.0.1:27015\n"), std::string::npos) << out;

@@ -183,6 +183,8 @@ TEST_P(ClientHandshake, TwoPlayersSendTwoRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Carrier, ClientHandshake, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool> &info) { return info.param ? "UDP" : "Loopback"; });
+                         [](const testing::TestParamInfo<bool> &info) {
+                           return info.param ? "UDP" : "Loopback";
+                         });
 
 } // namespace

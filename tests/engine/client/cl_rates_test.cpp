@@ -35,9 +35,9 @@ protected:
   }
   void TearDown() override {
     GetBaseLocalClient().m_nSignonState = SIGNONSTATE_NONE;
-    for (const char *pName : {"rate", "cl_cmdrate", "cl_updaterate", "sv_maxrate", "sv_minrate", "sv_mincmdrate",
-                              "sv_maxcmdrate", "sv_client_cmdrate_difference", "sv_minupdaterate",
-                              "sv_maxupdaterate"})
+    for (const char *pName :
+         {"rate", "cl_cmdrate", "cl_updaterate", "sv_maxrate", "sv_minrate", "sv_mincmdrate", "sv_maxcmdrate",
+          "sv_client_cmdrate_difference", "sv_minupdaterate", "sv_maxupdaterate"})
       Var(pName).Revert();
     SetRegistryStore(nullptr);
     ModuleRegistrations::TearDown();
@@ -56,10 +56,10 @@ TEST_F(ClientRates, RateFollowsTheServerOnlyInTheGame) {
     bool bInGame;
     float expected;
   } cases[] = {
-      {"100000", "0", "5000", true, 30000.0f},  {"500", "0", "0", true, 1000.0f},
-      {"100000", "0", "5000", false, 100000.0f}, {"500", "0", "0", false, 500.0f},
+      {"100000", "0", "5000", true, 30000.0f},     {"500", "0", "0", true, 1000.0f},
+      {"100000", "0", "5000", false, 100000.0f},   {"500", "0", "0", false, 500.0f},
       {"17000", "15000", "20000", true, 20000.0f}, // the minimum is applied last and wins
-      {"8000", "8000", "0", true, 8000.0f},       {"12000", "8000", "0", true, 8000.0f},
+      {"8000", "8000", "0", true, 8000.0f},        {"12000", "8000", "0", true, 8000.0f},
       {"9000.7", "0", "0", true, 9000.0f},
   };
   for (const auto &c : cases) {
@@ -85,7 +85,8 @@ TEST_F(ClientRates, TheDescriptionShowsTheClampedValue) {
   testing::internal::CaptureStdout();
   ConVar_PrintDescription(rate);
   const std::string line = testing::internal::GetCapturedStdout();
-  std::string expected = "\"rate\" = \"12000\" ( def. \"10000\" ) [10000.000 server clamped to 12000.000] user";
+  std::string expected =
+      "\"rate\" = \"12000\" ( def. \"10000\" ) [10000.000 server clamped to 12000.000] user";
   expected.resize(80, ' ');
   EXPECT_EQ(line, expected + " - Max bytes/sec the host can receive data\n");
 }
@@ -95,7 +96,10 @@ TEST_F(ClientRates, UpdateRateStaysInTheServerRangeAtAllTimes) {
     const char *pValue;
     bool bInGame;
     float expected;
-  } cases[] = {{"100", true, 60.0f}, {"5", true, 10.0f}, {"30", true, 30.0f}, {"100", false, 60.0f},
+  } cases[] = {{"100", true, 60.0f},
+               {"5", true, 10.0f},
+               {"30", true, 30.0f},
+               {"100", false, 60.0f},
                {"5", false, 10.0f}};
   for (const auto &c : cases) {
     cl_updaterate->SetValue(c.pValue);

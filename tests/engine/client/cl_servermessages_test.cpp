@@ -17,9 +17,10 @@ protected:
     ASSERT_NE(pTable, nullptr);
     pTable->AddString(true, "alpha");
     pTable->AddString(true, "beta");
-    m_nTableBits = m_ServerTables.GetTableInternal(pTable->GetTableId())->WriteUpdate(nullptr, m_Writer, -1) >= 0
-                       ? m_Writer.GetNumBitsWritten()
-                       : -1;
+    m_nTableBits =
+        m_ServerTables.GetTableInternal(pTable->GetTableId())->WriteUpdate(nullptr, m_Writer, -1) >= 0
+            ? m_Writer.GetNumBitsWritten()
+            : -1;
     m_Client.m_StringTableContainer = &m_ClientTables;
   }
   void TearDown() override {
@@ -114,11 +115,24 @@ TEST_F(ClientServerMessages, ClassListsAreCheckedBeforeTheyAreKept) {
     const char *pPrinted;
   } cases[] = {
       {"made on the client", true, 2, {}, false, "Can't create class tables.\n"},
-      {"an id past the count", false, 2, {entry(0, "CWorld"), entry(2, "CBox")}, false,
+      {"an id past the count",
+       false,
+       2,
+       {entry(0, "CWorld"), entry(2, "CBox")},
+       false,
        "ProcessClassInfo: invalid class index (2).\n"},
-      {"a negative id", false, 1, {entry(-1, "CWorld")}, false, "ProcessClassInfo: invalid class index (-1).\n"},
+      {"a negative id",
+       false,
+       1,
+       {entry(-1, "CWorld")},
+       false,
+       "ProcessClassInfo: invalid class index (-1).\n"},
       {"no classes", false, 0, {}, false, "ProcessClassInfo: can't allocate 0 C_ServerClassInfos.\n"},
-      {"a class without its record", false, 2, {entry(1, "CBox")}, false,
+      {"a class without its record",
+       false,
+       2,
+       {entry(1, "CBox")},
+       false,
        "CL_ParseClassInfo_EndClasses: class 0 not initialized.\n"},
       {"whole", false, 2, {entry(1, "CBox"), entry(0, "CWorld")}, true, "Client missing DT class CWorld\n"},
   };

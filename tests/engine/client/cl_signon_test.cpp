@@ -47,9 +47,10 @@ TEST_F(ClientSignon, SignonStatesMoveForwardOnlyAndAnyStateBackToConnected) {
     int from, to;
     bool bPlayback, bAccepted;
   } cases[] = {
-      {3, 3, false, false}, {3, 3, true, true},  {5, 2, false, true}, {2, 3, false, true},  {3, 4, false, true},
-      {6, 4, false, false}, {6, 7, false, true}, {7, 3, false, false}, {6, 0, false, true}, {0, 1, false, true},
-      {4, 8, false, false}, {4, -1, false, false}, {4, 8, true, false},
+      {3, 3, false, false}, {3, 3, true, true},   {5, 2, false, true},  {2, 3, false, true},
+      {3, 4, false, true},  {6, 4, false, false}, {6, 7, false, true},  {7, 3, false, false},
+      {6, 0, false, true},  {0, 1, false, true},  {4, 8, false, false}, {4, -1, false, false},
+      {4, 8, true, false},
   };
   for (const auto &c : cases) {
     m_Client.m_nSignonState = c.from;
@@ -86,21 +87,25 @@ TEST_F(ClientSignon, ServerInformationIsChecked) {
     const char *pPrinted;
   } cases[] = {
       {"as sent", [](SVC_ServerInfo &) {}, true, ""},
-      {"64 clients and 512 classes", [](SVC_ServerInfo &i) { i.m_nMaxClients = 64, i.m_nMaxClasses = 512; }, true,
-       ""},
-      {"65 clients", [](SVC_ServerInfo &i) { i.m_nMaxClients = 65; }, false, "Bad maxclients (65) from server.\n"},
-      {"no clients", [](SVC_ServerInfo &i) { i.m_nMaxClients = 0; }, false, "Bad maxclients (0) from server.\n"},
-      {"no classes", [](SVC_ServerInfo &i) { i.m_nMaxClasses = 0; }, false, "Bad maxclasses (0) from server.\n"},
-      {"513 classes", [](SVC_ServerInfo &i) { i.m_nMaxClasses = 513; }, false, "Bad maxclasses (513) from server.\n"},
+      {"64 clients and 512 classes", [](SVC_ServerInfo &i) { i.m_nMaxClients = 64, i.m_nMaxClasses = 512; },
+       true, ""},
+      {"65 clients", [](SVC_ServerInfo &i) { i.m_nMaxClients = 65; }, false,
+       "Bad maxclients (65) from server.\n"},
+      {"no clients", [](SVC_ServerInfo &i) { i.m_nMaxClients = 0; }, false,
+       "Bad maxclients (0) from server.\n"},
+      {"no classes", [](SVC_ServerInfo &i) { i.m_nMaxClasses = 0; }, false,
+       "Bad maxclasses (0) from server.\n"},
+      {"513 classes", [](SVC_ServerInfo &i) { i.m_nMaxClasses = 513; }, false,
+       "Bad maxclasses (513) from server.\n"},
       {"other protocol", [](SVC_ServerInfo &i) { i.m_nProtocol = GetHostVersion() + 1; }, false,
        "Server returned version"},
       {"the float nearest 0.1", [&](SVC_ServerInfo &i) { i.m_fTickInterval = nearestTenth; }, false,
        "Interval_per_tick 0.100000 out of range [0.001000 to 0.100000]\n"},
-      {"the float below it", [&](SVC_ServerInfo &i) { i.m_fTickInterval = std::nextafter(nearestTenth, 0.0f); },
-       true, ""},
+      {"the float below it",
+       [&](SVC_ServerInfo &i) { i.m_fTickInterval = std::nextafter(nearestTenth, 0.0f); }, true, ""},
       {"too short", [](SVC_ServerInfo &i) { i.m_fTickInterval = 0.0009f; }, false, "Interval_per_tick"},
-      {"not a number", [](SVC_ServerInfo &i) { i.m_fTickInterval = std::numeric_limits<float>::quiet_NaN(); }, false,
-       "Interval_per_tick"},
+      {"not a number", [](SVC_ServerInfo &i) { i.m_fTickInterval = std::numeric_limits<float>::quiet_NaN(); },
+       false, "Interval_per_tick"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.pName);
@@ -141,7 +146,8 @@ TEST_F(ClientSignon, EntityUpdatesWaitForSpawningAndTheFirstFullOneEntersTheGame
     int stateAfter;
     const char *pPrinted;
   } cases[] = {
-      {SIGNONSTATE_PRESPAWN, false, false, SIGNONSTATE_PRESPAWN, "Received packet entities while connecting!\n"},
+      {SIGNONSTATE_PRESPAWN, false, false, SIGNONSTATE_PRESPAWN,
+       "Received packet entities while connecting!\n"},
       {SIGNONSTATE_SPAWN, true, false, SIGNONSTATE_SPAWN, "Received delta packet entities while spawing!\n"},
       {SIGNONSTATE_SPAWN, false, true, SIGNONSTATE_FULL, ""},
       {SIGNONSTATE_FULL, true, true, SIGNONSTATE_FULL, ""},

@@ -214,8 +214,12 @@ public:
     for (INetMessage *msg : messages)
       chan->RegisterMessage(msg);
   }
-  void ConnectionClosing(const char *reason) override { m_Events.push_back(std::string("closing:") + (reason ? reason : "")); }
-  void ConnectionCrashed(const char *reason) override { m_Events.push_back(std::string("crashed:") + (reason ? reason : "")); }
+  void ConnectionClosing(const char *reason) override {
+    m_Events.push_back(std::string("closing:") + (reason ? reason : ""));
+  }
+  void ConnectionCrashed(const char *reason) override {
+    m_Events.push_back(std::string("crashed:") + (reason ? reason : ""));
+  }
   void PacketStart(int, int) override {}
   void PacketEnd() override {}
   void FileRequested(const char *, unsigned int, bool) override {}
@@ -244,8 +248,9 @@ public:
     return true;
   }
   bool ProcessRespondCvarValue(CLC_RespondCvarValue *msg) override {
-    m_Events.push_back("cvar:" + std::to_string(msg->m_iCookie) + ":" + std::to_string(int(msg->m_eStatusCode)) + ":" +
-                       msg->m_szCvarName + "=" + msg->m_szCvarValue);
+    m_Events.push_back("cvar:" + std::to_string(msg->m_iCookie) + ":" +
+                       std::to_string(int(msg->m_eStatusCode)) + ":" + msg->m_szCvarName + "=" +
+                       msg->m_szCvarValue);
     return true;
   }
   bool ProcessSplitPlayerConnect(CLC_SplitPlayerConnect *) override { return true; }
