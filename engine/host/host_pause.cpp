@@ -113,4 +113,3 @@ ConCommand ss_disconnect("ss_disconnect", Host_SplitScreenDisconnect_f,
                          FCVAR_NOCONSOLE);
 
 } // namespace
-

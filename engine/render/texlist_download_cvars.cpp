@@ -70,4 +70,3 @@ ConCommand s_PrintColorCorrection("print_colorcorrection", Cmd_NotBuilt_f,
                                   "Display the color correction layer information.", FCVAR_CHEAT);
 
 } // namespace
-

@@ -71,4 +71,3 @@ SERVER_COMMAND(_bugreporter_restart, "Restarts bug reporter .dll");
 SERVER_COMMAND_FLAGS(bug, "Show the bug reporting UI.", FCVAR_DONTRECORD);
 
 } // namespace
-

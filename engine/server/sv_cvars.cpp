@@ -197,4 +197,3 @@ ConVar bugreporter_console_bytes(
     "bugreporter_console_bytes", "15000", 0,
     "Max # of console bytes to put into bug report body (full text still attached).");
 ConVar debug_map_crc("debug_map_crc", "0", FCVAR_NOCONSOLE, "Prints CRC for each map lump loaded");
-
