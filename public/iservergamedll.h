@@ -2,7 +2,7 @@
 // library's CreateInterface: the game ("ServerGameDLL005"), its entities
 // ("ServerGameEnts001") and its clients ("ServerGameClients004"). Each is a
 // singleton owned by the server library for its whole life; the engine
-// keeps the pointers and never frees them. Main thread only.
+// keeps the pointers and never frees them. Main (server) thread only.
 #pragma once
 
 #include "basis1/interface.h"
@@ -14,18 +14,80 @@
 #define SERVER_DLL_SHARED_APPSYSTEMS "VServerDllSharedAppSystems001"
 
 class CGlobalVars;
+class ServerClass;
+class CSaveRestoreData;
+class KeyValues;
+struct edict_t;
+struct datamap_t;
+struct typedescription_t;
+struct StandardSendProxies;
+typedef StandardSendProxies CStandardSendProxies;
 
+// The engine's road into the library, in the engine's call order: DLLInit,
+// PostInit, CreateNetworkStringTables and GameInit per game; per map
+// LevelInit, ServerActivate, then per tick GameFrame and PreClientUpdate
+// (and Think), then LevelShutdown; GameShutdown; DLLShutdown. The slot
+// order is the contract with the engine.
 class IServerGameDLL {
 public:
-  // Starts the library with the engine's factory, the application-system
-  // factory (given twice) and the server's global variables.
-  virtual bool DLLInit(CreateInterfaceFn engineFactory, CreateInterfaceFn physicsFactory,
+  // Acquires the engine's interfaces from the application factory (the
+  // file system from its own factory), keeps the global variables and starts
+  // the game systems; false when a required interface is missing.
+  virtual bool DLLInit(CreateInterfaceFn appSystemFactory, CreateInterfaceFn physicsFactory,
                        CreateInterfaceFn fileSystemFactory, CGlobalVars *pGlobals) = 0;
-  virtual void DLLShutdown() = 0;
   virtual bool GameInit() = 0;
+  // Creates the map's entities from its entity text (or loads a save);
+  // false only when a save cannot be loaded and there is no old level.
+  virtual bool LevelInit(const char *pMapName, const char *pMapEntities, const char *pOldLevel,
+                         const char *pLandmarkName, bool loadGame, bool background) = 0;
+  virtual void ServerActivate(edict_t *pEdictList, int edictCount, int clientMax) = 0;
+  // One server tick, at the global variables' current time.
+  virtual void GameFrame(bool simulating) = 0;
+  virtual void PreClientUpdate(bool simulating) = 0;
+  virtual void LevelShutdown() = 0;
   virtual void GameShutdown() = 0;
+  virtual void DLLShutdown() = 0;
+  // Seconds per tick: 1/60, or 1/N with "-tickrate N" for N above 10.
+  virtual float GetTickInterval() const = 0;
+  virtual ServerClass *GetAllServerClasses() = 0;
   // The game's name, also the default host name; owned by the library.
   virtual const char *GetGameDescription() = 0;
+  virtual void CreateNetworkStringTables() = 0;
+
+  virtual CSaveRestoreData *SaveInit(int size) = 0;
+  virtual void SaveWriteFields(CSaveRestoreData *, const char *, void *, datamap_t *, typedescription_t *,
+                               int) = 0;
+  virtual void SaveReadFields(CSaveRestoreData *, const char *, void *, datamap_t *, typedescription_t *,
+                              int) = 0;
+  virtual void SaveGlobalState(CSaveRestoreData *) = 0;
+  virtual void RestoreGlobalState(CSaveRestoreData *) = 0;
+  virtual void PreSave(CSaveRestoreData *) = 0;
+  virtual void Save(CSaveRestoreData *) = 0;
+  virtual void GetSaveComment(char *comment, int maxlength, float flMinutes, float flSeconds,
+                              bool bNoTime = false) = 0;
+  virtual void WriteSaveHeaders(CSaveRestoreData *) = 0;
+  virtual void ReadRestoreHeaders(CSaveRestoreData *) = 0;
+  virtual void Restore(CSaveRestoreData *, bool) = 0;
+  virtual bool IsRestoring() = 0;
+  virtual bool SupportsSaveRestore() = 0;
+  virtual int CreateEntityTransitionList(CSaveRestoreData *, int) = 0;
+  virtual void BuildAdjacentMapList() = 0;
+
+  virtual bool GetUserMessageInfo(int msg_type, char *name, int maxnamelength, int &size) = 0;
+  virtual CStandardSendProxies *GetStandardSendProxies() = 0;
+  virtual bool PostInit() = 0;
+  virtual void Think(bool finalTick) = 0;
+  // Forwards to the game statistics, which answer false.
+  virtual bool GameStatsQuery() = 0;
+  virtual bool ShouldHideServer() = 0;
+  virtual void InvalidateMdlCache() = 0;
+  virtual void ReservedFiveArguments(int, int, int, int, int) = 0;
+  virtual void AcquireCastworkInterface() = 0;
+  virtual void ReservedNoArguments() = 0;
+  virtual void ApplyGameSettings(KeyValues *pKV) = 0;
+  virtual void ReservedTwoArguments(int, int) = 0;
+  virtual void SetServerHibernation(bool bHibernating) = 0;
+  virtual bool ReservedAnswersTrue() = 0;
 
 protected:
   ~IServerGameDLL() = default;

@@ -4,6 +4,8 @@
 
 #include "ihandleentity.h"
 #include "iservernetworkable.h"
+#include "seams/library_systems_seam.h"
+#include "seams/mdlcache_lock.h"
 
 #include "basis0/dbg.h"
 #include "basis1/strtools.h"
@@ -94,6 +96,19 @@ int CGlobalEntityList::ResetDeleteList() {
   const int count = m_DeleteList.Count();
   m_DeleteList.RemoveAll();
   return count;
+}
+
+void CGlobalEntityList::Clear() {
+  m_bClearingEntities = true;
+  for (IHandleEntity *pEnt = NextEnt(nullptr); pEnt; pEnt = NextEnt(pEnt)) {
+    MDLCACHE_CRITICAL_SECTION();
+    UTIL_RemoveHandleEntity(pEnt);
+  }
+  CleanupDeleteList();
+  m_DeleteList.Purge();
+  m_iHighestEnt = 0;
+  m_iNumEnts = 0;
+  m_bClearingEntities = false;
 }
 
 IHandleEntity *CGlobalEntityList::FindEntityByCachedName(IHandleEntity *pStart, const char *szName) const {

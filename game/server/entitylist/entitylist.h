@@ -52,6 +52,9 @@ public:
   // Empties the list without releasing anything; the number forgotten.
   int ResetDeleteList();
   bool IsClearingEntities() const { return m_bClearingEntities; }
+  // Level shutdown: removes every entity, oldest first, releases them and
+  // resets the counters.
+  void Clear();
 
   int NumberOfEntities() const { return m_iNumEnts; }
   int NumberOfEdicts() const { return m_iNumEdicts; }

@@ -1,0 +1,30 @@
+// The server library's entry as the rest of the library sees it: the
+// engine's global variables, the restoring state and the helpers of the
+// library's entry unit. Main (server) thread only.
+#pragma once
+
+class CGlobalVars;
+class IServerGameDLL;
+class IHandleEntity;
+
+// The engine's global variables, received by DLLInit; null before.
+extern CGlobalVars *gpGlobals;
+
+// The library's IServerGameDLL singleton.
+IServerGameDLL *GetServerGameDLL();
+
+// True between BeginRestoreEntities and EndRestoreEntities.
+bool IsRestoring();
+void BeginRestoreEntities();
+// Runs OnRestore for the restored entities (last first), the game systems'
+// OnRestore, clears the restoring state and activates the level.
+void EndRestoreEntities();
+// Adds the entity's handle to the list of restored entities.
+void AddRestoredEntity(IHandleEntity *pEntity);
+
+// Set by the world entity; cleared by LevelInit.
+void SetOverrideLoadGameEntities(bool bOverride);
+// The chapter the current map belongs to, -1 when none.
+int CurrentChapter();
+// Refreshed from the engine every frame.
+bool IsServerLogEnabled();
