@@ -65,6 +65,10 @@ void ConCommand::Dispatch(const CCommand &command) {
   }
 }
 
+bool ConCommand::RunsCallback(FnCommandCallback_t callback) const {
+  return !m_bUsingCommandCallbackInterface && m_bUsingNewCommandCallback && m_fnCommandCallback == callback;
+}
+
 int ConCommand::AutoCompleteSuggest(const char *partial, CUtlVector<char *> &commands) {
   if (m_bUsingCommandCallbackInterface)
     return m_pCommandCompletionCallback

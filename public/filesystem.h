@@ -55,6 +55,13 @@ enum FilesystemMountRetval_t {
   FILESYSTEM_MOUNT_FAILED = 1,
 };
 
+// Where a Seek position counts from.
+enum FileSystemSeek_t {
+  FILESYSTEM_SEEK_HEAD = 0,    // the start of the file
+  FILESYSTEM_SEEK_CURRENT = 1, // the current position
+  FILESYSTEM_SEEK_TAIL = 2,    // the end of the file
+};
+
 enum SearchPathAdd_t {
   PATH_ADD_TO_HEAD = 0, // searched before the folders already present
   PATH_ADD_TO_TAIL = 1, // searched after them
@@ -99,6 +106,11 @@ public:
   virtual int Write(const void *pInput, int size, FileHandle_t file) = 0;
   // Pushes buffered writes to the file; null is ignored.
   virtual void Flush(FileHandle_t file) = 0;
+  // Moves the position of the next read or write; false for a null handle
+  // or a position before the start of the file.
+  virtual bool Seek(FileHandle_t file, int pos, FileSystemSeek_t seekType) = 0;
+  // The position of the next read or write; 0 for a null handle.
+  virtual unsigned int Tell(FileHandle_t file) = 0;
   // Size in bytes of an open file, or of a named one (found as for reading);
   // 0 when unknown, and at most 0x7FFFFFFF.
   virtual unsigned int Size(FileHandle_t file) = 0;

@@ -2,23 +2,30 @@
 // engine's trace service and the game libraries.
 #pragma once
 
+#include "mathlib/matrix3x4.h"
 #include "mathlib/vector.h"
 
 #include <cfloat>
 
+// Each vector sits in its own 16-byte slot so that box tests can load it as
+// one four-float register; the fourth float carries nothing.
 struct Ray_t {
-  Vector m_Start;       // the start of the box's centre
-  Vector m_Delta;       // the direction and length of the sweep
-  Vector m_StartOffset; // from the box's centre back to the caller's start
-  Vector m_Extents;     // half the box's size; zero for a line
-  bool m_IsRay;         // no extents
-  bool m_IsSwept;       // a non-zero delta
+  alignas(16) Vector m_Start;       // the start of the box's centre
+  alignas(16) Vector m_Delta;       // the direction and length of the sweep
+  alignas(16) Vector m_StartOffset; // from the box's centre back to the caller's start
+  alignas(16) Vector m_Extents;     // half the box's size; zero for a line
+  // When set the box is oriented by it (honoured by the physics-model, custom
+  // and box clips; traces through the map's brushes ignore it).
+  const matrix3x4_t *m_pWorldAxisTransform = nullptr;
+  bool m_IsRay;   // no extents
+  bool m_IsSwept; // a non-zero delta
 
   void Init(const Vector &start, const Vector &end) {
     m_Delta = end - start;
     m_IsSwept = m_Delta.LengthSqr() != 0.0f;
     m_Extents.Zero();
     m_IsRay = true;
+    m_pWorldAxisTransform = nullptr;
     m_StartOffset.Zero();
     m_Start = start;
   }
@@ -26,6 +33,7 @@ struct Ray_t {
   void Init(const Vector &start, const Vector &end, const Vector &mins, const Vector &maxs) {
     m_Delta = end - start;
     m_IsSwept = m_Delta.LengthSqr() != 0.0f;
+    m_pWorldAxisTransform = nullptr;
     m_Extents = (maxs - mins) * 0.5f;
     m_IsRay = m_Extents.LengthSqr() < 1e-6f;
     // The box's centre is what moves; the offset brings traces back to start.

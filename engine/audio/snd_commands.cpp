@@ -1,15 +1,14 @@
 // The sound system's console commands: playing and listing sounds, channels
 // and DSP, mixers, asynchronous loading and the audio caches, the operator
 // stacks and sentences. The audio core and sources handle them; until those
-// exist every command stays registered and does nothing.
+// exist every command runs the not-built handler.
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
+#include "console/cmd_notbuilt.h"
 
 namespace {
 
-void SoundPending_f(const CCommand &) {}
-
-#define SOUND_COMMAND(name, help, flags) ConCommand s_##name(#name, SoundPending_f, help, flags)
+#define SOUND_COMMAND(name, help, flags) ConCommand s_##name(#name, Cmd_NotBuilt_f, help, flags)
 
 SOUND_COMMAND(snd_restart, "Restart sound system.", 0);
 

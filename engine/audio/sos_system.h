@@ -1,7 +1,8 @@
 // The sound operator system as far as the engine holds it so far: the
 // dictionary of operator types that stack scripts name by keyword, filled by
-// one prototype of each operator class when the module loads. Main thread
-// only; the prototypes live as long as the module.
+// one prototype of each operator class when the module loads (the
+// prototypes of seams/sos_operators_seam.cpp until the operators are built).
+// Main thread only; the prototypes live as long as the module.
 #pragma once
 
 #include "basis0/logging.h"

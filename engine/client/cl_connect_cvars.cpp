@@ -1,11 +1,12 @@
 // The client side's connection, demo, entity-report, client-main, remote
 // console and remote performance test settings and commands, and the three
 // server-side connection settings registered beside them. The client state,
-// demo code and demo editors read them by name; their handlers stay quiet
-// until those systems exist.
+// demo code and demo editors read them by name; their commands run the
+// not-built handler until those systems exist.
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
 #include "cl_cvarcallbacks.h"
+#include "console/cmd_notbuilt.h"
 #include "console/filecompletion.h"
 
 // Server-side client connections.
@@ -94,8 +95,9 @@ ConVar dbg_demofile("dbg_demofile", "0");
 
 namespace {
 
-// The client state, demo code and remote console own these handlers.
-void ClientNotBuilt_f(const CCommand &) {}
+// The handler of commands this client keeps but never acts on (each says
+// why); they are built, not waiting for an owner.
+void NoAction_f(const CCommand &) {}
 
 // Demo file names for the playback commands.
 template <const char *Name> int CompleteDemoFile(const char *partial,
@@ -112,92 +114,95 @@ constexpr char kListDemo[] = "listdemo";
 constexpr char kBenchFrame[] = "benchframe";
 constexpr char kTimeDemoMProf[] = "timedemo_mprofrecord";
 
-ConCommand s_AskConnectAccept("askconnect_accept", ClientNotBuilt_f, "Accept a redirect request by the server.",
+ConCommand s_AskConnectAccept("askconnect_accept", Cmd_NotBuilt_f, "Accept a redirect request by the server.",
                               FCVAR_DONTRECORD);
 
-ConCommand s_Stop("stop", ClientNotBuilt_f, "Finish recording demo.");
-ConCommand s_Record("record", ClientNotBuilt_f, "Record a demo.", FCVAR_DONTRECORD);
-ConCommand s_RecordIncremental("_record", ClientNotBuilt_f, "Record a demo incrementally.", FCVAR_DONTRECORD);
-ConCommand s_VTune("vtune", ClientNotBuilt_f, "Controls VTune's sampling.");
-ConCommand s_PlayDemo(kPlayDemo, ClientNotBuilt_f, "Play a recorded demo file (.dem ).", 0,
+ConCommand s_Stop("stop", Cmd_NotBuilt_f, "Finish recording demo.");
+ConCommand s_Record("record", Cmd_NotBuilt_f, "Record a demo.", FCVAR_DONTRECORD);
+ConCommand s_RecordIncremental("_record", Cmd_NotBuilt_f, "Record a demo incrementally.", FCVAR_DONTRECORD);
+ConCommand s_VTune("vtune", Cmd_NotBuilt_f, "Controls VTune's sampling.");
+ConCommand s_PlayDemo(kPlayDemo, Cmd_NotBuilt_f, "Play a recorded demo file (.dem ).", 0,
                       CompleteDemoFile<kPlayDemo>);
-ConCommand s_TimeDemo(kTimeDemo, ClientNotBuilt_f, "Play a demo and report performance info.", 0,
+ConCommand s_TimeDemo(kTimeDemo, Cmd_NotBuilt_f, "Play a demo and report performance info.", 0,
                       CompleteDemoFile<kTimeDemo>);
-ConCommand s_TimeDemoQuit(kTimeDemoQuit, ClientNotBuilt_f, "Play a demo, report performance info, and then exit",
-                          0, CompleteDemoFile<kTimeDemoQuit>);
-ConCommand s_ListDemo(kListDemo, ClientNotBuilt_f, "List demo file contents.", 0, CompleteDemoFile<kListDemo>);
-ConCommand s_BenchFrame(kBenchFrame, ClientNotBuilt_f, "Takes a snapshot of a particular frame in a time demo.", 0,
-                        CompleteDemoFile<kBenchFrame>);
-ConCommand s_TimeDemoMProf(kTimeDemoMProf, ClientNotBuilt_f,
-                           "Play a demo and report performance info.  Also record mprof data for the span of the "
-                           "demo",
-                           0, CompleteDemoFile<kTimeDemoMProf>);
-ConCommand s_DemoPause("demo_pause", ClientNotBuilt_f, "Pauses demo playback.");
-ConCommand s_DemoResume("demo_resume", ClientNotBuilt_f, "Resumes demo playback.");
-ConCommand s_DemoTogglePause("demo_togglepause", ClientNotBuilt_f, "Toggles demo playback.");
-ConCommand s_DemoGotoTick("demo_gototick", ClientNotBuilt_f, "Skips to a tick in demo.");
-ConCommand s_DemoTimescale("demo_timescale", ClientNotBuilt_f, "Sets demo replay speed.");
+ConCommand s_TimeDemoQuit(kTimeDemoQuit, Cmd_NotBuilt_f,
+                          "Play a demo, report performance info, and then exit", 0,
+                          CompleteDemoFile<kTimeDemoQuit>);
+ConCommand s_ListDemo(kListDemo, Cmd_NotBuilt_f, "List demo file contents.", 0, CompleteDemoFile<kListDemo>);
+ConCommand s_BenchFrame(kBenchFrame, Cmd_NotBuilt_f, "Takes a snapshot of a particular frame in a time demo.",
+                        0, CompleteDemoFile<kBenchFrame>);
+ConCommand
+    s_TimeDemoMProf(kTimeDemoMProf, Cmd_NotBuilt_f,
+                    "Play a demo and report performance info.  Also record mprof data for the span of the "
+                    "demo",
+                    0, CompleteDemoFile<kTimeDemoMProf>);
+ConCommand s_DemoPause("demo_pause", Cmd_NotBuilt_f, "Pauses demo playback.");
+ConCommand s_DemoResume("demo_resume", Cmd_NotBuilt_f, "Resumes demo playback.");
+ConCommand s_DemoTogglePause("demo_togglepause", Cmd_NotBuilt_f, "Toggles demo playback.");
+ConCommand s_DemoGotoTick("demo_gototick", Cmd_NotBuilt_f, "Skips to a tick in demo.");
+ConCommand s_DemoTimescale("demo_timescale", Cmd_NotBuilt_f, "Sets demo replay speed.");
 
-ConCommand s_DemoUI("demoui", ClientNotBuilt_f, "Show/hide the demo player UI.", FCVAR_DONTRECORD);
-ConCommand s_DemoUI2("demoui2", ClientNotBuilt_f, "Show/hide the advanced demo player UI (demoui2).",
+ConCommand s_DemoUI("demoui", Cmd_NotBuilt_f, "Show/hide the demo player UI.", FCVAR_DONTRECORD);
+ConCommand s_DemoUI2("demoui2", Cmd_NotBuilt_f, "Show/hide the advanced demo player UI (demoui2).",
                      FCVAR_DONTRECORD);
-ConCommand s_DemoUI2Up("+demoui2", ClientNotBuilt_f,
+ConCommand s_DemoUI2Up("+demoui2", Cmd_NotBuilt_f,
                        "Bring the advanced demo player UI (demoui2) to foreground.", FCVAR_DONTRECORD);
-ConCommand s_DemoUI2Down("-demoui2", ClientNotBuilt_f, "Send the advanced demo player UI (demoui2) to background.",
-                         FCVAR_DONTRECORD);
+ConCommand s_DemoUI2Down("-demoui2", Cmd_NotBuilt_f,
+                         "Send the advanced demo player UI (demoui2) to background.", FCVAR_DONTRECORD);
 
-ConCommand s_Connect("connect", ClientNotBuilt_f, "Connect to specified server.", FCVAR_DONTRECORD);
-ConCommand s_ConnectSplitScreen("connect_splitscreen", ClientNotBuilt_f,
+ConCommand s_Connect("connect", Cmd_NotBuilt_f, "Connect to specified server.", FCVAR_DONTRECORD);
+ConCommand s_ConnectSplitScreen("connect_splitscreen", Cmd_NotBuilt_f,
                                 "Connect to specified server. With multiple players.",
                                 FCVAR_UNLISTED | FCVAR_DONTRECORD | FCVAR_BIT19);
-ConCommand s_Screenshot("screenshot", ClientNotBuilt_f, "Take a screenshot.", FCVAR_CLIENTCMD_CAN_EXECUTE);
-ConCommand s_DevShotsScreenshot("devshots_screenshot", ClientNotBuilt_f,
+ConCommand s_Screenshot("screenshot", Cmd_NotBuilt_f, "Take a screenshot.", FCVAR_CLIENTCMD_CAN_EXECUTE);
+ConCommand s_DevShotsScreenshot("devshots_screenshot", Cmd_NotBuilt_f,
                                 "Used by the -makedevshots system to take a screenshot. For taking your own "
                                 "screenshots, use the 'screenshot' command instead.",
                                 FCVAR_DONTRECORD);
-ConCommand s_Jpeg("jpeg", ClientNotBuilt_f, "Take a jpeg screenshot:  jpeg <filename> <quality 1-100>.");
-ConCommand s_StartMovie("startmovie", ClientNotBuilt_f, "Start recording movie frames.", FCVAR_DONTRECORD);
-ConCommand s_EndMovie("endmovie", ClientNotBuilt_f, "Stop recording movie frames.", FCVAR_DONTRECORD);
-ConCommand s_Rcon("rcon", ClientNotBuilt_f, "Issue an rcon command.", FCVAR_DONTRECORD);
-ConCommand s_Box("box", ClientNotBuilt_f, "Draw a debug box.", FCVAR_CHEAT);
-ConCommand s_ClView("cl_view", ClientNotBuilt_f, "Set the view entity index.", FCVAR_CHEAT);
-ConCommand s_ClShowEnts("cl_showents", ClientNotBuilt_f, "Dump entity list to console.", FCVAR_CHEAT);
+ConCommand s_Jpeg("jpeg", Cmd_NotBuilt_f, "Take a jpeg screenshot:  jpeg <filename> <quality 1-100>.");
+ConCommand s_StartMovie("startmovie", Cmd_NotBuilt_f, "Start recording movie frames.", FCVAR_DONTRECORD);
+ConCommand s_EndMovie("endmovie", Cmd_NotBuilt_f, "Stop recording movie frames.", FCVAR_DONTRECORD);
+ConCommand s_Rcon("rcon", Cmd_NotBuilt_f, "Issue an rcon command.", FCVAR_DONTRECORD);
+ConCommand s_Box("box", Cmd_NotBuilt_f, "Draw a debug box.", FCVAR_CHEAT);
+ConCommand s_ClView("cl_view", Cmd_NotBuilt_f, "Set the view entity index.", FCVAR_CHEAT);
+ConCommand s_ClShowEnts("cl_showents", Cmd_NotBuilt_f, "Dump entity list to console.", FCVAR_CHEAT);
 // Kept for old configurations; the menu decides on its own.
-ConCommand s_StartupMenu("startupmenu", ClientNotBuilt_f,
-                         "Opens initial menu screen and loads the background bsp, but only if no other level is "
-                         "being loaded, and we're not in developer mode.");
-ConCommand s_ClFullUpdate("cl_fullupdate", ClientNotBuilt_f, "Forces the server to send a full update packet",
+ConCommand
+    s_StartupMenu("startupmenu", NoAction_f,
+                  "Opens initial menu screen and loads the background bsp, but only if no other level is "
+                  "being loaded, and we're not in developer mode.");
+ConCommand s_ClFullUpdate("cl_fullupdate", Cmd_NotBuilt_f, "Forces the server to send a full update packet",
                           FCVAR_CHEAT);
-ConCommand s_SetInfo("setinfo", ClientNotBuilt_f, "Adds a new user info value", FCVAR_CLIENTCMD_CAN_EXECUTE);
-ConCommand s_ClPrecacheInfo("cl_precacheinfo", ClientNotBuilt_f, "Show precache info (client).");
+ConCommand s_SetInfo("setinfo", Cmd_NotBuilt_f, "Adds a new user info value", FCVAR_CLIENTCMD_CAN_EXECUTE);
+ConCommand s_ClPrecacheInfo("cl_precacheinfo", Cmd_NotBuilt_f, "Show precache info (client).");
 
 // Remote profiling is not offered by this client: both handlers do nothing.
-ConCommand s_MProfRemoteStart("mprof_remote_start", ClientNotBuilt_f,
+ConCommand s_MProfRemoteStart("mprof_remote_start", NoAction_f,
                               "Request a MProf data stream from the remote server (requires authentication)");
-ConCommand s_MProfRemoteStop("mprof_remote_stop", ClientNotBuilt_f, "Stop an existing remote MProf data request");
-ConCommand s_RptScreenshot("rpt_screenshot", ClientNotBuilt_f, "Asks the test server for a screenshot.",
+ConCommand s_MProfRemoteStop("mprof_remote_stop", NoAction_f, "Stop an existing remote MProf data request");
+ConCommand s_RptScreenshot("rpt_screenshot", Cmd_NotBuilt_f, "Asks the test server for a screenshot.",
                            FCVAR_UNLISTED | FCVAR_DONTRECORD);
-ConCommand s_RptDownloadLog("rpt_download_log", ClientNotBuilt_f, "Asks the test server for its console log.",
+ConCommand s_RptDownloadLog("rpt_download_log", Cmd_NotBuilt_f, "Asks the test server for its console log.",
                             FCVAR_UNLISTED | FCVAR_DONTRECORD);
-ConCommand s_RemoteBug("remote_bug", ClientNotBuilt_f,
+ConCommand s_RemoteBug("remote_bug", Cmd_NotBuilt_f,
                        "Starts a bug report with data from the currently connected rcon machine");
 
-ConCommand s_DevShotsNextMap("devshots_nextmap", ClientNotBuilt_f,
+ConCommand s_DevShotsNextMap("devshots_nextmap", Cmd_NotBuilt_f,
                              "Used by the devshots system to go to the next map in the devshots maplist.");
 
-ConCommand s_RptPassword("rpt_password", ClientNotBuilt_f, "Sets the remote performance test password.",
+ConCommand s_RptPassword("rpt_password", Cmd_NotBuilt_f, "Sets the remote performance test password.",
                          FCVAR_UNLISTED | FCVAR_DONTRECORD);
-ConCommand s_RptClientEnable("rpt_client_enable", ClientNotBuilt_f, "Makes the sender the test client.",
+ConCommand s_RptClientEnable("rpt_client_enable", Cmd_NotBuilt_f, "Makes the sender the test client.",
                              FCVAR_UNLISTED | FCVAR_DONTRECORD | FCVAR_CLIENTCMD_CAN_EXECUTE);
-ConCommand s_RptStart("rpt_start", ClientNotBuilt_f, "Starts a remote performance test run.",
+ConCommand s_RptStart("rpt_start", Cmd_NotBuilt_f, "Starts a remote performance test run.",
                       FCVAR_UNLISTED | FCVAR_DONTRECORD);
-ConCommand s_RptEnd("rpt_end", ClientNotBuilt_f, "Ends the remote performance test run.",
+ConCommand s_RptEnd("rpt_end", Cmd_NotBuilt_f, "Ends the remote performance test run.",
                     FCVAR_UNLISTED | FCVAR_DONTRECORD);
-ConCommand s_RptServerEnable("rpt_server_enable", ClientNotBuilt_f, "Answers a test client's run request.",
+ConCommand s_RptServerEnable("rpt_server_enable", Cmd_NotBuilt_f, "Answers a test client's run request.",
                              FCVAR_UNLISTED | FCVAR_DONTRECORD | FCVAR_CLIENTCMD_CAN_EXECUTE);
-ConCommand s_RptConnect("rpt_connect", ClientNotBuilt_f, "Connects the test client to an address.",
+ConCommand s_RptConnect("rpt_connect", Cmd_NotBuilt_f, "Connects the test client to an address.",
                         FCVAR_UNLISTED | FCVAR_DONTRECORD | FCVAR_SERVER_CAN_EXECUTE);
-ConCommand s_Rpt("rpt", ClientNotBuilt_f, "Issue an rpt command.", FCVAR_UNLISTED | FCVAR_DONTRECORD);
+ConCommand s_Rpt("rpt", Cmd_NotBuilt_f, "Issue an rpt command.", FCVAR_UNLISTED | FCVAR_DONTRECORD);
 
 } // namespace
 

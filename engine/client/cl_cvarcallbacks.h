@@ -1,7 +1,8 @@
 // Change callbacks of the client's connection settings ("name",
 // "cl_cloud_settings", "rcon_address") and the pieces of the client they
 // reach: the platform's user and application identity and the remote console
-// client's target. Main thread only.
+// client's target (seams/cl_cvarcallbacks_seam.cpp until the platform client
+// and the remote console client are built). Main thread only.
 #pragma once
 
 #include "basis1/netadr.h"

@@ -1,6 +1,6 @@
 // The local client's state as the engine's console code sees it. A stand-in:
 // the client state declares the full CClientState and replaces this header
-// and client_standin.cpp.
+// and seams/client_seam.cpp.
 #pragma once
 
 // Sign-on states: 2 connected, 6 fully connected.

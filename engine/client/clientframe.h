@@ -1,7 +1,7 @@
 // Client frames (snapshots of what one client saw at a tick) and the list
 // that keeps them. A stand-in holding only what the relay server's frame
 // cache needs: the real frame types replace this header and
-// clientframe_standin.cpp.
+// seams/clientframe_seam.cpp.
 #pragma once
 
 class CClientFrame {

@@ -8,10 +8,11 @@
 #include "basis1/strtools.h"
 #include "basis1/utldict.h"
 #include "client/client.h"
-#include "cmd_host.h"
 #include "cmd_local.h"
-#include "host/common.h"
 #include "cvar.h"
+#include "host/common.h"
+#include "host/host.h"
+#include "host/host_systems.h"
 
 namespace {
 
@@ -42,11 +43,11 @@ bool IsConnected() { return GetBaseLocalClient().IsConnected(); }
 // A server-side command typed here is refused, forwarded or handed on.
 // False when it must not run here.
 bool RouteServerSideCommand(const ConCommandBase *pCommand, cmd_source_t source, const CCommand &command) {
-  if (!Host_IsServerLibraryLoaded())
+  if (!HostSystems().ServerLibraryLoaded())
     return true;
   const bool bServerSide =
       pCommand->IsBitSet(FCVAR_GAMEDLL) && source == src_command && !Host_IsDedicatedServer();
-  if (Host_LocalServerMaxClients() >= 2 || !bServerSide)
+  if (HostSystems().LocalServerMaxClients() >= 2 || !bServerSide)
     return true;
   if (IsConnected())
     Cmd_ForwardToServer(command);
@@ -106,7 +107,7 @@ void Cbuf_ExecuteUntil(int nSlot, int nCommandsLeft) {
     const CCommand command = buffer.GetCommand();
     const ConCommandBase *pRan = Cmd_ExecuteCommand(nSlot, command, src_command, -1);
     if (pRan && !pRan->IsBitSet(FCVAR_DONTRECORD))
-      Demo_RecordCommand(command.GetCommandString());
+      HostSystems().DemoRecordCommand(command.GetCommandString());
   }
 }
 
@@ -195,7 +196,7 @@ const ConCommandBase *Cmd_ExecuteCommand(int nSlot, const CCommand &command, cmd
 }
 
 void Cmd_ForwardToServer(const CCommand &command) {
-  if (Demo_IsPlayingBack() || command.ArgC() == 0)
+  if (HostSystems().DemoIsPlayingBack() || command.ArgC() == 0)
     return;
   // With no server to take it the line would vanish unseen: "status" typed
   // before any map showed nothing at all.
@@ -211,7 +212,7 @@ void Cmd_ForwardToServer(const CCommand &command) {
   }
   if (command.ArgC() > 1)
     Q_strncat(line, command.ArgS(), sizeof(line));
-  CL_SendStringCmd(line);
+  HostSystems().ClientSendStringCmd(line);
 }
 
 void Cmd_AddClientCommandExemption(const char *pName) {

@@ -8,8 +8,9 @@
 #include "basis1/strtools.h"
 #include "client/client.h"
 #include "cmd.h"
-#include "cmd_host.h"
 #include "host/common.h"
+#include "host/host.h"
+#include "host/host_systems.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,7 +21,7 @@ namespace {
 int SignonState() { return GetBaseLocalClient().m_nSignonState; }
 
 bool CheatsAllowed() {
-  if (Host_IsSinglePlayerGame() || Cmd_IsRptActive() || Demo_IsPlayingBack())
+  if (Host_IsSinglePlayerGame() || Cmd_IsRptActive() || HostSystems().DemoIsPlayingBack())
     return true;
   const ConVarRef cheats("sv_cheats", true);
   return cheats.IsValid() && cheats.GetInt() != 0;
@@ -29,7 +30,7 @@ bool CheatsAllowed() {
 // The refusals shared by typing a value and "toggle"; prints the reason.
 bool RefusesSet(const ConVar *pVar, cmd_source_t source) {
   const char *pName = pVar->GetName();
-  if (pVar->IsBitSet(FCVAR_SPONLY) && SignonState() > 1 && Host_LocalServerMaxClients() > 1) {
+  if (pVar->IsBitSet(FCVAR_SPONLY) && SignonState() > 1 && HostSystems().LocalServerMaxClients() > 1) {
     ConMsg("Can't set %s in multiplayer\n", pName);
     return true;
   }
@@ -41,8 +42,9 @@ bool RefusesSet(const ConVar *pVar, cmd_source_t source) {
     ConMsg("Can't use cheat cvar %s in multiplayer, unless the server has sv_cheats set to 1.\n", pName);
     return true;
   }
-  if (pVar->IsBitSet(FCVAR_REPLICATED) && !Demo_IsPlayingBack() && Host_LocalServerMaxClients() == 0 &&
-      source == src_command && SignonState() >= SIGNONSTATE_CONNECTED) {
+  if (pVar->IsBitSet(FCVAR_REPLICATED) && !HostSystems().DemoIsPlayingBack() &&
+      HostSystems().LocalServerMaxClients() == 0 && source == src_command &&
+      SignonState() >= SIGNONSTATE_CONNECTED) {
     ConMsg("Can't change replicated ConVar %s from console of client, only server operator can change its value\n",
            pName);
     return true;

@@ -1,6 +1,8 @@
 // The demo-action kinds that the demo editors can create and edit, by type:
 // one action factory and, for all but "PlayCDTrackStop", one editor factory
-// each. DemoActions_Register puts them into the type table.
+// each. DemoActions_Register puts them into the type table. Until the demo
+// editors are built, seams/demoaction_types_seam.cpp gives empty actions
+// and no editors.
 #pragma once
 
 #include "demoaction.h"

@@ -1,6 +1,8 @@
 // "editdemo": opens the demo editor on a recorded demo; completes demo file
-// names. The editor is not built yet, so the command only completes.
+// names. The editor is not built yet, so the command only completes and
+// runs the not-built handler.
 #include "basis1/ccommand.h"
+#include "console/cmd_notbuilt.h"
 #include "console/filecompletion.h"
 
 namespace {
@@ -12,9 +14,7 @@ int EditDemoComplete(const char *partial,
   return g_EditDemoCompletion.AutoComplete(partial, commands);
 }
 
-void EditDemo_f(const CCommand &) {}
-
-ConCommand s_EditDemo("editdemo", EditDemo_f, "Edit a recorded demo file (.dem ).", 0, EditDemoComplete);
+ConCommand s_EditDemo("editdemo", Cmd_NotBuilt_f, "Edit a recorded demo file (.dem ).", 0, EditDemoComplete);
 
 } // namespace
 

@@ -5,7 +5,6 @@
 
 #include "basis0/dbg.h"
 #include "basis1/strtools.h"
-#include "seams/boot_standin.h"
 #include "host/host.h"
 #include "server/sv_random.h"
 #include "host/tracestartup.h"

@@ -9,7 +9,6 @@
 #include "basis1/interface.h"
 #include "basis1/resourceprecacher.h"
 #include "basis1/strtools.h"
-#include "seams/boot_standin.h"
 #include "host/host.h"
 #include "server/sv_random.h"
 #include "host/tracestartup.h"

@@ -1,9 +1,10 @@
 // The broadcast relay's console variables and commands (see gvtv_cvars.h).
 // The commands act on the relay server and its client; until those exist
-// they stay registered and do nothing.
+// they run the not-built handler.
 #include "gvtv_cvars.h"
 
 #include "basis1/ccommand.h"
+#include "console/cmd_notbuilt.h"
 
 ConVar tv_maxrate("tv_maxrate", "8000", 0, "Max QuarnTV spectator bandwidth rate allowed, 0 == unlimited");
 ConVar tv_relaypassword("tv_relaypassword", "", FCVAR_PROTECTED | FCVAR_NOTIFY | FCVAR_DONTRECORD,
@@ -30,16 +31,14 @@ ConVar tv_relayvoice("tv_relayvoice", "1", 0, "Relay voice data: 0=off, 1=on");
 
 namespace {
 
-void RelayPending_f(const CCommand &) {}
-
-ConCommand s_tv_status("tv_status", RelayPending_f, "Show QuarnTV server status.");
-ConCommand s_tv_relay("tv_relay", RelayPending_f, "Connect to QuarnTV server and relay broadcast.");
-ConCommand s_tv_stop("tv_stop", RelayPending_f, "Stops the QuarnTV broadcast.");
-ConCommand s_tv_retry("tv_retry", RelayPending_f, "Reconnects the QuarnTV relay proxy.");
-ConCommand s_tv_record("tv_record", RelayPending_f, "Starts QuarnTV demo recording.");
-ConCommand s_tv_stoprecord("tv_stoprecord", RelayPending_f, "Stops QuarnTV demo recording.");
-ConCommand s_tv_clients("tv_clients", RelayPending_f, "Shows list of connected QuarnTV clients.");
-ConCommand s_tv_msg("tv_msg", RelayPending_f, "Send a screen message to all clients.");
+ConCommand s_tv_status("tv_status", Cmd_NotBuilt_f, "Show QuarnTV server status.");
+ConCommand s_tv_relay("tv_relay", Cmd_NotBuilt_f, "Connect to QuarnTV server and relay broadcast.");
+ConCommand s_tv_stop("tv_stop", Cmd_NotBuilt_f, "Stops the QuarnTV broadcast.");
+ConCommand s_tv_retry("tv_retry", Cmd_NotBuilt_f, "Reconnects the QuarnTV relay proxy.");
+ConCommand s_tv_record("tv_record", Cmd_NotBuilt_f, "Starts QuarnTV demo recording.");
+ConCommand s_tv_stoprecord("tv_stoprecord", Cmd_NotBuilt_f, "Stops QuarnTV demo recording.");
+ConCommand s_tv_clients("tv_clients", Cmd_NotBuilt_f, "Shows list of connected QuarnTV clients.");
+ConCommand s_tv_msg("tv_msg", Cmd_NotBuilt_f, "Send a screen message to all clients.");
 
 } // namespace
 

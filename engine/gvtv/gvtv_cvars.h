@@ -27,6 +27,6 @@ extern ConVar tv_relayvoice;
 
 // Change callbacks of "tv_name" and "tv_title": the relay republishes its
 // name and its spectators' title. Defined by the relay server; stand-ins in
-// gvtv_cvars_seam.cpp until it exists.
+// seams/gvtv_cvars_seam.cpp until it exists.
 void GVTV_NameChanged(IConVar *pConVar, const char *pOldString, float flOldValue);
 void GVTV_TitleChanged(IConVar *pConVar, const char *pOldString, float flOldValue);

@@ -31,6 +31,9 @@ void Host_WriteConfiguration(int nController, const char *pFileName);
 // Sets the few variables the engine needs before anything is executed from
 // their values in config.cfg.
 void Host_RestoreEarlyVariables();
+// The configuration read that comes before start-up; there is nothing to
+// read yet (seams/host_seam.cpp).
+void Host_ReadPreStartupConfiguration();
 
 // True once Host_Init has finished, until Host_Shutdown.
 extern bool host_initialized;

@@ -27,14 +27,3 @@ void Host_FillDefaultHostname();
 void Host_StoreLaunchArguments(int nArgC, const char *const *ppArgV);
 // The tree of the last launch arguments (null before the first store).
 KeyValues *Host_GetLaunchOptions();
-
-// The client's sound fade (percent, hold, out and in seconds); a seam until
-// the client's audio exists.
-void CL_StartSoundFade(float flPercent, float flHoldTime, float flFadeOutTime, float flFadeInTime);
-
-// What the stand-in of the sound fade was last asked (for tests).
-struct SoundFadeStandIn_t {
-  int nCalls = 0;
-  float flPercent = 0.0f, flHold = 0.0f, flOut = 0.0f, flIn = 0.0f;
-};
-extern SoundFadeStandIn_t g_SoundFadeStandIn;

@@ -1,22 +1,6 @@
 // The host's console variables (see host_cvars.h).
 #include "host_cvars.h"
 
-namespace {
-
-// Hands the switch to the thread pool once it has threads; the pool's
-// affinity control comes with the thread commands.
-void ThreadPoolAffinityChanged(IConVar *, const char *, float) {}
-
-// Redoes the thread-pool reservation; the reservation jobs come with the
-// thread commands.
-void ThreadPoolReserveChanged(IConVar *, const char *, float) {}
-
-// Fires "hostname_changed" while a server runs; the game-event manager it
-// needs comes with the game server.
-void HostnameChanged(IConVar *, const char *, float) {}
-
-} // namespace
-
 ConVar host_showcachemiss("host_showcachemiss", "0", 0,
                           "Print a debug message when the client or server cache is missed.");
 ConVar

@@ -41,3 +41,15 @@ extern ConVar voice_inputfromfile;
 // Push-to-talk: 0 while talking, otherwise the time of release; set by the
 // voice-record commands (host_commands.cpp), read by the host.
 extern ConVar voice_ptt;
+
+// Change callbacks whose work belongs to systems not built yet; defined in
+// seams/host_cvars_seam.cpp until they land.
+// "threadpool_affinity": hands the switch to the thread pool's affinity
+// control (with the thread commands).
+void ThreadPoolAffinityChanged(IConVar *pConVar, const char *pOldString, float flOldValue);
+// "threadpool_reserve": redoes the thread-pool reservation (with the thread
+// commands).
+void ThreadPoolReserveChanged(IConVar *pConVar, const char *pOldString, float flOldValue);
+// "hostname": fires "hostname_changed" while a server runs (with the game
+// server's event manager).
+void HostnameChanged(IConVar *pConVar, const char *pOldString, float flOldValue);

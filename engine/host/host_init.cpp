@@ -2,7 +2,8 @@
 // order, each step announced to the start-up step tracker.
 #include "host.h"
 
-#include "audio/audio_seam.h"
+#include "audio/sound.h"
+#include "audio/voice.h"
 #include "basis0/icommandline.h"
 #include "basis1/convar.h"
 #include "basis1/pathtools.h"
@@ -23,7 +24,10 @@
 #include "console/keys.h"
 #include "mstdlib/jobthread.h"
 #include "mstdlib/random.h"
-#include "net/net_seam.h"
+#include "render/staticpropmgr.h"
+#include "net/net.h"
+#include "net/net_socketmgr.h"
+#include "networktables/dt_instrumentation.h"
 #include "saverestore/saverestore_iface.h"
 #include "tracestartup.h"
 

@@ -2,7 +2,7 @@
 // machine carries out its requests.
 #include "host.h"
 
-#include "audio/audio_seam.h"
+#include "audio/sound.h"
 #include "basis0/dbg.h"
 #include "basis1/pathtools.h"
 #include "basis1/strtools.h"
@@ -14,7 +14,8 @@
 #include "host_local.h"
 #include "host_neighbours.h"
 #include "hunk.h"
-#include "net/net_seam.h"
+#include "net/net.h"
+#include "render/staticpropmgr.h"
 #include "saverestore/saverestore_iface.h"
 #include "server/server.h"
 

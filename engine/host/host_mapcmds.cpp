@@ -13,7 +13,7 @@
 #include "host_cvars.h"
 #include "host_maplist.h"
 #include "host_neighbours.h"
-#include "net/net_seam.h"
+#include "net/net.h"
 #include "saverestore/saverestore_iface.h"
 #include "server/server.h"
 

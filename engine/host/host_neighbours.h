@@ -1,7 +1,8 @@
 // What the host calls of the systems around it: the host state machine and
 // the system layer (built beside the host), and the game server, client
 // state, renderer, engine UI and tools (not built yet). Each name is the
-// one its owner gives; host_standin.cpp answers for those not linked yet.
+// one its owner gives; seams/host_neighbours_seam.cpp answers for those not
+// built yet.
 // Main thread only.
 #pragma once
 

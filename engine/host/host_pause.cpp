@@ -11,6 +11,7 @@
 #include "client/client.h"
 #include "console/cmd.h"
 #include "host.h"
+#include "host_systems.h"
 #include "server/server.h"
 
 #include <algorithm>
@@ -71,7 +72,7 @@ void Host_SoundFade_f(const CCommand &args) {
     flOut = std::max(float(atof(args[3])), 0.0f);
     flIn = std::max(float(atof(args[4])), 0.0f);
   }
-  CL_StartSoundFade(flPercent, flHold, flOut, flIn);
+  HostSystems().ClientStartSoundFade(flPercent, flHold, flOut, flIn);
 }
 
 // With a single slot there is never a slot above 0 to join.

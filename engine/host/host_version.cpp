@@ -15,9 +15,6 @@ int Host_GetPlatformAppId() {
   return CL_GetPlatformAppId(&nAppId) ? nAppId : kDefaultPlatformAppId;
 }
 
-// No platform interface reports a universe yet.
-int Host_GetPlatformUniverse() { return 0; }
-
 const char *Host_PlatformUniverseTag(int nUniverse) {
   switch (nUniverse) {
   case 1:

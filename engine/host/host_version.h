@@ -10,7 +10,8 @@ int GetHostVersion();
 const char *GetProductVersionString();
 const char *GetProductMakerString();
 // The platform's application number (215 without the platform) and its
-// universe (0 without it).
+// universe (0 without it; seams/host_version_seam.cpp until the platform
+// reports one).
 int Host_GetPlatformAppId();
 int Host_GetPlatformUniverse();
 // The tag "status" prints for a universe: "" for 1, "(beta)" for 2,

@@ -1,6 +1,6 @@
 // What the engine frame calls of the system layer, the host, networking,
-// the server library loader, sound and voice; the last three answer from
-// loop_standin.cpp until they are built.
+// the server library loader, sound and voice. The server library loader's
+// part answers from seams/loop_external_seam.cpp until it is built.
 #pragma once
 
 #include "basis1/interface.h"
@@ -19,7 +19,6 @@ void SV_Frame(bool bFinalTick);
 #include "net/net.h"
 
 // Sound and voice.
-void S_Update(const void *pListenerStates);
-bool Voice_Idle(float flFrameTime);
-bool Voice_IsRecording();
+#include "audio/sound.h"
+#include "audio/voice.h"
 

@@ -20,10 +20,6 @@ void MapReslistGenerator_Init() {
 
 void MapReslistGenerator_Shutdown() { MapReslistGenerator().EnableReslistGeneration(false); }
 
-void MapReslistGenerator_Start() {
-  // The list writer is not here yet; nothing can fail before it.
-}
-
 CDownloadListGenerator &DownloadListGenerator() {
   static CDownloadListGenerator s_Generator;
   return s_Generator;

@@ -1,16 +1,17 @@
 // The engine's map resource-list generator, seen from the host: switched on
 // by -makereslists, told about level loads and driven once a frame. Writing
 // the per-map lists belongs to the save/restore-and-content code; until it
-// lands this holds only the switch and the level notices.
+// lands this holds only the switch and the level notices, and
+// seams/mapreslistgenerator_seam.cpp answers for the writer.
 #pragma once
 
 class CMapReslistGenerator {
 public:
   void EnableReslistGeneration(bool bEnable) { m_bEnabled = bEnable; }
   bool IsEnabled() const { return m_bEnabled; }
-  void RunFrame() {}
+  void RunFrame();
   void OnLevelLoadStart(const char *pchMapName);
-  void OnLevelShutdown() {}
+  void OnLevelShutdown();
   const char *CurrentLevel() const { return m_szLevel; }
 
 private:

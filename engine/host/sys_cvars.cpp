@@ -3,6 +3,7 @@
 
 #include "basis1/ccommand.h"
 #include "console/cmd.h"
+#include "console/cmd_notbuilt.h"
 #include "server/server.h"
 #include "server/sv_cvarcallbacks.h"
 #include "sys.h"
@@ -24,19 +25,14 @@ void ErrorCallStacksLengthChanged(IConVar *pVar, const char *, float) {
   _Error_AlwaysSpewCallStack_Length(ConVarRef(pVar).GetInt());
 }
 
-// Stand-in handlers for commands whose effect comes with the system layer and
-// the engine API; they accept the command and do nothing yet.
-void Pending(const CCommand &) {}
-void PendingNoArgs() {}
-
 // The blank frames themselves come with the video mode.
 void RenderBlanks_f(const CCommand &args) { RenderBlanks_FrameCount(args); }
 
-ConCommand pingserver("pingserver", Pending, "Ping a server for info");
+ConCommand pingserver("pingserver", Cmd_NotBuilt_f, "Ping a server for info");
 ConCommand star_memory("star_memory", Sys_PrintMemoryStatus, "Dump memory stats");
-ConCommand editor_toggle("editor_toggle", PendingNoArgs,
+ConCommand editor_toggle("editor_toggle", Cmd_NotBuilt_f,
                          "Disables the simulation and returns focus to the editor", FCVAR_CHEAT);
-ConCommand reload_jobhub("reload_jobhub", Pending, "reload jobhub module");
+ConCommand reload_jobhub("reload_jobhub", Cmd_NotBuilt_f, "reload jobhub module");
 ConCommand render_blanks("render_blanks", RenderBlanks_f, "render N blank frames");
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "basis1/convar.h"
 #include "basis1/filelogginglistener.h"
 #include "basis1/strtools.h"
-#include "seams/boot_standin.h"
 #include "host.h"
 #include "server/sv_random.h"
 #include "tracestartup.h"

@@ -4,7 +4,6 @@
 
 #include "basis0/icommandline.h"
 #include "basis1/strtools.h"
-#include "seams/boot_standin.h"
 #include "host.h"
 #include "server/sv_random.h"
 #include "tracestartup.h"

@@ -6,15 +6,14 @@
 #include "basis0/platform.h"
 #include "basis0/threadtools.h"
 #include "basis1/convar.h"
-#include "console/cmd_host.h"
 #include "common.h"
 #include "host_state.h"
 #include "host_systems.h"
-#include "video/igame.h"
 #include "loop_external.h"
 #include "server/sv_cvars.h"
 #include "sys_cvars.h"
 #include "sys_fpsmax.h"
+#include "video/igame.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // and the simple answers of its interfaces.
 #include "net_chan.h"
 
-#include "console/cmd_host.h"
+#include "host/host_systems.h"
+#include "host/sys.h"
 #include "net_local.h"
 #include "net_socketmgr.h"
-#include "host/sys.h"
 
 #include "basis1/strtools.h"
 
@@ -158,9 +158,6 @@ void CNetChan::ResetStreaming() { m_Stream.ResetStreaming(); }
 
 bool CNetChan::ProcessStream() { return m_Stream.ProcessStream(); }
 
-// The demo player is not built; nothing yields packets yet.
-void CNetChan::ProcessPlayback() {}
-
 void CNetChan::SetDataRate(float rate) { m_Rate = int(std::clamp(rate, 1000.0f, 30000.0f)); }
 
 void CNetChan::SetTimeout(float seconds, bool bForceExact) {
@@ -187,7 +184,7 @@ bool CNetChan::IsTimingOut() const {
   return NET_GetTime() - double(last_received) > double(NET_TIMING_OUT_SECONDS);
 }
 
-bool CNetChan::IsPlayingDemo() const { return Demo_IsPlayingBack(); }
+bool CNetChan::IsPlayingDemo() const { return HostSystems().DemoIsPlayingBack(); }
 
 float CNetChan::GetTimeConnected() const { return std::max(0.0f, float(NET_GetTime() - connect_time)); }
 

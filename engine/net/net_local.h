@@ -70,7 +70,8 @@ int NET_SendToImpl(int hSocket, const unsigned char *data, int length, const soc
                    int gameDataLength);
 void NET_ClearQueuedPackets();
 
-// Seams to systems not built yet (net_host_seam.cpp).
+// What the socket layer asks of systems not built yet; answered by
+// seams/net_local_seam.cpp until they land.
 float NET_ServerTimescale();         // the game server's time scale, 1 without one
 int NET_SplitScreenUserCount();      // local split-screen users, 1 here
 bool NET_LocalServerIsSinglePlayer(); // local server active or paused with < 2 slots

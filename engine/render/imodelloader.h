@@ -1,7 +1,7 @@
-// The model loader as the engine host sees it. A seam until the model
-// loader exists: the engine calls through g_pModelLoader, which is null
-// until the loader connects (ModelLoader_Connect) and again after
-// ModelLoader_Disconnect.
+// The model loader as the engine host sees it. The engine calls through
+// g_pModelLoader, which is null until the loader connects
+// (ModelLoader_Connect) and again after ModelLoader_Disconnect; until the
+// loader exists seams/imodelloader_seam.cpp defines it, null.
 #pragma once
 
 class IModelLoader {

@@ -1,9 +1,10 @@
 // Settings and commands of the light cache, visibility, think traces, the
 // spatial partition and static props. World collision and spatial queries
-// read them; the commands stay quiet until the light cache and static-prop
-// manager exist.
+// read them; the commands run the not-built handler until the light cache
+// and static-prop manager exist.
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
+#include "console/cmd_notbuilt.h"
 
 // Light cache.
 ConVar lightcache_maxmiss("lightcache_maxmiss", "2", FCVAR_CHEAT);
@@ -66,13 +67,9 @@ ConVar mod_load_showstall("mod_load_showstall", "0", 0, "1 - show hitches , 2 - 
 
 namespace {
 
-// The light cache and the static-prop manager own these.
-void WorldQueriesNotBuilt_f(const CCommand &) {}
-
-ConCommand s_LightcacheInvalidate("r_lightcache_invalidate", WorldQueriesNotBuilt_f, "Clears the light cache.",
+ConCommand s_LightcacheInvalidate("r_lightcache_invalidate", Cmd_NotBuilt_f, "Clears the light cache.",
                                   FCVAR_CHEAT);
-ConCommand s_PropCrosshair("prop_crosshair", WorldQueriesNotBuilt_f, "Shows name for prop looking at",
-                           FCVAR_CHEAT);
+ConCommand s_PropCrosshair("prop_crosshair", Cmd_NotBuilt_f, "Shows name for prop looking at", FCVAR_CHEAT);
 
 } // namespace
 

@@ -1,6 +1,6 @@
 // The main view's active origin and forward direction, as the host reads
-// them to store and restore view locations. A seam until the view exists:
-// the view sets them each frame; both start at zero.
+// them to store and restore view locations. The view sets them each frame;
+// until it exists seams/mainview_seam.cpp keeps them, both starting at zero.
 #pragma once
 
 #include "mathlib/vector.h"

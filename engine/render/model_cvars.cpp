@@ -1,9 +1,11 @@
 // Settings and commands of the model renderer, model loader, overlays, area
 // portals, decals, shadow manager and render view. Models, decals, overlays
-// and shadows read them; the commands stay quiet until those exist.
+// and shadows read them; the commands run the not-built handler until those
+// exist.
 #include "model_cvars.h"
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
+#include "console/cmd_notbuilt.h"
 #include "render_cvarcallbacks.h"
 
 // Model rendering.
@@ -131,13 +133,11 @@ ConVar r_brush_queue_mode("r_brush_queue_mode", "0", FCVAR_CHEAT);
 
 namespace {
 
-// The model renderer, loader and decal code own these.
-void ModelsNotBuilt_f(const CCommand &) {}
-
-ConCommand s_FlushLod("r_flushlod", ModelsNotBuilt_f, "Flush and reload LODs.");
-ConCommand s_MemMCollide("mem_mcollide", ModelsNotBuilt_f, "Dumps the memory used by mcollides");
-ConCommand s_ModelList("mx_model_list", ModelsNotBuilt_f, "Writes the loaded studio models' statistics to a file.");
-ConCommand s_PrintDecalInfo("r_printdecalinfo", ModelsNotBuilt_f, "Prints the numbers of decals.");
+ConCommand s_FlushLod("r_flushlod", Cmd_NotBuilt_f, "Flush and reload LODs.");
+ConCommand s_MemMCollide("mem_mcollide", Cmd_NotBuilt_f, "Dumps the memory used by mcollides");
+ConCommand s_ModelList("mx_model_list", Cmd_NotBuilt_f,
+                       "Writes the loaded studio models' statistics to a file.");
+ConCommand s_PrintDecalInfo("r_printdecalinfo", Cmd_NotBuilt_f, "Prints the numbers of decals.");
 
 } // namespace
 

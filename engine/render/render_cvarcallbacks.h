@@ -11,7 +11,8 @@ void MatHDRLevel_Changed(IConVar *pConVar, const char *pOldString, float flOldVa
 void R_LodChanged(IConVar *pConVar, const char *pOldString, float flOldValue);
 void R_RootLodChanged(IConVar *pConVar, const char *pOldString, float flOldValue);
 
-// Renderer pieces the callbacks reach.
+// Renderer pieces the callbacks reach (seams/render_cvarcallbacks_seam.cpp
+// until they are built).
 void R_FreeLeafVisCache();      // the two leaf-visualisation records
 void R_FreeClipBrushCache();    // the three clip-brush geometry lists
 void R_UpdateStudioRenderConfig(); // copies the render settings into the studio renderer

@@ -1,10 +1,11 @@
 // The world renderer's, material-system glue's and occlusion system's
 // settings and commands, with those of the level build tools, the benchmark
 // and the debug overlay. World rendering reads most of them; the commands
-// stay quiet until their systems exist ("mat_setvideomode" lives with the
-// video configuration).
+// run the not-built handler until their systems exist ("mat_setvideomode"
+// lives with the video configuration).
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
+#include "console/cmd_notbuilt.h"
 #include "render_cvarcallbacks.h"
 
 // Tone mapping, build tools and the benchmark.
@@ -131,52 +132,51 @@ ConVar r_occludeemaxarea("r_occludeemaxarea", "0", 0,
 
 namespace {
 
-// World rendering, the build tools and the material system own these.
-void RendererNotBuilt_f(const CCommand &) {}
-
-ConCommand s_Envmap("envmap", RendererNotBuilt_f, "Takes cube-map screenshots at the current view.");
-ConCommand s_Lightprobe("lightprobe", RendererNotBuilt_f,
-                        "Samples the lighting environment.\nCreates a cubemap and a file indicating the local "
-                        "lighting in a subdirectory called 'materials/lightprobes'\n.The lightprobe command "
-                        "requires you specify a base file name.\n");
-ConCommand s_BuildCubemaps("buildcubemaps", RendererNotBuilt_f, "Rebuild cubemaps.");
-ConCommand s_BuildModelForWorld("buildmodelforworld", RendererNotBuilt_f,
+ConCommand s_Envmap("envmap", Cmd_NotBuilt_f, "Takes cube-map screenshots at the current view.");
+ConCommand
+    s_Lightprobe("lightprobe", Cmd_NotBuilt_f,
+                 "Samples the lighting environment.\nCreates a cubemap and a file indicating the local "
+                 "lighting in a subdirectory called 'materials/lightprobes'\n.The lightprobe command "
+                 "requires you specify a base file name.\n");
+ConCommand s_BuildCubemaps("buildcubemaps", Cmd_NotBuilt_f, "Rebuild cubemaps.");
+ConCommand s_BuildModelForWorld("buildmodelforworld", Cmd_NotBuilt_f,
                                 "Writes a simplified model of the current map's world.");
-ConCommand s_BenchStart("bench_start", RendererNotBuilt_f,
+ConCommand s_BenchStart("bench_start", Cmd_NotBuilt_f,
                         "Starts gathering of info. Arguments: filename to write results into", FCVAR_CHEAT);
-ConCommand s_BenchEnd("bench_end", RendererNotBuilt_f, "Ends gathering of info.", FCVAR_CHEAT);
-ConCommand s_BenchUpload("bench_upload", RendererNotBuilt_f,
+ConCommand s_BenchEnd("bench_end", Cmd_NotBuilt_f, "Ends gathering of info.", FCVAR_CHEAT);
+ConCommand s_BenchUpload("bench_upload", Cmd_NotBuilt_f,
                          "Uploads most recent benchmark stats to the Morvane servers.", FCVAR_CHEAT);
 
-ConCommand s_MatEdit("mat_edit", RendererNotBuilt_f, "Bring up the material under the crosshair in the editor",
+ConCommand s_MatEdit("mat_edit", Cmd_NotBuilt_f, "Bring up the material under the crosshair in the editor",
                      FCVAR_CHEAT);
-ConCommand s_MatCrosshair("mat_crosshair", RendererNotBuilt_f, "Display the name of the material under the crosshair",
-                          FCVAR_CHEAT);
-ConCommand s_MatCrosshairEdit("mat_crosshair_edit", RendererNotBuilt_f,
+ConCommand s_MatCrosshair("mat_crosshair", Cmd_NotBuilt_f,
+                          "Display the name of the material under the crosshair", FCVAR_CHEAT);
+ConCommand s_MatCrosshairEdit("mat_crosshair_edit", Cmd_NotBuilt_f,
                               "open the material under the crosshair in the editor defined by "
                               "mat_crosshair_edit_editor",
                               FCVAR_CHEAT);
-ConCommand s_MatCrosshairExplorer("mat_crosshair_explorer", RendererNotBuilt_f,
-                                  "open the material under the crosshair in explorer and highlight the mmt file",
-                                  FCVAR_CHEAT);
-ConCommand s_MatCrosshairReload("mat_crosshair_reloadmaterial", RendererNotBuilt_f,
+ConCommand
+    s_MatCrosshairExplorer("mat_crosshair_explorer", Cmd_NotBuilt_f,
+                           "open the material under the crosshair in explorer and highlight the mmt file",
+                           FCVAR_CHEAT);
+ConCommand s_MatCrosshairReload("mat_crosshair_reloadmaterial", Cmd_NotBuilt_f,
                                 "reload the material under the crosshair", FCVAR_CHEAT);
-ConCommand s_MatCrosshairPrint("mat_crosshair_printmaterial", RendererNotBuilt_f,
+ConCommand s_MatCrosshairPrint("mat_crosshair_printmaterial", Cmd_NotBuilt_f,
                                "print the material under the crosshair", FCVAR_CHEAT);
 
-ConCommand s_TimeRefresh("timerefresh", RendererNotBuilt_f, "Profile the renderer.", FCVAR_CHEAT);
-ConCommand s_LineFile("linefile", RendererNotBuilt_f, "Parses map leak data from .lin file", FCVAR_CHEAT);
-ConCommand s_ClearDecals("r_cleardecals", RendererNotBuilt_f, "Usage r_cleardecals <permanent>.",
+ConCommand s_TimeRefresh("timerefresh", Cmd_NotBuilt_f, "Profile the renderer.", FCVAR_CHEAT);
+ConCommand s_LineFile("linefile", Cmd_NotBuilt_f, "Parses map leak data from .lin file", FCVAR_CHEAT);
+ConCommand s_ClearDecals("r_cleardecals", Cmd_NotBuilt_f, "Usage r_cleardecals <permanent>.",
                          FCVAR_CLIENTCMD_CAN_EXECUTE);
 
-ConCommand s_MatConfigCurrent("mat_configcurrent", RendererNotBuilt_f,
+ConCommand s_MatConfigCurrent("mat_configcurrent", Cmd_NotBuilt_f,
                               "show the current video control panel config for the material system");
-ConCommand s_MatSaveChanges("mat_savechanges", RendererNotBuilt_f,
+ConCommand s_MatSaveChanges("mat_savechanges", Cmd_NotBuilt_f,
                             "saves current video configuration to the registry");
-ConCommand s_MatDebug("mat_debug", RendererNotBuilt_f, "Activates debugging spew for a specific material.",
+ConCommand s_MatDebug("mat_debug", Cmd_NotBuilt_f, "Activates debugging spew for a specific material.",
                       FCVAR_CHEAT);
-ConCommand s_MatSuppress("mat_suppress", RendererNotBuilt_f, "Supress a material from drawing", FCVAR_CHEAT);
-ConCommand s_MatInfo("mat_info", RendererNotBuilt_f, "Shows material system info");
+ConCommand s_MatSuppress("mat_suppress", Cmd_NotBuilt_f, "Supress a material from drawing", FCVAR_CHEAT);
+ConCommand s_MatInfo("mat_info", Cmd_NotBuilt_f, "Shows material system info");
 
 } // namespace
 

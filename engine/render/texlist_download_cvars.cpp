@@ -1,11 +1,12 @@
 // Settings and commands of the fog and texture-list debug panels, client
 // downloads, the colour-correction tools and the console's notify-print
-// overlay. The panels and tools are not built yet, so their commands only
-// keep the settings they name.
+// overlay. The panels and tools are not built yet, so their commands run
+// the not-built handler.
 #include "basis0/dbg.h"
 #include "basis0/icommandline.h"
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
+#include "console/cmd_notbuilt.h"
 
 // Texture list panel.
 ConVar mat_texture_list("mat_texture_list", "0", 0, "For debugging, show a list of used textures per frame");
@@ -45,9 +46,6 @@ ConVar con_nprint_bgborder("con_nprint_bgborder", "5", 0, "Con_NPrint border siz
 
 namespace {
 
-// The panels, download code and tools own these handlers.
-void PanelNotBuilt_f(const CCommand &) {}
-
 void ShowTextureList_f() { mat_texture_list.SetValue(1); }
 void HideTextureList_f() { mat_texture_list.SetValue(0); }
 
@@ -57,17 +55,18 @@ void ColorCorrectionUI_f() {
     ConMsg("colorcorrectionui is only available when running with -tools!\n");
 }
 
-ConCommand s_FogUI("fogui", PanelNotBuilt_f, "Show/hide fog control UI.", FCVAR_DONTRECORD);
+ConCommand s_FogUI("fogui", Cmd_NotBuilt_f, "Show/hide fog control UI.", FCVAR_DONTRECORD);
 ConCommand s_ShowTextureList("+mat_texture_list", ShowTextureList_f, "Shows the texture list panel.");
 ConCommand s_HideTextureList("-mat_texture_list", HideTextureList_f, "Hides the texture list panel.");
-ConCommand s_TextureListTxLod("mat_texture_list_txlod", PanelNotBuilt_f,
-                              "Adjust LOD of the last viewed texture +1 to inc resolution, -1 to dec resolution",
-                              FCVAR_DONTRECORD);
-ConCommand s_FinishedBuildingMap("vsk_engine_finished_building_map", PanelNotBuilt_f,
+ConCommand
+    s_TextureListTxLod("mat_texture_list_txlod", Cmd_NotBuilt_f,
+                       "Adjust LOD of the last viewed texture +1 to inc resolution, -1 to dec resolution",
+                       FCVAR_DONTRECORD);
+ConCommand s_FinishedBuildingMap("vsk_engine_finished_building_map", Cmd_NotBuilt_f,
                                  "Notify engine that we've finished building a map");
 ConCommand s_ColorCorrectionUI("colorcorrectionui", ColorCorrectionUI_f, "Show/hide the color correction tools UI.",
                                FCVAR_CHEAT);
-ConCommand s_PrintColorCorrection("print_colorcorrection", PanelNotBuilt_f,
+ConCommand s_PrintColorCorrection("print_colorcorrection", Cmd_NotBuilt_f,
                                   "Display the color correction layer information.", FCVAR_CHEAT);
 
 } // namespace

@@ -1,7 +1,8 @@
 // The save/restore console variables and commands. The commands' behaviour
-// comes with save/restore; until then their handlers accept the command and
-// do nothing.
+// comes with save/restore; until then they run the not-built handler.
 #include "saverestore_cvars.h"
+
+#include "console/cmd_notbuilt.h"
 
 ConVar save_history_count("save_history_count", "1", 0,
                           "Keep this many old copies in history of autosaves and quicksaves.");
@@ -22,23 +23,22 @@ ConVar save_asyncdelay("save_asyncdelay", "0", 0,
 
 namespace {
 
-// Stand-in handler for commands whose effect is not built yet.
-void Pending(const CCommand &) {}
 // Saved-game completion comes with save/restore; nothing is offered yet.
 int PendingSaveCompletion(const char *, char[COMMAND_COMPLETION_MAXITEMS][COMMAND_COMPLETION_ITEM_LENGTH]) {
   return 0;
 }
 
-ConCommand save("save", Pending, "Saves current game.", FCVAR_DONTRECORD);
-ConCommand xsave("xsave", Pending, "Saves current game to a console storage device.", FCVAR_DONTRECORD);
-ConCommand minisave("minisave", Pending, "Saves game (for current level only!)", FCVAR_DONTRECORD);
-ConCommand _autosave("_autosave", Pending, "Autosave");
-ConCommand _autosavedangerous("_autosavedangerous", Pending, "AutoSaveDangerous");
-ConCommand autosave("autosave", Pending, "Autosave");
-ConCommand autosavedangerous("autosavedangerous", Pending, "AutoSaveDangerous");
-ConCommand autosavedangerousissafe("autosavedangerousissafe", Pending);
-ConCommand load("load", Pending, "Load a saved game.", 0, PendingSaveCompletion);
-ConCommand xload("xload", Pending, "Load a saved game from a console storage device.");
-ConCommand save_finish_async("save_finish_async", Pending);
+ConCommand save("save", Cmd_NotBuilt_f, "Saves current game.", FCVAR_DONTRECORD);
+ConCommand xsave("xsave", Cmd_NotBuilt_f, "Saves current game to a console storage device.",
+                 FCVAR_DONTRECORD);
+ConCommand minisave("minisave", Cmd_NotBuilt_f, "Saves game (for current level only!)", FCVAR_DONTRECORD);
+ConCommand _autosave("_autosave", Cmd_NotBuilt_f, "Autosave");
+ConCommand _autosavedangerous("_autosavedangerous", Cmd_NotBuilt_f, "AutoSaveDangerous");
+ConCommand autosave("autosave", Cmd_NotBuilt_f, "Autosave");
+ConCommand autosavedangerous("autosavedangerous", Cmd_NotBuilt_f, "AutoSaveDangerous");
+ConCommand autosavedangerousissafe("autosavedangerousissafe", Cmd_NotBuilt_f);
+ConCommand load("load", Cmd_NotBuilt_f, "Load a saved game.", 0, PendingSaveCompletion);
+ConCommand xload("xload", Cmd_NotBuilt_f, "Load a saved game from a console storage device.");
+ConCommand save_finish_async("save_finish_async", Cmd_NotBuilt_f);
 
 } // namespace

@@ -1,6 +1,4 @@
-// The platform client and the remote console client are not built yet: no
-// platform identity is known, and the remote console only remembers its
-// target.
+// Stands in for the platform client and remote console client: no identity, only the rcon target.
 #include "client/cl_cvarcallbacks.h"
 
 namespace {

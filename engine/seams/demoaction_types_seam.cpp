@@ -1,6 +1,4 @@
-// The demo editors are not built yet: each action kind is an empty action
-// that knows its type, and no editor dialog can open (the editor factories
-// give none).
+// Stands in for the demo editors: each action kind is an empty action of its type; no editor opens.
 #include "demo/demoaction_types.h"
 
 namespace {

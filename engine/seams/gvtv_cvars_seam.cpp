@@ -1,5 +1,4 @@
-// Stand-ins for the relay server's change callbacks until the relay exists:
-// with no relay there is nothing to republish.
+// Stands in for the relay server's change callbacks: with no relay there is nothing to republish.
 #include "gvtv/gvtv_cvars.h"
 
 void GVTV_NameChanged(IConVar *, const char *, float) {}

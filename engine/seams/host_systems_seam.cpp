@@ -1,10 +1,85 @@
-// The seam for the systems the engine frame needs before they exist.
+// Stands in for the systems behind CHostSystems: nothing happening, no client, server, demo or tools.
 #include "host/host_systems.h"
 
 namespace {
-CHostSystems s_Seam;
-CHostSystems *s_pSystems = &s_Seam;
+CHostSystems s_StandIn;
+CHostSystems *s_pSystems = &s_StandIn;
 } // namespace
 
 CHostSystems &HostSystems() { return *s_pSystems; }
-void SetHostSystems(CHostSystems *pSystems) { s_pSystems = pSystems ? pSystems : &s_Seam; }
+void SetHostSystems(CHostSystems *pSystems) { s_pSystems = pSystems ? pSystems : &s_StandIn; }
+
+void CHostSystems::InputSleepUntilInput(int) {}
+
+void CHostSystems::ApplyMaterialGameConfig() {}
+void CHostSystems::ModelCacheLock() {}
+void CHostSystems::ModelCacheUnlock() {}
+void CHostSystems::ModelCacheBeginMapLoad() {}
+void CHostSystems::ModelCacheFrameBegin() {}
+void CHostSystems::ProfilerSkippedTime(float) {}
+void CHostSystems::ProfilerMarkFrame() {}
+void CHostSystems::FileSystemFinishAllAsync() {}
+void CHostSystems::MaterialDebugEvent(const char *) {}
+bool CHostSystems::ToolsMovieToolLoaded() { return false; }
+void CHostSystems::ToolsThink(bool) {}
+void CHostSystems::ToolsSetClientReady(bool) {}
+
+bool CHostSystems::DemoIsPlayingBack() { return false; }
+bool CHostSystems::DemoIsPlaybackPaused() { return false; }
+bool CHostSystems::DemoIsPlayingTimeDemo() { return false; }
+bool CHostSystems::DemoIsFastForwarding() { return false; }
+float CHostSystems::DemoPlaybackTimeScale() { return 1.0f; }
+void CHostSystems::StopMovieRecording() {}
+void CHostSystems::DemoRecordCommand(const char *) {}
+
+bool CHostSystems::ServerLibraryLoaded() { return false; }
+int CHostSystems::LocalServerMaxClients() { return 0; }
+bool CHostSystems::ServerIsDedicatedBenchmark() { return false; }
+int CHostSystems::ServerTickCount() { return 0; }
+float CHostSystems::ServerTimeScale() { return 1.0f; }
+int CHostSystems::ServerMaxClients() { return 1; }
+int CHostSystems::ServerActiveEdictCount() { return 0; }
+bool CHostSystems::ServerStartedFromSave() { return false; }
+bool CHostSystems::ServerAnyClientFullyActive() { return false; }
+bool CHostSystems::ServerAnyClientConnected() { return false; }
+void CHostSystems::ServerLogFrame() {}
+void CHostSystems::RelayServerFrame() {}
+void CHostSystems::ServerPostFrameCallback() {}
+bool CHostSystems::ServerGameInit() { return true; }
+void CHostSystems::ServerGameShutdown() {}
+void CHostSystems::ServerPluginsLevelShutdown() {}
+void CHostSystems::ServerPreLoadSave(const char *, bool) {}
+void CHostSystems::ServerClearReservation() {}
+
+int CHostSystems::ClientTickCount() { return 0; }
+int CHostSystems::ClientMaxClients() { return 1; }
+float CHostSystems::ClientTickRemainder() { return 0.0f; }
+void CHostSystems::ClientSetTiming(float, float) {}
+float CHostSystems::ClientTime() { return 0.0f; }
+float CHostSystems::ClientFrameTime() { return 0.0f; }
+void CHostSystems::ClientSetInSimulation(bool) {}
+float CHostSystems::ClientAdjustFrameTime(float flFrameTime) { return flFrameTime; }
+void CHostSystems::ClientFrameStageStart() {}
+void CHostSystems::ClientSetSampleTime(float) {}
+void CHostSystems::ClientProcessInput() {}
+void CHostSystems::ClientMove(float, bool) {}
+void CHostSystems::ClientReadPackets(bool) {}
+void CHostSystems::ClientFrame() {}
+void CHostSystems::ClientPrediction() {}
+void CHostSystems::ClientExtraMouseUpdate(float) {}
+void CHostSystems::ClientHudUpdate() {}
+void CHostSystems::ClientAddFrameStats(float) {}
+void CHostSystems::ClientSetLocalBackdoor() {}
+void CHostSystems::ClientSendStringCmd(const char *) {}
+void CHostSystems::ClientStartSoundFade(float, float, float, float) {}
+
+void CHostSystems::ScreenUpdate() {}
+void CHostSystems::SoundSetFrameTime(float, float) {}
+void CHostSystems::SaveFrameRendered() {}
+void CHostSystems::SaveClearStateFolder() {}
+bool CHostSystems::SaveFileExists(const char *) { return false; }
+bool CHostSystems::SaveLoadGame(const char *, bool) { return false; }
+void CHostSystems::MapReslistFrame() {}
+void CHostSystems::MapReslistLevelEnded() {}
+bool CHostSystems::MapIsValid(const char *) { return true; }
+void CHostSystems::LoadingPlaqueShow(const char *) {}

@@ -1,9 +1,5 @@
-// Stand-in storage for the main view until the view code owns it.
+// Stands in for the view: keeps the main view's origin and forward direction, both zero at first.
 #include "render/mainview.h"
-
-#include "render/imodelloader.h"
-
-IModelLoader *g_pModelLoader = nullptr;
 
 namespace {
 Vector s_MainViewOrigin(0.0f, 0.0f, 0.0f);

@@ -1,5 +1,4 @@
-// The world renderer and the studio renderer are not built yet: no caches
-// exist to free and no studio configuration to update.
+// Stands in for the world and studio renderers: no caches to free, no studio configuration to update.
 #include "render/render_cvarcallbacks.h"
 
 void R_FreeLeafVisCache() {}

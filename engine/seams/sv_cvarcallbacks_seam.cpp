@@ -1,6 +1,4 @@
-// Change callbacks whose work belongs to parts of the game server not built
-// yet: hibernation, the relay's player limits and the remote console. Each
-// becomes the real one when its part lands.
+// Stands in for the server's hibernation, relay player limits and remote console behind their callbacks.
 #include "server/sv_cvarcallbacks.h"
 
 void SV_HibernateWhenEmptyChanged(IConVar *, const char *, float) {}

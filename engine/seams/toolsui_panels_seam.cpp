@@ -1,4 +1,4 @@
-// The engine UI's debug panels are not built yet: none exists.
+// Stands in for the engine UI's debug panels: none exists.
 #include "ui/toolsui_panels.h"
 
 bool BudgetPanel_Exists() { return false; }
@@ -10,8 +10,6 @@ void BudgetPanel_SetVisible(bool) {}
 void TextureBudgetPanel_Layout() {}
 
 void DrawTree_MarkDirty() {}
-
-void DrawTree_ClearSelection() {}
 
 void MProfPanel_RebuildTreeFromRoot() {}
 

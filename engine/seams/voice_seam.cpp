@@ -1,4 +1,7 @@
-// Stand-in for the voice system until it exists: voice never starts.
+// Stands in for the voice system: voice never starts, so it never runs or records.
 #include "audio/voice.h"
 
 bool Voice_Init(const char *) { return false; }
+void Voice_Deinit() {}
+bool Voice_Idle(float) { return false; }
+bool Voice_IsRecording() { return false; }

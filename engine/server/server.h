@@ -1,6 +1,6 @@
 // The local game server as the engine's console code sees it. A stand-in:
 // the game server declares the full CGameServer and replaces this header and
-// server_standin.cpp.
+// seams/server_seam.cpp.
 #pragma once
 
 #include "basis1/utlvector.h"
@@ -38,6 +38,9 @@ public:
   bool m_bPausable = false;
   bool m_bHibernating = false;
   CUtlString m_MapName;
+  // The loaded map's revision: the map file layer sets it from the map's
+  // header when it is still 0.
+  int m_nMapRevision = 0;
 };
 
 extern CGameServer sv;

@@ -2,16 +2,14 @@
 // mode, users, master servers, plugins, precache, statistics, tags, the black
 // box and the bug reporter. Their handlers belong to the parts of the game
 // server that own each list or service; until a part is built its commands
-// stay registered and do nothing.
+// run the not-built handler.
 #include "basis0/dbg.h"
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
 #include "basis1/strtools.h"
+#include "console/cmd_notbuilt.h"
 
 namespace {
-
-void ServerPartPending_f(const CCommand &) {}
-void ServerPartPendingNoArgs_f() {}
 
 // "banip" is the older name of "addip" and runs the same handler.
 void AddIp_f(const CCommand &args) {
@@ -19,8 +17,8 @@ void AddIp_f(const CCommand &args) {
     ConMsg("banip is deprecated; use addip instead.\n");
 }
 
-#define SERVER_COMMAND(name, help) ConCommand s_##name(#name, ServerPartPending_f, help)
-#define SERVER_COMMAND_FLAGS(name, help, flags) ConCommand s_##name(#name, ServerPartPending_f, help, flags)
+#define SERVER_COMMAND(name, help) ConCommand s_##name(#name, Cmd_NotBuilt_f, help)
+#define SERVER_COMMAND_FLAGS(name, help, flags) ConCommand s_##name(#name, Cmd_NotBuilt_f, help, flags)
 
 // Bans.
 ConCommand s_addip("addip", AddIp_f, "Add an IP address to the ban list.");
@@ -47,10 +45,10 @@ SERVER_COMMAND(users, "Show user info for players on server.");
 SERVER_COMMAND(maxplayers, "Change the maximum number of players allowed on this server.");
 
 // Shutdown and master servers.
-ConCommand s_sv_shutdown("sv_shutdown", ServerPartPendingNoArgs_f,
+ConCommand s_sv_shutdown("sv_shutdown", Cmd_NotBuilt_f,
                          "Sets the server to shutdown when all games have completed", FCVAR_CHEAT);
 SERVER_COMMAND(setmaster, "add/remove/enable/disable master servers");
-ConCommand s_heartbeat("heartbeat", ServerPartPendingNoArgs_f, "Force heartbeat of master servers");
+ConCommand s_heartbeat("heartbeat", Cmd_NotBuilt_f, "Force heartbeat of master servers");
 
 // Plugins and precache.
 SERVER_COMMAND(plugin_print, "Prints details about loaded plugins");
@@ -63,7 +61,7 @@ SERVER_COMMAND(plugin_unload, "plugin_unload <index> : unloads a plugin");
 SERVER_COMMAND(sv_precacheinfo, "Show precache info.");
 
 // Statistics and tags.
-ConCommand s_stats("stats", ServerPartPendingNoArgs_f, "Prints server performance variables");
+ConCommand s_stats("stats", Cmd_NotBuilt_f, "Prints server performance variables");
 SERVER_COMMAND(sv_showtags, "Describe current gametags.");
 
 // Black box and bug reporter.

@@ -1,5 +1,6 @@
 // Change callbacks of the game server's console variables. Those that need
-// parts of the server not built yet are defined in sv_cvarcallbacks_seam.cpp.
+// parts of the server not built yet are defined in
+// seams/sv_cvarcallbacks_seam.cpp.
 #pragma once
 
 class IConVar;

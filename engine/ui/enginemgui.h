@@ -1,8 +1,8 @@
 // The engine UI layer, the tools framework and the client library's key
-// input as the console and key code see them. Stand-ins until those
-// systems exist: each accessor gives an object with honest defaults (not
-// initialised, nothing visible, no tool mode, no client library) that a
-// test or the real system can replace.
+// input as the console and key code see them. Until those systems exist,
+// seams/enginemgui_seam.cpp stands in: each accessor gives an object with
+// honest defaults (not initialised, nothing visible, no tool mode, no client
+// library) that a test or the real system can replace.
 #pragma once
 
 #include "inputhub/buttoncode.h"

@@ -1,7 +1,8 @@
 // The tools framework as the engine sees it: an application system of the
 // engine group ("VTOOLFRAMEWORKVERSION002") that hears of the server
 // library, and the key trap and view switch the engine frame asks of it.
-// A stand-in serves it until the tools framework lands. Main thread.
+// seams/toolframework_seam.cpp serves it until the tools framework lands.
+// Main thread.
 #pragma once
 
 #include "appframework/iappsystem.h"

@@ -1,11 +1,13 @@
 // Settings and commands of the tools framework, the engine UI and menu
 // shell, and the budget, texture budget, panel-tree and profiler panels.
 // The settings-only commands act here; the rest belong to the tools
-// framework and the engine UI, and stay quiet until those exist.
+// framework and the engine UI, and run the not-built handler until those
+// exist.
 #include "basis0/dbg.h"
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
 #include "console/cmd.h"
+#include "console/cmd_notbuilt.h"
 #include "toolsui_panels.h"
 
 namespace {
@@ -118,9 +120,6 @@ ConVar mprof_scope("mprof_scope", "", 0, "Set a specific scope to start showing 
 
 namespace {
 
-// The tools framework, engine UI and profiler own these handlers.
-void ToolsNotBuilt_f(const CCommand &) {}
-
 void ShowBudget_f() {
   if (!BudgetPanel_Exists())
     return;
@@ -167,30 +166,33 @@ void HideMProf_f() {
   SetMouseEnabled(1);
 }
 
-ConCommand s_ToolUnload("toolunload", ToolsNotBuilt_f, "Unload a tool.");
-ConCommand s_ToolLoad("toolload", ToolsNotBuilt_f, "Load a tool.");
-ConCommand s_PerfUI("perfui", ToolsNotBuilt_f, "Show/hide the level performance tools UI.", FCVAR_CHEAT);
+ConCommand s_ToolUnload("toolunload", Cmd_NotBuilt_f, "Unload a tool.");
+ConCommand s_ToolLoad("toolload", Cmd_NotBuilt_f, "Load a tool.");
+ConCommand s_PerfUI("perfui", Cmd_NotBuilt_f, "Show/hide the level performance tools UI.", FCVAR_CHEAT);
 
-ConCommand s_MenuShellHide("menushell_hide", ToolsNotBuilt_f, "Hides the game UI");
-ConCommand s_MenuShellActivate("menushell_activate", ToolsNotBuilt_f, "Shows the game UI");
-ConCommand s_MenuShellPreventEscape("menushell_preventescape", ToolsNotBuilt_f, "Escape key doesn't hide game UI");
-ConCommand s_MenuShellAllowEscapeToShow("menushell_allowescapetoshow", ToolsNotBuilt_f,
+ConCommand s_MenuShellHide("menushell_hide", Cmd_NotBuilt_f, "Hides the game UI");
+ConCommand s_MenuShellActivate("menushell_activate", Cmd_NotBuilt_f, "Shows the game UI");
+ConCommand s_MenuShellPreventEscape("menushell_preventescape", Cmd_NotBuilt_f,
+                                    "Escape key doesn't hide game UI");
+ConCommand s_MenuShellAllowEscapeToShow("menushell_allowescapetoshow", Cmd_NotBuilt_f,
                                         "Escape key allowed to show game UI");
-ConCommand s_MenuShellPreventEscapeToShow("menushell_preventescapetoshow", ToolsNotBuilt_f,
+ConCommand s_MenuShellPreventEscapeToShow("menushell_preventescapetoshow", Cmd_NotBuilt_f,
                                           "Escape key doesn't show game UI");
-ConCommand s_MenuShellAllowEscape("menushell_allowescape", ToolsNotBuilt_f, "Escape key allowed to hide game UI");
-ConCommand s_ProgressEnable("progress_enable", ToolsNotBuilt_f,
+ConCommand s_MenuShellAllowEscape("menushell_allowescape", Cmd_NotBuilt_f,
+                                  "Escape key allowed to hide game UI");
+ConCommand s_ProgressEnable("progress_enable", Cmd_NotBuilt_f,
                             "Enables the loading progress bar for the next map load.");
-ConCommand s_TogglePanel("mgui_togglepanel", ToolsNotBuilt_f, "show/hide mgui panel by name.");
-ConCommand s_DumpPanels("mgui_dump_panels", ToolsNotBuilt_f, "mgui_dump_panels [visible]");
+ConCommand s_TogglePanel("mgui_togglepanel", Cmd_NotBuilt_f, "show/hide mgui panel by name.");
+ConCommand s_DumpPanels("mgui_dump_panels", Cmd_NotBuilt_f, "mgui_dump_panels [visible]");
 
-ConCommand s_AddDebugGroup("mprof_adddebuggroup1", ToolsNotBuilt_f, "add a new budget group dynamically for debugging");
+ConCommand s_AddDebugGroup("mprof_adddebuggroup1", Cmd_NotBuilt_f,
+                           "add a new budget group dynamically for debugging");
 ConCommand s_ShowBudget("+showbudget", ShowBudget_f, "Shows the budget panel.", FCVAR_CHEAT);
 ConCommand s_HideBudget("-showbudget", HideBudget_f, "Hides the budget panel.", FCVAR_CHEAT);
 
 ConCommand s_ShowDrawTree("+mgui_drawtree", ShowDrawTree_f, "Shows the panel tree.");
 ConCommand s_HideDrawTree("-mgui_drawtree", HideDrawTree_f, "Hides the panel tree.");
-ConCommand s_DrawTreeClear("mgui_drawtree_clear", DrawTree_ClearSelection, "Clears the panel tree's selection.");
+ConCommand s_DrawTreeClear("mgui_drawtree_clear", Cmd_NotBuilt_f, "Clears the panel tree's selection.");
 
 ConCommand s_ShowTextureBudget("+showbudget_texture", ShowTextureBudget_f, "Shows the texture budget panel.",
                                FCVAR_CHEAT);
@@ -200,13 +202,15 @@ ConCommand s_ShowTextureBudgetGlobal("+showbudget_texture_global", ShowTextureBu
                                      "Shows the texture budget panel with global times.", FCVAR_CHEAT);
 ConCommand s_HideTextureBudgetGlobal("-showbudget_texture_global", HideTextureBudget_f,
                                      "Hides the texture budget panel.", FCVAR_CHEAT);
-ConCommand s_PrevSibling("mprof_prevsibling", ToolsNotBuilt_f, "Selects the previous sibling in the mprof graph.");
-ConCommand s_NextSibling("mprof_nextsibling", ToolsNotBuilt_f, "Selects the next sibling in the mprof graph.");
-ConCommand s_Parent("mprof_parent", ToolsNotBuilt_f, "Selects the parent in the mprof graph.");
-ConCommand s_Child("mprof_child", ToolsNotBuilt_f, "Selects the busiest child in the mprof graph.");
-ConCommand s_ExpandAll("mprof_expand_all", ToolsNotBuilt_f, "Expand the whole mprof tree");
-ConCommand s_CollapseAll("mprof_collapse_all", ToolsNotBuilt_f, "Collapse the whole mprof tree");
-ConCommand s_ExpandGroup("mprof_expand_group", ToolsNotBuilt_f, "Expand a budget group in the mprof tree by name");
+ConCommand s_PrevSibling("mprof_prevsibling", Cmd_NotBuilt_f,
+                         "Selects the previous sibling in the mprof graph.");
+ConCommand s_NextSibling("mprof_nextsibling", Cmd_NotBuilt_f, "Selects the next sibling in the mprof graph.");
+ConCommand s_Parent("mprof_parent", Cmd_NotBuilt_f, "Selects the parent in the mprof graph.");
+ConCommand s_Child("mprof_child", Cmd_NotBuilt_f, "Selects the busiest child in the mprof graph.");
+ConCommand s_ExpandAll("mprof_expand_all", Cmd_NotBuilt_f, "Expand the whole mprof tree");
+ConCommand s_CollapseAll("mprof_collapse_all", Cmd_NotBuilt_f, "Collapse the whole mprof tree");
+ConCommand s_ExpandGroup("mprof_expand_group", Cmd_NotBuilt_f,
+                         "Expand a budget group in the mprof tree by name");
 ConCommand s_ShowMProf("+showmprof", ShowMProf_f, "Shows the mprof panel.");
 ConCommand s_HideMProf("-showmprof", HideMProf_f, "Hides the mprof panel.");
 

@@ -107,6 +107,15 @@ public:
       fflush(AsFile(file));
   }
 
+  bool Seek(FileHandle_t file, int pos, FileSystemSeek_t seekType) override {
+    static const int s_Whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (!file || unsigned(seekType) > FILESYSTEM_SEEK_TAIL)
+      return false;
+    return fseek(AsFile(file), long(pos), s_Whence[seekType]) == 0;
+  }
+
+  unsigned int Tell(FileHandle_t file) override { return file ? ClampSize(ftell(AsFile(file))) : 0u; }
+
   unsigned int Size(FileHandle_t file) override {
     if (!file)
       return 0;

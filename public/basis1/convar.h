@@ -134,6 +134,9 @@ public:
   virtual int AutoCompleteSuggest(const char *partial, CUtlVector<char *> &commands);
   virtual bool CanAutoComplete();
   virtual void Dispatch(const CCommand &command);
+  // True when the command's handler is this function (one that takes the
+  // arguments).
+  bool RunsCallback(FnCommandCallback_t callback) const;
 
 protected:
   // For owners that are their own callback objects: sets both objects once

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "basis0/platform.h"
+#include "bspflags.h"
 #include "mathlib/vector.h"
 
 class VPlane {
@@ -20,9 +21,9 @@ public:
   float DistTo(const Vector &p) const { return DotProduct(m_Normal, p) - m_Dist; }
 };
 
-// Plane types: perpendicular to the x, y or z axis; anything larger tests
-// through the sign bits.
-enum { PLANE_X = 0, PLANE_Y = 1, PLANE_Z = 2, PLANE_ANY = 5 };
+// Plane types: PLANE_X, PLANE_Y, PLANE_Z (bspflags.h) are perpendicular to
+// that axis; anything larger tests through the sign bits.
+constexpr int PLANE_ANY = 5;
 
 struct CollisionPlane {
   Vector normal;

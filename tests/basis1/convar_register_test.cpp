@@ -239,6 +239,10 @@ TEST_F(ConVarTest, CommandsDispatchAndComplete) {
   EXPECT_STREQ(withArgs.GetHelpText(), "");
   EXPECT_EQ(g_pCVar->FindCommand("test_plain"), &plain);
   EXPECT_EQ(g_pCVar->FindVar("test_plain"), nullptr);
+  // Only a handler that takes the arguments is named by RunsCallback.
+  EXPECT_TRUE(withArgs.RunsCallback(ArgsHandler));
+  EXPECT_FALSE(plain.RunsCallback(ArgsHandler));
+  EXPECT_FALSE(object.RunsCallback(ArgsHandler));
 
   CUtlVector<char *> suggestions;
   EXPECT_FALSE(plain.CanAutoComplete());

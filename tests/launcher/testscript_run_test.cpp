@@ -1,5 +1,6 @@
-// A test script driving the real executable end to end: the shipped smoke
-// script waits for frames, loops and quits. A run that never ends is killed.
+// The real executable end to end: the shipped smoke test script waits for
+// frames, loops and quits, and "maps *" lists the shipped map. A run that
+// never ends is killed.
 #include "run_tree.h"
 
 #include <string>
@@ -28,6 +29,16 @@ TEST_F(TestScriptRunTest, SmokeScriptRunsFramesLoopsAndQuits) {
     EXPECT_EQ(text.find("smoke frame", pos), std::string::npos) << text;
     EXPECT_NE(text.find("smoke done", pos), std::string::npos) << text;
   }
+}
+
+TEST_F(TestScriptRunTest, TheShippedMapIsListed) {
+  RunResult r =
+      Run({"-textmode", "-nomessagebox", "-noshaderapi", "-nosound", "-condebug", "+maps", "*", "+quit"});
+  ASSERT_EQ(r.m_nExitCode, 0) << r.m_Output;
+  std::string log;
+  for (const fs::path &path : FindAll("console.log"))
+    log += ReadTextFile(path);
+  EXPECT_NE(log.find(" boxroom.bsp\n"), std::string::npos) << log;
 }
 
 TEST_F(TestScriptRunTest, MissingScriptFromTheCommandLineIsFatal) {

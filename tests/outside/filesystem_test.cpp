@@ -191,6 +191,38 @@ TEST_F(FileSystemTest, BadModesAndHandlesAreRefused) {
   fs->Close(file);
 }
 
+TEST_F(FileSystemTest, SeekAndTellMoveTheReadPosition) {
+  dir.Write("game/digits.txt", "0123456789");
+  fs->AddSearchPath((dir / "game").c_str(), "GAME");
+  FileHandle_t file = fs->Open("digits.txt", "rb", "GAME");
+  ASSERT_NE(file, nullptr);
+  struct Case {
+    int pos;
+    FileSystemSeek_t from;
+    bool ok;
+    unsigned int tell; // after the seek
+    char next;         // the byte read there, 0 for none
+  };
+  // Each case reads one byte when it can, which moves the position on.
+  const Case cases[] = {
+      {4, FILESYSTEM_SEEK_HEAD, true, 4, '4'},  {2, FILESYSTEM_SEEK_CURRENT, true, 7, '7'},
+      {-3, FILESYSTEM_SEEK_TAIL, true, 7, '7'}, {-1, FILESYSTEM_SEEK_HEAD, false, 8, '8'},
+      {0, FILESYSTEM_SEEK_TAIL, true, 10, 0},   {20, FILESYSTEM_SEEK_HEAD, true, 20, 0},
+      {0, FileSystemSeek_t(3), false, 20, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pos << " from " << int(c.from));
+    EXPECT_EQ(fs->Seek(file, c.pos, c.from), c.ok);
+    EXPECT_EQ(fs->Tell(file), c.tell);
+    char byte = 0;
+    EXPECT_EQ(fs->Read(&byte, 1, file), c.next ? 1 : 0);
+    EXPECT_EQ(byte, c.next);
+  }
+  fs->Close(file);
+  EXPECT_FALSE(fs->Seek(nullptr, 0, FILESYSTEM_SEEK_HEAD));
+  EXPECT_EQ(fs->Tell(nullptr), 0u);
+}
+
 TEST_F(FileSystemTest, RelativeSearchPathsAreTakenFromTheWorkingFolder) {
   dir.Write("rel/a.txt", "relative");
   const std::filesystem::path old = std::filesystem::current_path();

@@ -1,4 +1,5 @@
 #include "cmodel/cmodel.h"
+#include "cmodel/cmodel_local.h"
 #include "ray.h"
 
 #include <gtest/gtest.h>
@@ -85,8 +86,8 @@ TEST(VisAnyLeafVisible, TrueForTheFirstLeafInAVisibleCluster) {
     int nCount;
     bool bVisible;
   } cases[] = {
-      {{0, 1, 2}, 3, true}, {{0, 1}, 2, false}, {{2}, 0, false},  {{2}, -3, false},
-      {{3}, 1, false},      {{-5, 7}, 2, false}, // indexes outside the map are skipped
+      {{0, 1, 2}, 3, true}, {{0, 1}, 2, false}, {{2}, 0, false},
+      {{2}, -3, false},     {{3}, 1, false},    {{-5, 7}, 2, false}, // indexes outside the map are skipped
   };
   for (const auto &c : cases)
     EXPECT_EQ(Map_VisAnyLeafVisible(&world, c.leafList.data(), c.nCount), c.bVisible);

@@ -12,7 +12,7 @@ TEST(MapCrcLumpOrder, SortsIndicesByFileOffset) {
   MapCrcHeader header = {};
   for (int i = 0; i < MAPCRC_HEADER_LUMPS; ++i)
     header.lumps[i].fileofs = 1000 + (MAPCRC_HEADER_LUMPS - i) * 16; // lie in reverse
-  header.lumps[5].fileofs = 0x7FFFFFF0;    // far apart: no overflow in the comparison
+  header.lumps[5].fileofs = 0x7FFFFFF0; // far apart: no overflow in the comparison
   header.lumps[9].fileofs = int32_t(0x80000000u);
   header.lumps[20].fileofs = header.lumps[21].fileofs; // a tie keeps index order
 

@@ -12,9 +12,6 @@
 
 namespace {
 
-std::vector<std::string> g_Sent;
-void RecordSent(const char *pLine) { g_Sent.emplace_back(pLine); }
-
 bool Has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
 TEST_F(EngineCommandTest, AliasesRunTheirTextInPlace) {
@@ -171,18 +168,16 @@ void ServerSide_f(const CCommand &) { Msg("server side ran\n"); }
 TEST_F(EngineCommandTest, ServerCommandsOfASinglePlayerGameGoToTheServer) {
   ConCommand serverSide("test_server", ServerSide_f, "", FCVAR_GAMEDLL);
   g_pCVar->RegisterConCommand(&serverSide);
-  g_Sent.clear();
-  g_CmdHostStandIn.pfnSendStringCmd = RecordSent;
-  g_CmdHostStandIn.bServerLibraryLoaded = true;
-  g_CmdHostStandIn.nMaxClients = 1;
+  m_Systems.bServerLibraryLoaded = true;
+  m_Systems.nMaxClients = 1;
 
   EXPECT_EQ(Run("test_server 1 2\n"), "");
-  EXPECT_TRUE(g_Sent.empty());
+  EXPECT_TRUE(m_Systems.sent.empty());
   GetBaseLocalClient().m_nSignonState = SIGNONSTATE_CONNECTED;
   EXPECT_EQ(Run("test_server 1 2\nno_such_command x\ncmd say hi\n"), "");
-  EXPECT_EQ(g_Sent, (std::vector<std::string>{"test_server 1 2", "no_such_command x", "say hi"}));
+  EXPECT_EQ(m_Systems.sent, (std::vector<std::string>{"test_server 1 2", "no_such_command x", "say hi"}));
 
-  g_CmdHostStandIn.nMaxClients = 4;
+  m_Systems.nMaxClients = 4;
   EXPECT_EQ(Run("test_server\n"), "server side ran\n");
   g_pCVar->UnregisterConCommand(&serverSide);
 }

@@ -3,7 +3,7 @@
 // belongs to a class that has not arrived yet; names with two faces of one
 // object keep those identities.
 #include "basis1/interface.h"
-#include "seams/engine_interfaces_standin.h"
+#include "render/staticpropmgr.h"
 
 #include <gtest/gtest.h>
 

@@ -9,16 +9,15 @@
 
 #include "client/client.h"
 #include "console/cmd.h"
-#include "console/cmd_host.h"
-#include "host/engine.h"
 #include "engine/module_registrations.h"
+#include "host/engine.h"
 #include "host/host_frame.h"
 #include "host/host_framestats.h"
 #include "host/host_state.h"
 #include "host/host_systems.h"
 #include "host/loop_external.h"
-#include "server/server.h"
 #include "host/sys_fpsmax.h"
+#include "server/server.h"
 
 #include <functional>
 #include <string>
@@ -64,7 +63,6 @@ protected:
     Engine_SetSleep([](unsigned) { ++s_nSleeps; });
     Engine_SetSystems([](bool) { return true; });
     SetHostSystems(&m_Systems);
-    g_CmdHostStandIn = CmdHostStandIn_t();
     g_HostStatus.bDedicated = false;
     GetBaseLocalClient().m_nMaxClients = 1;
     GetBaseLocalClient().m_nSignonState = SIGNONSTATE_NONE;
@@ -82,7 +80,6 @@ protected:
     ResetHost();
     sv.m_State = ss_dead;
     GetBaseLocalClient().m_nSignonState = SIGNONSTATE_NONE;
-    g_CmdHostStandIn = CmdHostStandIn_t();
     g_HostStatus.bDedicated = false;
     GetBaseLocalClient().m_nMaxClients = 0;
     SetHostSystems(nullptr);

@@ -34,7 +34,6 @@ protected:
     CBaseClient &bot = AddClient("Botty", 5, "BOT", true);
     bot.m_bFakeClient = true;
     bot.m_bHasChannel = false;
-    g_SoundFadeStandIn = SoundFadeStandIn_t();
   }
   void TearDown() override {
     sv = CGameServer();
@@ -107,17 +106,14 @@ TEST_F(HostAdminTest, StatusShortNumbersFullyActiveClientsFromOne) {
 }
 
 TEST_F(HostAdminTest, StatusWithoutLocalServerGoesToTheServer) {
-  static std::string s_Sent;
-  s_Sent.clear();
-  g_CmdHostStandIn.pfnSendStringCmd = [](const char *pText) { s_Sent = pText; };
   sv.m_State = ss_dead;
   // Not connected either: the user is told, nothing is sent.
   EXPECT_EQ(Run("status short"), "Can't \"status\", not connected\n");
-  EXPECT_TRUE(s_Sent.empty());
+  EXPECT_TRUE(m_Systems.sent.empty());
 
   GetBaseLocalClient().m_nSignonState = SIGNONSTATE_CONNECTED;
   EXPECT_EQ(Run("status short").find("hostname"), std::string::npos);
-  EXPECT_EQ(s_Sent, "status short");
+  EXPECT_EQ(m_Systems.sent, std::vector<std::string>{"status short"});
   GetBaseLocalClient() = CClientState();
 }
 
@@ -200,16 +196,17 @@ TEST_F(HostAdminTest, PauseTogglesAndTellsEveryClientUnlessNoMsg) {
 
 TEST_F(HostAdminTest, SoundFadeClampsItsArguments) {
   EXPECT_EQ(Run("soundfade 50"), "soundfade <percent> <hold> [<out> <int>]\n");
-  EXPECT_EQ(g_SoundFadeStandIn.nCalls, 0);
+  EXPECT_TRUE(m_Systems.soundFades.empty());
   Run("soundfade 150 -2");
-  EXPECT_EQ(g_SoundFadeStandIn.nCalls, 1);
-  EXPECT_EQ(g_SoundFadeStandIn.flPercent, 100.0f);
-  EXPECT_EQ(g_SoundFadeStandIn.flHold, 0.0f);
+  ASSERT_EQ(m_Systems.soundFades.size(), 1u);
+  EXPECT_EQ(m_Systems.soundFades[0].flPercent, 100.0f);
+  EXPECT_EQ(m_Systems.soundFades[0].flHold, 0.0f);
   Run("soundfade -5 1.5 -1 2");
-  EXPECT_EQ(g_SoundFadeStandIn.flPercent, 0.0f);
-  EXPECT_EQ(g_SoundFadeStandIn.flHold, 1.5f);
-  EXPECT_EQ(g_SoundFadeStandIn.flOut, 0.0f);
-  EXPECT_EQ(g_SoundFadeStandIn.flIn, 2.0f);
+  ASSERT_EQ(m_Systems.soundFades.size(), 2u);
+  EXPECT_EQ(m_Systems.soundFades[1].flPercent, 0.0f);
+  EXPECT_EQ(m_Systems.soundFades[1].flHold, 1.5f);
+  EXPECT_EQ(m_Systems.soundFades[1].flOut, 0.0f);
+  EXPECT_EQ(m_Systems.soundFades[1].flIn, 2.0f);
 }
 
 TEST_F(HostAdminTest, VersionAndSplitScreenMessages) {

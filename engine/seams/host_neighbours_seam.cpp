@@ -1,0 +1,100 @@
+// Stands in for the game server, client, renderer, engine UI and tools as the host calls them.
+#include "host/host_neighbours.h"
+
+#include "basis1/interface_connect.h"
+#include "basis1/pathtools.h"
+#include "basis1/strtools.h"
+#include "filesystem.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+int s_nDemoNum = -1;
+} // namespace
+
+void SV_Init(bool) {}
+void SV_Shutdown() {}
+void SV_MasterInit() {}
+void SV_MasterShutdown() {}
+bool SV_MasterRestartIsDue() { return false; }
+void SV_LogInit() {}
+void SV_LogShutdown() {}
+void SV_LogClose() {}
+void GVTV_Init() {}
+void GVTV_Shutdown() {}
+void SV_ExecGameTypeCfg(const char *) {}
+// A map is valid when "maps/<name>.bsp" is under the "GAME" search path.
+bool SV_IsMapValid(const char *pMapName, bool) {
+  char path[300];
+  Q_snprintf(path, sizeof(path), "maps/%s.bsp", pMapName);
+  return g_pFullFileSystem && g_pFullFileSystem->FileExists(path, "GAME");
+}
+bool SV_GameDLLSupportsSaveRestore() { return true; }
+const char *SV_GameDLLGetGameDescription() { return "Marrowfen"; }
+void SV_GameDLLPostInit() {}
+bool SV_SpawnServer(const char *, const char *) { return false; }
+bool SV_ActivateServer() { return false; }
+float SV_GetTime() { return 0.0f; }
+int SV_GetUDPPort() { return 27015; }
+void SV_SetBackgroundLevel(bool) {}
+void SV_SetPausedFromSave() {}
+void SV_InactivateClientsForChangelevel() {}
+void SV_PluginsLevelInit(const char *, const char *, const char *, const char *, bool, bool) {}
+void SV_PluginsLevelShutdown() {}
+void SV_FireServerShutdownEvent(const char *, const char *) {}
+void SV_NotifyRemoteAdminUpdateMap() {}
+void SV_SetServerBlockCurTime(float) {}
+float SV_GetServerBlockCurTime() { return 0.0f; }
+
+void CL_Init() {}
+void CL_Shutdown() {}
+void ClientDLL_Init() {}
+void CL_Disconnect(bool) {}
+void CL_ClearLevelState() {}
+int CL_GetDemoNum() { return s_nDemoNum; }
+void CL_SetDemoNum(int nDemo) { s_nDemoNum = nDemo; }
+void CL_NextDemo() {}
+bool CL_IsPlayingDemo() { return false; }
+void Plexo3Client_Shutdown() {}
+const char *CL_PlatformUserName() { return ""; }
+bool CL_PlatformUserLowViolence() { return false; }
+
+void V_Init() {}
+void V_Shutdown() {}
+void InitSurfaceSys() {}
+void ShutdownSurfaceSys() {}
+void ModelLoader_Init() {}
+void ModelLoader_Shutdown() {}
+void ModelLoader_ReleaseWorld() {}
+worldbrushdata_t *ModelLoader_GetBrushData(model_t *) { return nullptr; }
+void InitMeshRender() {}
+void ShutdownMeshRender() {}
+void Decal_Init() {}
+void Decal_Shutdown() {}
+void TextMessageInit() {}
+void TextMessageShutdown() {}
+void SCR_Init() {}
+void SCR_Shutdown() {}
+void R_Init() {}
+void R_Shutdown() {}
+void R_LevelCleanup() {}
+void SCR_BeginLoadingPlaque(const char *) {}
+void SCR_BlockUpdates(bool) {}
+
+void EngineMGui_Init() {}
+void EngineMGui_Shutdown() {}
+void EngineMGui_PostInit() {}
+void EngineMGui_OnLevelLoadingStarted() {}
+void EngineMGui_UpdateProgressBar(int) {}
+void EngineMGui_ActivateMenuShell() {}
+void ToolFramework_PostInit() {}
+bool ToolFramework_CanQuit() { return true; }
+
+void COM_ExplainDisconnection(bool, const char *, ...) {}
+
+void SaveRestore_SetElapsed(int, int) {}
+void MapReslist_OnLevelLoadStart(const char *) {}
+void DownloadList_Start(const char *) {}
+void DownloadList_Close() {}

@@ -1,0 +1,11 @@
+// Stands in for the sound system: no sound plays, so every call returns at once.
+#include "audio/sound.h"
+
+void S_Init() {}
+void S_Shutdown() {}
+void S_StopAllSounds(bool) {}
+void InitMixerControls() {}
+void ShutdownMixerControls() {}
+void AudioSourceCache_LevelInit(const char *) {}
+void AudioSourceCache_LevelShutdown() {}
+void S_Update(const void *) {}

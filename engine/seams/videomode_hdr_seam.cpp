@@ -1,5 +1,0 @@
-// Until the renderer reports its hardware configuration, nothing renders in
-// HDR.
-#include "video/videomode.h"
-
-bool CVideoMode_Common::HDREnabled() { return false; }
