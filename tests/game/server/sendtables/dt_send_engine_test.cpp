@@ -1,15 +1,13 @@
 // Send tables defined with the builders go through the engine's own
-// data-table code: they flatten in the order the engine gives, and an
-// entity encodes with the bits each property's builder chose and reads
-// back with the values the proxies sent.
+// data-table code (its fixture module): they flatten in the order the
+// engine gives, and an entity encodes with the bits each property's builder
+// chose and reads back with the values the proxies sent.
 #include "sendtables/dt_send_builders.h"
 
-#include "basis1/bitbuf.h"
+#include "basis1/interface.h"
 #include "basis1/strtools.h"
 #include "basis1/utlvector.h"
-#include "networktables/dt.h"
-#include "networktables/dt_delta.h"
-#include "networktables/dt_encode.h"
+#include "fixtures/fixture_dtengine.h"
 
 #include <gtest/gtest.h>
 
@@ -79,65 +77,63 @@ END_SEND_TABLE()
 namespace {
 
 struct DecodedProp {
-  std::string name;
   int bits = 0;
   DVariant value;
+  std::string text;
 };
+
+// The engine's data-table code, from its fixture module.
+IFixtureDataTables *DataTables() {
+  static IFixtureDataTables *s_pTables = [] {
+    const std::string path = std::string(QUARN_FIXTURE_BIN) + "/fixture_dtengine";
+    CSysModule *pModule = Sys_LoadModule(path.c_str());
+    return pModule ? static_cast<IFixtureDataTables *>(Sys_GetFactory(pModule)(FIXTURE_DATATABLES_VERSION, nullptr))
+                   : nullptr;
+  }();
+  return s_pTables;
+}
 
 class SendTableThroughEngine : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(m_Precalc.SetupFlatPropertyArray(&REFERENCE_SEND_TABLE(DT_TestDerived), true));
-    REFERENCE_SEND_TABLE(DT_TestDerived).m_pPrecalc = &m_Precalc;
-    NameNodes(m_Precalc.GetRootNode(), true);
+    m_pEngine = DataTables();
+    ASSERT_NE(m_pEngine, nullptr);
+    ASSERT_TRUE(m_pEngine->Flatten(&REFERENCE_SEND_TABLE(DT_TestDerived)));
   }
-  void NameNodes(const CSendTreeNode *pNode, bool bRoot) {
-    m_NodeTables[pNode->m_RecursiveProxyIndex] = bRoot ? "" : pNode->m_pTable->GetName();
-    for (int i = 0; i < pNode->GetNumChildren(); ++i)
-      NameNodes(pNode->GetChild(i), false);
+  void TearDown() override {
+    if (m_pEngine)
+      m_pEngine->Forget(&REFERENCE_SEND_TABLE(DT_TestDerived));
   }
-  void TearDown() override { REFERENCE_SEND_TABLE(DT_TestDerived).m_pPrecalc = nullptr; }
 
   std::vector<std::string> FlatNames() const {
     std::vector<std::string> names;
-    for (int i = 0; i < m_Precalc.GetNumProps(); ++i)
-      names.emplace_back(m_Precalc.GetProp(i)->m_pVarName);
+    const SendTable *pTable = &REFERENCE_SEND_TABLE(DT_TestDerived);
+    for (int i = 0; i < m_pEngine->NumFlatProps(pTable); ++i)
+      names.emplace_back(m_pEngine->FlatProp(pTable, i)->m_pVarName);
     return names;
   }
 
-  // Encodes the entity and reads the stream back property by property with
-  // the engine's codecs: each property's name, width and value.
+  // Encodes the entity and reads the stream back with the engine's codecs:
+  // each property's width and value, keyed "table/name" for the properties
+  // of nested tables (element names repeat).
   std::map<std::string, DecodedProp> EncodeAndRead(const DtDerived &entity) {
-    uint8 buffer[4096] = {};
-    bf_write out(buffer, sizeof(buffer));
-    CUtlVector<ProxyRecipients> recipients;
-    recipients.SetCount(m_Precalc.GetNumDataTableProxies());
-    EXPECT_TRUE(SendTable_Encode(&REFERENCE_SEND_TABLE(DT_TestDerived), &entity, &out, 1, &recipients, false));
-
+    const SendTable *pTable = &REFERENCE_SEND_TABLE(DT_TestDerived);
+    std::vector<FixtureDecodedProp> read(256);
+    const int n = m_pEngine->EncodeAndRead(pTable, &entity, 1, read.data(), int(read.size()));
+    EXPECT_GT(n, 0);
     std::map<std::string, DecodedProp> props;
-    bf_read in(buffer, sizeof(buffer), out.GetNumBitsWritten());
-    CPropIndexReader reader(&in);
-    for (int index = reader.ReadNextIndex(); index >= 0; index = reader.ReadNextIndex()) {
-      const SendProp *pProp = m_Precalc.GetProp(index);
-      PropDecodeState state;
-      state.m_pIn = &in;
-      state.m_pProp = pProp;
-      const int start = in.GetNumBitsRead();
-      g_PropTypeCodecs[pProp->m_Type].Decode(&state);
-      // Properties of nested tables are keyed "table/name": element names repeat.
-      const std::string table = m_NodeTables[m_Precalc.GetPropNode(index)];
-      DecodedProp &decoded = props[table.empty() ? pProp->m_pVarName : table + "/" + pProp->m_pVarName];
-      decoded.name = pProp->m_pVarName;
-      decoded.bits = in.GetNumBitsRead() - start;
-      decoded.value = state.m_RecvProxyData.m_Value;
+    for (int i = 0; i < n; ++i) {
+      const std::string table = m_pEngine->FlatPropTable(pTable, read[i].m_iProp);
+      const std::string name = m_pEngine->FlatProp(pTable, read[i].m_iProp)->m_pVarName;
+      DecodedProp &decoded = props[table.empty() ? name : table + "/" + name];
+      decoded.bits = read[i].m_nBits;
+      decoded.value = read[i].m_Value;
+      decoded.text = read[i].m_String;
     }
-    EXPECT_FALSE(in.IsOverflowed());
-    EXPECT_EQ(in.GetNumBitsRead(), out.GetNumBitsWritten());
     return props;
   }
 
-  CSendTablePrecalc m_Precalc;
-  std::map<int, std::string> m_NodeTables; // node number -> its table's name, "" for the root
+  IFixtureDataTables *m_pEngine = nullptr;
 };
 
 DtDerived MakeEntity() {
@@ -186,8 +182,8 @@ TEST_F(SendTableThroughEngine, TablesFlattenAsTheEngineOrdersThem) {
   EXPECT_EQ(FlatNames(), expected);
   // Root, the fixed array, the vector, its length table, the inner table;
   // only the length table's proxy may filter recipients.
-  EXPECT_EQ(m_Precalc.GetNumNodes(), 5);
-  EXPECT_EQ(m_Precalc.GetNumDataTableProxies(), 1);
+  EXPECT_EQ(m_pEngine->NumNodes(&table), 5);
+  EXPECT_EQ(m_pEngine->NumDataTableProxies(&table), 1);
 }
 
 TEST_F(SendTableThroughEngine, EntityEncodesWithTheBuildersBitsAndReadsBack) {
@@ -231,7 +227,7 @@ TEST_F(SendTableThroughEngine, EntityEncodesWithTheBuildersBitsAndReadsBack) {
   EXPECT_NEAR(props["m_angRotation"].value.m_Vector[0], 270.0f, 0.05f);
   EXPECT_NEAR(props["m_angRotation"].value.m_Vector[1], 90.0f, 0.05f);
   EXPECT_NEAR(props["m_flYaw"].value.m_Float, 5.0f, 0.36f);
-  EXPECT_STREQ(props["m_szName"].value.m_pString, "door_1");
+  EXPECT_EQ(props["m_szName"].text, "door_1");
   EXPECT_EQ(props["m_iSlots/001"].value.m_Int, 31);
   EXPECT_EQ(props["_LPT_m_List_8/lengthprop8"].value.m_Int, 3);
   EXPECT_EQ(props["DT_TestInner/m_a"].value.m_Int, 45);
