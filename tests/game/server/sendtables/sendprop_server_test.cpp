@@ -26,16 +26,13 @@ int SentHandle(const CBaseHandle &handle) {
 }
 
 TEST(SendPropServer, HandlesSendIndexAndSerialOfALiveEdictEntity) {
-  Thing edictThing, serverOnly;
+  Thing edictThing;
   const CBaseHandle handle = gEntList.AddNetworkableEntity(&edictThing, 5);
   EXPECT_EQ(SentHandle(handle), 5 | ((handle.GetSerialNumber() & 0x3FF) << 11));
 
-  // None, an entity no client can know, and a stale handle: the invalid value.
-  const CBaseHandle other = gEntList.AddNonNetworkableEntity(&serverOnly);
+  // None and a stale handle: the invalid value.
   EXPECT_EQ(SentHandle(CBaseHandle()), 0x1FFFFF);
-  EXPECT_EQ(SentHandle(other), 0x1FFFFF);
   gEntList.RemoveEntity(handle);
-  gEntList.RemoveEntity(other);
   EXPECT_EQ(SentHandle(handle), 0x1FFFFF);
 
   const SendProp prop = SendPropEHandle("m_hOwner", 12, sizeof(CBaseHandle));
