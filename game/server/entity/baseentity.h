@@ -16,6 +16,7 @@
 #pragma once
 
 #include "collision/collisionproperty.h"
+#include "color.h"
 #include "datadesc/datadesc.h"
 #include "entity/entity_flags.h"
 #include "entityio/entityoutput.h"
@@ -67,12 +68,6 @@ enum EntityEvent_t : int;
 enum notify_system_event_t : int;
 struct notify_system_event_params_t;
 using AngularImpulse = Vector;
-
-// An entity's render colour, red first.
-struct color32 {
-  unsigned char r, g, b, a;
-  bool operator==(const color32 &) const = default;
-};
 
 using ENTITYFUNCPTR = void (CBaseEntity::*)(CBaseEntity *pOther);
 using USEPTR = void (CBaseEntity::*)(CBaseEntity *pActivator, CBaseEntity *pCaller, USE_TYPE useType, float value);
