@@ -12,6 +12,19 @@
 #define CLIENT_DLL_SHARED_APPSYSTEMS "VClientDllSharedAppSystems001"
 
 class CGlobalVarsBase;
+class ClientClass;
+
+// Where the engine is in its frame when it notifies the client library.
+enum ClientFrameStage_t {
+  FRAME_UNDEFINED = -1,
+  FRAME_START = 0,
+  FRAME_NET_UPDATE_START = 1,            // an entity update begins
+  FRAME_NET_UPDATE_POSTDATAUPDATE_START, // its fields are decoded, post-data-update calls follow
+  FRAME_NET_UPDATE_POSTDATAUPDATE_END,
+  FRAME_NET_UPDATE_END,
+  FRAME_RENDER_START,
+  FRAME_RENDER_END,
+};
 
 class IBaseClientDLL {
 public:
@@ -23,6 +36,14 @@ public:
   virtual int Init(CreateInterfaceFn appSystemFactory, CGlobalVarsBase *pGlobals) = 0;
   virtual void PostInit() = 0;
   virtual void Shutdown() = 0;
+
+  // A level's entities are about to arrive; the map's name.
+  virtual void LevelInitPreEntity(const char *pMapName) = 0;
+  // The library's networked classes, a list the library owns.
+  virtual ClientClass *GetAllClasses() = 0;
+  // A string table the engine does not keep for itself was created.
+  virtual void InstallStringTableCallback(const char *pTableName) = 0;
+  virtual void FrameStageNotify(ClientFrameStage_t stage) = 0;
 
 protected:
   ~IBaseClientDLL() = default;

@@ -12,3 +12,7 @@ void AudioSourceCache_LevelInit(const char *pMapName);
 void AudioSourceCache_LevelShutdown();
 // The listeners' states for this frame, or null while not fully connected.
 void S_Update(const void *pListenerStates);
+
+// The sound of that name, made ready to play; null when none can be.
+class CSfxTable;
+CSfxTable *S_PrecacheSound(const char *pName);

@@ -14,20 +14,9 @@ ConVar net_megasnapshot("net_megasnapshot", "1");
 ConVar sv_multiplayer_maxtempentities("sv_multiplayer_maxtempentities", "32");
 ConVar sv_multiplayer_sounds("sv_multiplayer_sounds", "20");
 
-// Client connection state.
-ConVar cl_resend("cl_resend", "6", FCVAR_BIT19,
-                 "Delay in seconds before the client will resend the 'connect' attempt", true, 1.5f, true, 20.0f);
-ConVar cl_resend_timeout("cl_resend_timeout", "60", FCVAR_BIT19,
-                         "Total time allowed for the client to resend the 'connect' attempt", true, 1.5f, true,
-                         20000.0f);
-ConVar cl_name("name", "unnamed",
-               FCVAR_ARCHIVE | FCVAR_USERINFO | FCVAR_PRINTABLEONLY | FCVAR_SS | FCVAR_SERVER_CAN_EXECUTE,
-               "Current user name", CL_NameChanged);
-ConVar cl_password("password", "", FCVAR_DONTRECORD | FCVAR_NOQUERY, "Current server access password");
+// Client connection state (the rest lives with the connection's code).
 ConVar cl_interpolate("cl_interpolate", "1.0", FCVAR_NOCONSOLE | FCVAR_USERINFO,
                       "Interpolate entities on the client.");
-ConVar cl_failremoteconnections("cl_failremoteconnections", "0", FCVAR_NOCONSOLE,
-                                "Force connection attempts to time out");
 
 // Demo recording and playback.
 ConVar demo_recordcommands("demo_recordcommands", "1", FCVAR_CHEAT,
@@ -60,8 +49,6 @@ ConVar cl_entityreport("cl_entityreport", "0", FCVAR_CHEAT, "For debugging, draw
 ConVar er_colwidth("er_colwidth", "100");
 ConVar er_maxname("er_maxname", "14");
 ConVar er_graphwidthfrac("er_graphwidthfrac", "0.2");
-ConVar cl_flushentitypacket("cl_flushentitypacket", "0", FCVAR_CHEAT,
-                            "For debugging. Force the engine to flush an entity packet.");
 
 // Client main.
 ConVar sv_unlockedchapters("sv_unlockedchapters", "1", FCVAR_ARCHIVE, "Highest unlocked game chapter.");
@@ -69,7 +56,6 @@ ConVar tv_nochat("tv_nochat", "0", FCVAR_ARCHIVE | FCVAR_USERINFO,
                  "Don't receive chat messages from other QuarnTV spectators");
 ConVar cl_localnetworkbackdoor("cl_localnetworkbackdoor", "1", 0,
                                "Enable network optimizations for single player games.");
-ConVar cl_ignorepackets("cl_ignorepackets", "0", FCVAR_CHEAT, "Force client to ignore packets (for debugging).");
 ConVar cl_playback_screenshots("cl_playback_screenshots", "0", 0,
                                "Allows the client to playback screenshot and jpeg commands in demos.");
 ConVar jpeg_quality("jpeg_quality", "90", 0, "jpeg screenshot quality.");
@@ -114,9 +100,6 @@ constexpr char kListDemo[] = "listdemo";
 constexpr char kBenchFrame[] = "benchframe";
 constexpr char kTimeDemoMProf[] = "timedemo_mprofrecord";
 
-ConCommand s_AskConnectAccept("askconnect_accept", Cmd_NotBuilt_f, "Accept a redirect request by the server.",
-                              FCVAR_DONTRECORD);
-
 ConCommand s_Stop("stop", Cmd_NotBuilt_f, "Finish recording demo.");
 ConCommand s_Record("record", Cmd_NotBuilt_f, "Record a demo.", FCVAR_DONTRECORD);
 ConCommand s_RecordIncremental("_record", Cmd_NotBuilt_f, "Record a demo incrementally.", FCVAR_DONTRECORD);
@@ -150,7 +133,6 @@ ConCommand s_DemoUI2Up("+demoui2", Cmd_NotBuilt_f,
 ConCommand s_DemoUI2Down("-demoui2", Cmd_NotBuilt_f,
                          "Send the advanced demo player UI (demoui2) to background.", FCVAR_DONTRECORD);
 
-ConCommand s_Connect("connect", Cmd_NotBuilt_f, "Connect to specified server.", FCVAR_DONTRECORD);
 ConCommand s_ConnectSplitScreen("connect_splitscreen", Cmd_NotBuilt_f,
                                 "Connect to specified server. With multiple players.",
                                 FCVAR_UNLISTED | FCVAR_DONTRECORD | FCVAR_BIT19);

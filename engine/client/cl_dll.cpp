@@ -8,6 +8,8 @@
 
 IBaseClientDLL *g_ClientDLL = nullptr;
 IClientRenderTargets *g_pClientRenderTargets = nullptr;
+IClientEntityList *entitylist = nullptr;
+IPrediction *g_pClientSidePrediction = nullptr;
 
 namespace {
 
@@ -58,3 +60,10 @@ void ClientDLL_Unload() {
 }
 
 CreateInterfaceFn ClientDLL_GetFactory() { return s_ClientFactory; }
+
+void ClientDLL_FrameStageNotify(ClientFrameStage_t stage) {
+  if (g_ClientDLL)
+    g_ClientDLL->FrameStageNotify(stage);
+}
+
+ClientClass *ClientDLL_GetAllClasses() { return g_ClientDLL ? g_ClientDLL->GetAllClasses() : nullptr; }

@@ -4,14 +4,21 @@
 #pragma once
 
 #include "basis1/interface.h"
+#include "ibaseclientdll.h"
 
-class IBaseClientDLL;
+class ClientClass;
+class IClientEntityList;
 class IClientRenderTargets;
+class IPrediction;
 
 // The client library's game interface; null when no library is loaded.
 extern IBaseClientDLL *g_ClientDLL;
 // Its render targets; null when the library serves none.
 extern IClientRenderTargets *g_pClientRenderTargets;
+// Its entity list and prediction, taken when the library is initialised;
+// null before and without a library.
+extern IClientEntityList *entitylist;
+extern IPrediction *g_pClientSidePrediction;
 
 // Loads "client.dll" from "GAMEBIN" and takes "VClient016" (fatal when the
 // library, its factory or that interface is missing), then asks for
@@ -25,3 +32,9 @@ void ClientDLL_Disconnect();
 void ClientDLL_Shutdown();
 void ClientDLL_Unload();
 CreateInterfaceFn ClientDLL_GetFactory();
+// The client library's networked classes, a list linked through m_pNext;
+// null while no library serves one.
+ClientClass *ClientDLL_GetAllClasses();
+// Tells the client library where the engine is in its frame; nothing
+// without a library.
+void ClientDLL_FrameStageNotify(ClientFrameStage_t stage);

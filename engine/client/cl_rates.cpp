@@ -2,6 +2,11 @@
 #include "cl_rates.h"
 
 #include "client.h"
+#include "host/registrystore.h"
+
+#include "basis1/strtools.h"
+
+#include <cmath>
 
 namespace {
 
@@ -11,11 +16,24 @@ float ServerSetting(const char *pName) {
   return pVar ? pVar->GetFloat() : 0.0f;
 }
 
-// The server's settings apply only while connected to one.
-bool Bounded() { return GetBaseLocalClient().IsConnected(); }
+// The update-rate limits, each only once it is registered.
+bool ServerLimit(const char *pName, float &value) {
+  ConVar *pVar = g_pCVar ? g_pCVar->FindVar(pName) : nullptr;
+  if (pVar)
+    value = pVar->GetFloat();
+  return pVar != nullptr;
+}
 
-float AtLeast(float value, float limit) { return limit > 0.0f && value < limit ? limit : value; }
-float AtMost(float value, float limit) { return limit > 0.0f && value > limit ? limit : value; }
+// The server's limits on rate and command rate apply once the base client
+// is fully in the game.
+bool InGame() { return GetBaseLocalClient().m_nSignonState == SIGNONSTATE_FULL; }
+
+// The platform keeps the user's rate for its other games.
+void RateChanged(IConVar *pVar, const char *, float) {
+  char text[32];
+  Q_snprintf(text, sizeof(text), "%u", unsigned(static_cast<ConVar *>(pVar)->ConVar::GetInt()));
+  RegistryStore()->SetString("Software\\Morvane\\Plexo", "Rate", text);
+}
 
 CBoundedCvar_Rate s_Rate;
 CBoundedCvar_CmdRate s_CmdRate;
@@ -28,13 +46,26 @@ ConVar_ServerBounded *cl_cmdrate = &s_CmdRate;
 ConVar_ServerBounded *cl_updaterate = &s_UpdateRate;
 
 CBoundedCvar_Rate::CBoundedCvar_Rate()
-    : ConVar_ServerBounded("rate", "10000", FCVAR_USERINFO, "Max bytes/sec the host can receive data") {}
+    : ConVar_ServerBounded("rate", "10000", FCVAR_USERINFO, "Max bytes/sec the host can receive data",
+                           RateChanged) {}
 
 float CBoundedCvar_Rate::GetFloat() const {
-  float value = ConVar::GetFloat();
-  if (Bounded())
-    value = AtLeast(AtMost(value, ServerSetting("sv_maxrate")), ServerSetting("sv_minrate"));
-  return value;
+  const float stored = ConVar::GetFloat();
+  if (!InGame())
+    return stored;
+  // Compared as whole bytes per second, as the server clamps them.
+  long long r = std::isfinite(stored) ? (long long)stored : CL_MAX_RATE;
+  const float maxRate = ServerSetting("sv_maxrate");
+  const float minRate = ServerSetting("sv_minrate");
+  if (maxRate > 0.0f && r >= (long long)maxRate)
+    r = (long long)maxRate;
+  if (minRate > 0.0f && r <= (long long)minRate)
+    r = (long long)minRate;
+  if (r < CL_MIN_RATE)
+    r = CL_MIN_RATE;
+  if (r > CL_MAX_RATE)
+    r = CL_MAX_RATE;
+  return float(r);
 }
 
 CBoundedCvar_CmdRate::CBoundedCvar_CmdRate()
@@ -45,15 +76,17 @@ CBoundedCvar_CmdRate::CBoundedCvar_CmdRate()
 float CBoundedCvar_CmdRate::GetFloat() const {
   float value = ConVar::GetFloat();
   const float minCmdRate = ServerSetting("sv_mincmdrate");
-  if (Bounded() && minCmdRate > 0.0f) {
-    const float updateRate = cl_updaterate->GetFloat();
-    const float difference = ServerSetting("sv_client_cmdrate_difference");
-    if (value < updateRate - difference)
-      value = updateRate - difference;
-    if (value > updateRate + difference)
-      value = updateRate + difference;
-    value = AtLeast(AtMost(value, ServerSetting("sv_maxcmdrate")), minCmdRate);
-  }
+  if (int(minCmdRate) == 0 || !InGame())
+    return value;
+  const float updateRate = cl_updaterate->GetFloat();
+  const float difference = ServerSetting("sv_client_cmdrate_difference");
+  if (std::fabs(value - updateRate) > difference)
+    value = value > updateRate ? updateRate + difference : updateRate - difference;
+  const float maxCmdRate = ServerSetting("sv_maxcmdrate");
+  if (value < minCmdRate)
+    return minCmdRate;
+  if (value > maxCmdRate)
+    return maxCmdRate;
   return value;
 }
 
@@ -62,8 +95,11 @@ CBoundedCvar_UpdateRate::CBoundedCvar_UpdateRate()
                            "Number of packets per second of updates you are requesting from the server") {}
 
 float CBoundedCvar_UpdateRate::GetFloat() const {
-  float value = ConVar::GetFloat();
-  if (Bounded())
-    value = AtMost(AtLeast(value, ServerSetting("sv_minupdaterate")), ServerSetting("sv_maxupdaterate"));
+  const float value = ConVar::GetFloat();
+  float limit = 0.0f;
+  if (ServerLimit("sv_minupdaterate", limit) && value < limit)
+    return limit;
+  if (ServerLimit("sv_maxupdaterate", limit) && value > limit)
+    return limit;
   return value;
 }

@@ -1,33 +1,71 @@
-// Client frames (snapshots of what one client saw at a tick) and the list
-// that keeps them. A stand-in holding only what the relay server's frame
-// cache needs: the real frame types replace this header and
-// seams/clientframe_seam.cpp.
+// Client frames: which entities one entity update held, for one server tick,
+// and the tick-ordered list that keeps them so that the next delta update
+// can find the frame it refers to. The client state keeps one list; the game
+// server keeps one per client for the snapshots it sends, and the relay
+// copies frames. Frames come from the list's own pool: allocate, fill, then
+// add (the list owns it from then on) or, when the update failed, free it
+// with FreeUnlistedFrame. One thread at a time, no locking.
 #pragma once
+
+#include "basehandle.h"
+#include "basis1/bitvec.h"
+#include "basis1/mempool.h"
+
+class CFrameSnapshot;
+
+using CEntityTransmitBits = CBitVec<MAX_EDICTS>;
 
 class CClientFrame {
 public:
-  explicit CClientFrame(int nTickCount) : tick_count(nTickCount) {}
+  CClientFrame();
+  virtual ~CClientFrame();
+  CClientFrame(const CClientFrame &) = delete;
+  CClientFrame &operator=(const CClientFrame &) = delete;
 
-  int tick_count;
-  CClientFrame *m_pNext = nullptr;
+  // Every frame comes from its manager's pool.
+  virtual bool IsPoolAllocated() { return true; }
+
+  int m_nLastEntity = 0; // highest entity index written into the frame
+  int m_nTickCount = 0;  // server tick the frame belongs to
+  CClientFrame *m_pNextFrame = nullptr;
+  CEntityTransmitBits m_TransmitBits; // entities present in the frame
+  // Entities the relay always sends; owned, allocated for relay connections.
+  CEntityTransmitBits *m_pRelayAlwaysBits = nullptr;
+  // The server snapshot the frame was built from. Referencing it is the
+  // snapshot manager's to add with the server's frames; null until then.
+  CFrameSnapshot *m_pFrameSnapshot = nullptr;
 };
 
-// Frames in ascending tick order, owned by the list.
 class CClientFrameManager {
 public:
-  CClientFrameManager() = default;
+  CClientFrameManager();
   virtual ~CClientFrameManager();
   CClientFrameManager(const CClientFrameManager &) = delete;
   CClientFrameManager &operator=(const CClientFrameManager &) = delete;
 
-  // Takes the frame, which must be newer than every frame held.
-  void AddClientFrame(CClientFrame *pFrame);
-  // The frame of exactly that tick, or with bExact false the newest frame at
-  // or before it; null when there is none or the tick is negative.
+  // An empty frame from the pool; null when the pool cannot grow.
+  CClientFrame *AllocateFrame();
+  // Appends a frame later than every frame held; answers the new count.
+  int AddClientFrame(CClientFrame *pFrame);
+  // The frame of exactly that tick. Not exact: the latest frame before it,
+  // or the first frame when even that one is later. Null for a negative
+  // tick or an empty list.
   CClientFrame *GetClientFrame(int nTick, bool bExact = true);
-  void DeleteClientFrames();
+  // Deletes the frames below nTick; a negative tick deletes all.
+  void DeleteClientFrames(int nTick);
+  // Deletes the frames at nTick and later.
+  void DeleteClientFramesFrom(int nTick);
+  void DropOldestFrame();
+  // Deletes a frame that never joined the list and answers true; a listed
+  // frame is left alone (false).
+  bool FreeUnlistedFrame(CClientFrame *pFrame);
+
+  int CountClientFrames() const;
+  CClientFrame *GetFirstClientFrame() const { return m_pFirstFrame; }
 
 private:
-  CClientFrame *m_pFrames = nullptr;
-  CClientFrame *m_pLastFrame = nullptr;
+  void FreeFrame(CClientFrame *pFrame);
+
+  CClientFrame *m_pFirstFrame = nullptr;
+  CMemoryPool m_FramePool;
 };

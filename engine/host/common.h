@@ -75,3 +75,11 @@ void COM_PrepareLogFolder(const char *pServerName);
 // The remote-performance-test flag: cheat checks allow changes while set.
 void Cmd_SetRptActive(bool bActive);
 bool Cmd_IsRptActive();
+
+// Why the client's last connection ended, for the user interface: formats
+// the reason (at most 255 characters are kept), marks it pending and, with
+// bPrint, prints it on its own line. The next connect attempt clears it.
+void COM_ExplainDisconnection(bool bPrint, const char *pFormat, ...) FMTFUNC(2, 3);
+bool COM_HasPendingDisconnection();
+const char *COM_GetDisconnectionReason();
+void COM_ClearPendingDisconnection();

@@ -6,6 +6,7 @@
 #include "basis0/memalloc.h"
 #include "basis0/threadtools.h"
 #include "basis1/convar.h"
+#include "client/cl_frame.h"
 #include "client/client.h"
 #include "common.h"
 #include "console/cmd.h"
@@ -132,9 +133,8 @@ void _Host_RunFrame_Server(bool bFinalTick) {
 
 void Host_RunClientTick(bool bFinalTick) {
   CScopedTimer timer(g_HostTimes.time_client);
-  CHostSystems &systems = HostSystems();
-  systems.ClientReadPackets(bFinalTick);
-  systems.ClientFrame();
+  CL_ReadPackets(bFinalTick);
+  GetBaseLocalClient().RunFrame();
 }
 
 void Host_RunServerTicksJob(int nTicks) {

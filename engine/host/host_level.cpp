@@ -6,6 +6,7 @@
 #include "basis0/dbg.h"
 #include "basis1/pathtools.h"
 #include "basis1/strtools.h"
+#include "client/cl_frame.h"
 #include "client/client.h"
 #include "console/cmd.h"
 #include "cmodel/cmodel.h"

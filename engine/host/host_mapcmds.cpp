@@ -1,6 +1,7 @@
 // The console commands that start, restart, reload, change and end levels,
 // and quit or restart the engine. They check their arguments and file a
 // request with the host state machine; the work happens in the next frame.
+#include "common.h"
 #include "host.h"
 
 #include "basis1/ccommand.h"

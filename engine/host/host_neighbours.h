@@ -58,7 +58,6 @@ float SV_GetServerBlockCurTime();
 void CL_Init();
 void CL_Shutdown();
 void ClientDLL_Init();
-void CL_Disconnect(bool bShowMainMenu);
 void CL_ClearLevelState();
 int CL_GetDemoNum();
 void CL_SetDemoNum(int nDemo);
@@ -84,6 +83,8 @@ void InitMeshRender();
 void ShutdownMeshRender();
 void Decal_Init();
 void Decal_Shutdown();
+// Registers a decal precache entry's material under its index.
+void Decal_SetTextureIndex(int index, const char *pName);
 void TextMessageInit();
 void TextMessageShutdown();
 void SCR_Init();
@@ -104,9 +105,6 @@ void EngineMGui_ActivateMenuShell();
 void ToolFramework_PostInit();
 // True when every tool's quit handler lets the engine quit.
 bool ToolFramework_CanQuit();
-
-// Common helpers: stores (and with bPrint prints) why the client left.
-void COM_ExplainDisconnection(bool bPrint, const char *pFormat, ...) FMTFUNC(2, 3);
 
 // Save system and content lists.
 void SaveRestore_SetElapsed(int nMinutes, int nSeconds);

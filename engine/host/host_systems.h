@@ -90,8 +90,6 @@ public:
   virtual void ClientSetSampleTime(float flFrameTime);
   virtual void ClientProcessInput();
   virtual void ClientMove(float flExtraSampleTime, bool bFinalTick);
-  virtual void ClientReadPackets(bool bFinalTick);
-  virtual void ClientFrame();
   virtual void ClientPrediction();
   virtual void ClientExtraMouseUpdate(float flFrameTime);
   virtual void ClientHudUpdate();

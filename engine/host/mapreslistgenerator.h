@@ -12,6 +12,8 @@ public:
   void RunFrame();
   void OnLevelLoadStart(const char *pchMapName);
   void OnLevelShutdown();
+  // A model or sound the client precached goes into the level's list.
+  void OnResourcePrecached(const char *pRelativePathFileName);
   const char *CurrentLevel() const { return m_szLevel; }
 
 private:

@@ -131,6 +131,9 @@ recvpacket_t *NET_GetPacket(int sock, unsigned char *scratch) {
 }
 
 void NET_ProcessSocket(int sock, IConnectionlessPacketHandler *handler) {
+  // Before the socket layer starts there is nothing to read.
+  if (sock < 0 || sock >= g_Net.sockets.Count())
+    return;
   NET_ProcessStreams(sock);
   ReceiveBuffer_t *pBuffer = nullptr;
   if (!s_ReceiveBuffers.PopItem(&pBuffer))

@@ -27,6 +27,7 @@
 #include "dt.h"
 #include "dt_recv.h"
 
+class ClientClass;
 class ServerClass;
 struct ClientTableStats;
 
@@ -64,9 +65,11 @@ public:
 // The client state's record of one server class.
 struct C_ServerClassInfo {
   ~C_ServerClassInfo();
-  void *m_pClientClass = nullptr; // linked by the client state
+  ClientClass *m_pClientClass = nullptr; // linked by the client state
   char *m_ClassName = nullptr;
   char *m_DatatableName = nullptr;
+  // The class's entry in the "instancebaseline" table; 65535 until looked up.
+  unsigned short m_InstanceBaselineIndex = 65535;
 };
 
 // The client state's table of server classes, which this code refills.

@@ -22,18 +22,6 @@ ConVar mat_show_texture_memory_usage("mat_show_texture_memory_usage", "0", FCVAR
                                      "Display the texture memory usage on the HUD.");
 ConVar mat_texture_list_exclude_editing("mat_texture_list_exclude_editing", "0");
 
-// Client downloads and client-state settings.
-ConVar cl_timeout("cl_timeout", "30", FCVAR_ARCHIVE,
-                  "After this many seconds without receiving a packet from the server, the client will "
-                  "disconnect itself");
-ConVar cl_logofile("cl_logofile", "materials/mgui/logos/spray_bullseye.mtf", FCVAR_ARCHIVE,
-                   "Spraypoint logo decal.");
-ConVar cl_soundfile("cl_soundfile", "", FCVAR_ARCHIVE, "Jingle sound file.");
-ConVar cl_forcepreload("cl_forcepreload", "0", FCVAR_ARCHIVE, "Whether we should force preloading.");
-ConVar cl_allowdownload("cl_allowdownload", "1", FCVAR_ARCHIVE, "Client downloads customization files");
-ConVar cl_downloadfilter("cl_downloadfilter", "all", FCVAR_ARCHIVE,
-                         "Determines which files can be downloaded from the server (all, none, nosounds)");
-
 // Colour correction.
 ConVar mat_colorcorrection("mat_colorcorrection", "1", FCVAR_NOCONSOLE);
 ConVar mat_colcorrection_disableentities("mat_colcorrection_disableentities", "0");

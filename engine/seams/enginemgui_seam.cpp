@@ -1,4 +1,4 @@
-// Stands in for the engine UI layer, the client library's key input and the loading plaque.
+// Stands in for the engine UI layer, the client library's key input, the loading plaque and the redirect question.
 #include "ui/enginemgui.h"
 
 namespace {
@@ -16,6 +16,7 @@ public:
   void HideConsole() override {}
   void ClearConsole() override {}
   void SetMGUIDirectories() override {}
+  void UpdateProgressBar(int) override {}
 };
 
 CEngineMGuiStandIn s_EngineMGuiStandIn;
@@ -32,6 +33,9 @@ void SetClientKeyInput(IClientKeyInput *pClient) { s_pClientKeyInput = pClient; 
 
 bool SCR_IsLoadingPlaqueUp() { return false; }
 void SCR_EndLoadingPlaque() {}
+
+bool AskConnect_PanelAddress(char *, int) { return false; }
+void AskConnect_ClosePanel() {}
 
 int GetActiveSplitScreenSlot() { return s_nActiveSlot; }
 void SetActiveSplitScreenSlot(int nSlot) { s_nActiveSlot = nSlot; }

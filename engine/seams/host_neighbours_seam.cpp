@@ -51,7 +51,6 @@ float SV_GetServerBlockCurTime() { return 0.0f; }
 void CL_Init() {}
 void CL_Shutdown() {}
 void ClientDLL_Init() {}
-void CL_Disconnect(bool) {}
 void CL_ClearLevelState() {}
 int CL_GetDemoNum() { return s_nDemoNum; }
 void CL_SetDemoNum(int nDemo) { s_nDemoNum = nDemo; }
@@ -65,14 +64,13 @@ void V_Init() {}
 void V_Shutdown() {}
 void InitSurfaceSys() {}
 void ShutdownSurfaceSys() {}
-void ModelLoader_Init() {}
-void ModelLoader_Shutdown() {}
 void ModelLoader_ReleaseWorld() {}
 worldbrushdata_t *ModelLoader_GetBrushData(model_t *) { return nullptr; }
 void InitMeshRender() {}
 void ShutdownMeshRender() {}
 void Decal_Init() {}
 void Decal_Shutdown() {}
+void Decal_SetTextureIndex(int, const char *) {}
 void TextMessageInit() {}
 void TextMessageShutdown() {}
 void SCR_Init() {}
@@ -92,7 +90,6 @@ void EngineMGui_ActivateMenuShell() {}
 void ToolFramework_PostInit() {}
 bool ToolFramework_CanQuit() { return true; }
 
-void COM_ExplainDisconnection(bool, const char *, ...) {}
 
 void SaveRestore_SetElapsed(int, int) {}
 void MapReslist_OnLevelLoadStart(const char *) {}

@@ -63,8 +63,6 @@ void CHostSystems::ClientFrameStageStart() {}
 void CHostSystems::ClientSetSampleTime(float) {}
 void CHostSystems::ClientProcessInput() {}
 void CHostSystems::ClientMove(float, bool) {}
-void CHostSystems::ClientReadPackets(bool) {}
-void CHostSystems::ClientFrame() {}
 void CHostSystems::ClientPrediction() {}
 void CHostSystems::ClientExtraMouseUpdate(float) {}
 void CHostSystems::ClientHudUpdate() {}

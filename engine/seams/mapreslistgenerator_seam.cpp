@@ -4,3 +4,4 @@
 void CMapReslistGenerator::RunFrame() {}
 void CMapReslistGenerator::OnLevelShutdown() {}
 void MapReslistGenerator_Start() {}
+void CMapReslistGenerator::OnResourcePrecached(const char *) {}

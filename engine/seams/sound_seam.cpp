@@ -9,3 +9,4 @@ void ShutdownMixerControls() {}
 void AudioSourceCache_LevelInit(const char *) {}
 void AudioSourceCache_LevelShutdown() {}
 void S_Update(const void *) {}
+CSfxTable *S_PrecacheSound(const char *) { return nullptr; }

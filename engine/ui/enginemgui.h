@@ -39,6 +39,9 @@ public:
   // Picks up the folders the UI's skins and resources come from, once the
   // file system's search paths are in place.
   virtual void SetMGUIDirectories() = 0;
+  // Moves the loading progress bar to a step of the level load (and
+  // reports it to the server).
+  virtual void UpdateProgressBar(int nStep) = 0;
 
 protected:
   ~IEngineMGui() = default;
@@ -65,6 +68,11 @@ void SetClientKeyInput(IClientKeyInput *pClient);
 // The loading plaque (world rendering).
 bool SCR_IsLoadingPlaqueUp();
 void SCR_EndLoadingPlaque();
+
+// The server's redirect question: while it is shown and holds an address,
+// copies the address and answers true; ClosePanel hides it.
+bool AskConnect_PanelAddress(char *pAddress, int nSize);
+void AskConnect_ClosePanel();
 
 // The active split-screen slot (0 while split screen is not in use).
 int GetActiveSplitScreenSlot();

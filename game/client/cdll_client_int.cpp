@@ -21,6 +21,10 @@ public:
   }
   void PostInit() override {}
   void Shutdown() override {}
+  void LevelInitPreEntity(const char *) override {}
+  ClientClass *GetAllClasses() override { return nullptr; }
+  void InstallStringTableCallback(const char *) override {}
+  void FrameStageNotify(ClientFrameStage_t) override {}
 
 private:
   CreateInterfaceFn m_AppSystemFactory = nullptr;

@@ -27,6 +27,8 @@ class EngineCatalogue : public EngineCommandTest {
 protected:
   void SetUp() override {
     EngineCommandTest::SetUp();
+    // The cases run as in a single-player game, where cheats are allowed.
+    GetBaseLocalClient().m_nMaxClients = 1;
   }
   void TearDown() override {
     sv.m_State = ss_dead;
@@ -355,6 +357,8 @@ TEST_F(EngineCatalogue, NameIsRememberedUnlessDefaultOrPlaceholder) {
 class CCountingModelLoader : public IModelLoader {
 public:
   void Studio_ReloadModels(bool) override { ++m_nReloads; }
+  model_t *GetModelForName(const char *, REFERENCETYPE) override { return nullptr; }
+  const char *GetName(const model_t *) override { return ""; }
   int m_nReloads = 0;
 };
 

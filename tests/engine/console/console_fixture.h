@@ -7,6 +7,7 @@
 #include "basis1/commandbuffer.h"
 #include "basis1/interface_connect.h"
 #include "client/client.h"
+#include "engine/client/local_client.h"
 #include "console/cmd.h"
 #include "engine/module_registrations.h"
 #include "host/host_systems.h"
@@ -50,14 +51,14 @@ protected:
     g_pFullFileSystem->AddSearchPath(m_Game.Path().c_str(), "GAME");
     g_pFullFileSystem->AddSearchPath(m_Game.Path().c_str(), "MOD");
     SetHostSystems(&m_Systems);
-    GetBaseLocalClient() = CClientState();
+    ResetLocalClient();
     Run(""); // drops anything an earlier test left queued
   }
   void TearDown() override {
     Run("");
     Cmd_Shutdown();
     SetHostSystems(nullptr);
-    GetBaseLocalClient() = CClientState();
+    ResetLocalClient();
     g_pFullFileSystem->RemoveAllSearchPaths();
     g_pFullFileSystem = m_pSavedFileSystem;
     ModuleRegistrations::TearDown();
@@ -79,6 +80,7 @@ protected:
   void WriteGameFile(const std::string &name, const std::string &contents) { m_Game.Write(name, contents); }
   std::string ReadGameFile(const std::string &name) const { return m_Game.Read(name); }
   bool GameFileExists(const std::string &name) const { return std::filesystem::exists(m_Game.Path() / name); }
+  std::filesystem::path GamePath() const { return m_Game.Path(); }
 
   CConsoleHostSystems m_Systems;
 

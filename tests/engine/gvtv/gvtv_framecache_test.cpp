@@ -8,10 +8,16 @@ extern ConVar tv_deltacache;
 
 namespace {
 
+CClientFrame *Frame(CClientFrameManager &frames, int nTick) {
+  CClientFrame *pFrame = frames.AllocateFrame();
+  pFrame->m_nTickCount = nTick;
+  return pFrame;
+}
+
 TEST(GVTVFrameCache, CachesExactLookups) {
   CGVTVServer server;
-  auto *pFrame1 = new CClientFrame(1);
-  auto *pFrame5 = new CClientFrame(5);
+  auto *pFrame1 = Frame(server, 1);
+  auto *pFrame5 = Frame(server, 5);
   server.AddClientFrame(pFrame1);
   server.AddClientFrame(pFrame5);
 
@@ -24,7 +30,7 @@ TEST(GVTVFrameCache, CachesExactLookups) {
   EXPECT_EQ(server.GetFrameCacheCount(), 3);
 
   // A stored miss stays a miss until the cache is emptied.
-  auto *pFrame7 = new CClientFrame(7);
+  auto *pFrame7 = Frame(server, 7);
   server.AddClientFrame(pFrame7);
   EXPECT_EQ(server.GetFrameForTick(3), nullptr);
   server.ClearFrameCache();
@@ -35,7 +41,7 @@ TEST(GVTVFrameCache, CachesExactLookups) {
 
 TEST(GVTVFrameCache, DisabledCacheAsksTheFrameList) {
   CGVTVServer server;
-  auto *pFrame2 = new CClientFrame(2);
+  auto *pFrame2 = Frame(server, 2);
   server.AddClientFrame(pFrame2);
   tv_deltacache.SetValue(0);
   EXPECT_EQ(server.GetFrameForTick(2), pFrame2);

@@ -108,6 +108,8 @@ TEST(HostMapVariable, ListenServersNameTheBspFile) {
 }
 
 TEST(HostSinglePlayer, SlotsOfTheServerElseTheClient) {
+  EXPECT_FALSE(Host_IsSinglePlayerGame()); // an idle client is in no game
+  GetBaseLocalClient().m_nMaxClients = 1;
   EXPECT_TRUE(Host_IsSinglePlayerGame());
   GetBaseLocalClient().m_nMaxClients = 4;
   EXPECT_FALSE(Host_IsSinglePlayerGame());
@@ -116,5 +118,5 @@ TEST(HostSinglePlayer, SlotsOfTheServerElseTheClient) {
   sv.m_nMaxClients = 2;
   EXPECT_FALSE(Host_IsSinglePlayerGame());
   sv = CGameServer();
-  GetBaseLocalClient() = CClientState();
+  ResetLocalClient();
 }

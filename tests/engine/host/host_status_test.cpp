@@ -114,7 +114,7 @@ TEST_F(HostAdminTest, StatusWithoutLocalServerGoesToTheServer) {
   GetBaseLocalClient().m_nSignonState = SIGNONSTATE_CONNECTED;
   EXPECT_EQ(Run("status short").find("hostname"), std::string::npos);
   EXPECT_EQ(m_Systems.sent, std::vector<std::string>{"status short"});
-  GetBaseLocalClient() = CClientState();
+  ResetLocalClient();
 }
 
 TEST_F(HostAdminTest, KickNamesTheKickerAndSparesTheLocalPlayerAndSplitScreenParents) {

@@ -1,0 +1,304 @@
+// Packet-entity bytes from a server (CL_ProcessPacketEntities): headers,
+// classes, serial numbers, field deltas and deletions applied to a client
+// library's entities. Whatever arrives, entities stay at their own index
+// inside the entity range, the frame list stays in tick order, and decoded
+// strings stay terminated inside their fields.
+//
+// Input: a flags byte (bit 0 delta against a known full update, bit 1 store
+// baselines, bit 2 baseline set), two bytes of header count, then the
+// entity data.
+#include "../tests/fixtures/entity_packet_writer.h"
+#include "../tests/fixtures/fixture_dt_props.h"
+#include "client/cl_dll.h"
+#include "client/cl_ents_parse.h"
+#include "client/client.h"
+#include "fuzz_support.h"
+#include "icliententitylist.h"
+#include "net/netmessages_svc.h"
+#include "networktables/dt_delta.h"
+#include "networktables/dt_recv_eng.h"
+#include "networktables/networkstringtablecontainer.h"
+#include "server_class.h"
+
+#include "basis0/dbg.h"
+#include "client_class.h"
+
+#include <cstddef>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+struct FuzzEntityData {
+  int32 m_iValue;
+  float m_flCoord;
+  float m_vecDir[3];
+  char m_szName[32];
+  int32 m_iOther;
+};
+
+// --- The server's tables: two classes.
+
+SendProp g_SendProps[] = {
+    FixtureSendProp(DPT_Int, "value", offsetof(FuzzEntityData, m_iValue), 12, 0, SendProxy_Int32ToInt32),
+    FixtureSendProp(DPT_Float, "coord", offsetof(FuzzEntityData, m_flCoord), 0, SPROP_COORDINATE,
+                    SendProxy_FloatToFloat),
+    FixtureSendProp(DPT_Vector, "dir", offsetof(FuzzEntityData, m_vecDir), 0, SPROP_UNIT_NORMAL,
+                    SendProxy_VectorToVector),
+    FixtureSendProp(DPT_String, "name", offsetof(FuzzEntityData, m_szName), 0, 0, SendProxy_StringToString),
+};
+SendTable g_SendTable(g_SendProps, int(std::size(g_SendProps)), "DT_FuzzEnt");
+SendProp g_SendOtherProps[] = {
+    FixtureSendProp(DPT_Int, "other", offsetof(FuzzEntityData, m_iOther), 7, SPROP_UNSIGNED,
+                    SendProxy_Int32ToInt32),
+};
+SendTable g_SendOtherTable(g_SendOtherProps, 1, "DT_FuzzOther");
+ServerClass g_ServerOther("CFuzzOther", &g_SendOtherTable);
+ServerClass g_ServerEnt("CFuzzEnt", &g_SendTable);
+
+// --- The client library: tables, entities, entity list.
+
+RecvProp g_RecvProps[] = {
+    FixtureRecvProp(DPT_Int, "value", offsetof(FuzzEntityData, m_iValue), RecvProxy_Int32ToInt32),
+    FixtureRecvProp(DPT_Float, "coord", offsetof(FuzzEntityData, m_flCoord), RecvProxy_FloatToFloat),
+    FixtureRecvProp(DPT_Vector, "dir", offsetof(FuzzEntityData, m_vecDir), RecvProxy_VectorToVector),
+    FixtureRecvString("name", offsetof(FuzzEntityData, m_szName), sizeof(FuzzEntityData::m_szName)),
+};
+RecvTable g_RecvTable(g_RecvProps, int(std::size(g_RecvProps)), "DT_FuzzEnt");
+RecvProp g_RecvOtherProps[] = {
+    FixtureRecvProp(DPT_Int, "other", offsetof(FuzzEntityData, m_iOther), RecvProxy_Int32ToInt32),
+};
+RecvTable g_RecvOtherTable(g_RecvOtherProps, 1, "DT_FuzzOther");
+
+EntityCacheInfo_t g_Entities[MAX_EDICTS];
+
+class CFuzzEntity final : public IClientUnknown, public IClientNetworkable {
+public:
+  CFuzzEntity(ClientClass *pClass, int index, int serial)
+      : m_pClass(pClass), m_nIndex(index), m_Handle(index, serial) {
+    g_Entities[index].m_pNetworkable = this;
+    g_Entities[index].m_bDormant = 1;
+  }
+  ~CFuzzEntity() override { g_Entities[m_nIndex] = EntityCacheInfo_t(); }
+  void SetRefEHandle(const CBaseHandle &handle) override { m_Handle = handle; }
+  const CBaseHandle &GetRefEHandle() const override { return m_Handle; }
+  IClientNetworkable *GetClientNetworkable() override { return this; }
+  IClientUnknown *GetIClientUnknown() override { return this; }
+  void Release() override { delete this; }
+  ClientClass *GetClientClass() override { return m_pClass; }
+  void NotifyShouldTransmit(ShouldTransmitState_t state) override {
+    g_Entities[m_nIndex].m_bDormant = state == SHOULDTRANSMIT_END;
+  }
+  void PreDataUpdate(DataUpdateType_t) override {}
+  void PostDataUpdate(DataUpdateType_t) override {}
+  void OnDataUnchangedInPVS() override {}
+  bool IsDormant() override { return g_Entities[m_nIndex].m_bDormant != 0; }
+  int entindex() const override { return m_nIndex; }
+  void ReceiveMessage(int, bf_read &) override {}
+  void *GetDataTableBasePtr() override { return &m_Data; }
+  void SetDestroyedOnRecreateEntities() override {}
+
+  FuzzEntityData m_Data{};
+
+private:
+  ClientClass *m_pClass;
+  int m_nIndex;
+  CBaseHandle m_Handle;
+};
+
+extern ClientClass g_ClientEnt, g_ClientOther;
+IClientNetworkable *CreateEnt(int index, int serial) { return new CFuzzEntity(&g_ClientEnt, index, serial); }
+IClientNetworkable *CreateOther(int index, int serial) {
+  return new CFuzzEntity(&g_ClientOther, index, serial);
+}
+ClientClass g_ClientEnt("CFuzzEnt", CreateEnt, nullptr, &g_RecvTable);
+ClientClass g_ClientOther("CFuzzOther", CreateOther, nullptr, &g_RecvOtherTable);
+
+class CFuzzEntityList final : public IClientEntityList {
+public:
+  IClientNetworkable *GetClientNetworkable(int index) override {
+    return index >= 0 && index < MAX_EDICTS ? g_Entities[index].m_pNetworkable : nullptr;
+  }
+  int GetHighestEntityIndex() override {
+    for (int i = MAX_EDICTS - 1; i >= 0; --i)
+      if (g_Entities[i].m_pNetworkable)
+        return i;
+    return -1;
+  }
+  void SetMaxEntities(int) override {}
+  int GetMaxEntities() override { return MAX_EDICTS; }
+  EntityCacheInfo_t *GetClientNetworkableArray() override { return g_Entities; }
+};
+CFuzzEntityList g_EntityList;
+
+// Class indexes in server list order.
+constexpr int CLASS_OTHER = 0, CLASS_ENT = 1;
+constexpr int FULL_UPDATE_TICK = 10;
+
+struct Encoded {
+  std::vector<unsigned char> bytes = std::vector<unsigned char>(4096);
+  int bits = 0;
+};
+
+Encoded Encode(const SendTable *pTable, const FuzzEntityData &data) {
+  Encoded out;
+  bf_write buf(out.bytes.data(), int(out.bytes.size()));
+  CUtlVector<ProxyRecipients> recipients;
+  SendTable_Encode(pTable, &data, &buf, 0, &recipients, false);
+  out.bits = buf.GetNumBitsWritten();
+  return out;
+}
+
+Encoded Delta(const SendTable *pTable, const FuzzEntityData &from, const FuzzEntityData &to) {
+  const Encoded a = Encode(pTable, from), b = Encode(pTable, to);
+  Encoded out;
+  bf_write buf(out.bytes.data(), int(out.bytes.size()));
+  SendTable_WriteDelta(pTable, a.bytes.data(), a.bits, b.bytes.data(), b.bits, 0, &buf);
+  out.bits = buf.GetNumBitsWritten();
+  return out;
+}
+
+FuzzEntityData Data(int value, const char *pName) {
+  FuzzEntityData data{};
+  data.m_iValue = value;
+  data.m_flCoord = float(value) * 0.5f;
+  data.m_vecDir[2] = 1.0f;
+  snprintf(data.m_szName, sizeof(data.m_szName), "%s", pName);
+  data.m_iOther = value & 0x7F;
+  return data;
+}
+
+// The tables registered once, as the client library's start-up does.
+void RegisterTables() {
+  static const bool s_bRegistered = [] {
+    g_ServerOther.m_pNext = &g_ServerEnt;
+    g_ServerOther.m_ClassID = CLASS_OTHER;
+    g_ServerEnt.m_ClassID = CLASS_ENT;
+    SendTable *sendTables[] = {&g_SendOtherTable, &g_SendTable};
+    SendTable_Init(sendTables, 2);
+    RecvTable *recvTables[] = {&g_RecvOtherTable, &g_RecvTable};
+    RecvTable_Init(recvTables, 2);
+    DataTable_CreateClientTablesFromServerTables(&g_ServerOther);
+    return CreateDecoders();
+  }();
+  FUZZ_CHECK(s_bRegistered);
+  entitylist = &g_EntityList;
+}
+
+// The client state as the sign-on leaves it, entities and frames cleared.
+void ResetClient() {
+  for (EntityCacheInfo_t &info : g_Entities)
+    delete static_cast<CFuzzEntity *>(info.m_pNetworkable);
+  CClientState &cl = GetBaseLocalClient();
+  cl.DeleteClientFrames(-1);
+  cl.ReleaseBaselines();
+  DataTable_CreateClientClassInfosFromServerClasses(&cl.m_ServerClassInfo, &g_ServerOther);
+  cl.m_ServerClassInfo.m_pServerClasses[CLASS_OTHER].m_pClientClass = &g_ClientOther;
+  cl.m_ServerClassInfo.m_pServerClasses[CLASS_ENT].m_pClientClass = &g_ClientEnt;
+  cl.m_nServerClassBits = 2;
+  cl.m_nSignonState = SIGNONSTATE_FULL;
+  cl.m_nMaxClients = 2;
+  networkStringTableContainerClient->RemoveAllTables();
+  networkStringTableContainerClient->AllowCreation(true);
+  INetworkStringTable *pBaselines =
+      networkStringTableContainerClient->CreateStringTable("instancebaseline", 64);
+  networkStringTableContainerClient->AllowCreation(false);
+  const Encoded other = Encode(&g_SendOtherTable, FuzzEntityData{});
+  const Encoded ent = Encode(&g_SendTable, FuzzEntityData{});
+  pBaselines->AddString(true, "0", (other.bits + 7) / 8, other.bytes.data());
+  pBaselines->AddString(true, "1", (ent.bits + 7) / 8, ent.bytes.data());
+  cl.m_StringTableContainer = networkStringTableContainerClient;
+}
+
+// A full update of three entities, the frame deltas refer to.
+CEntityPacketWriter FullUpdate() {
+  CEntityPacketWriter writer(2);
+  const Encoded a = Delta(&g_SendTable, FuzzEntityData{}, Data(5, "first"));
+  writer.EnterPVS(1, CLASS_ENT, 11, a.bytes.data(), a.bits);
+  const Encoded b = Delta(&g_SendOtherTable, FuzzEntityData{}, Data(9, ""));
+  writer.EnterPVS(3, CLASS_OTHER, 13, b.bytes.data(), b.bits);
+  const Encoded c = Delta(&g_SendTable, FuzzEntityData{}, Data(300, "third"));
+  writer.EnterPVS(7, CLASS_ENT, 17, c.bytes.data(), c.bits);
+  return writer;
+}
+
+void Apply(const unsigned char *pData, int nBytes, int nBits, int nHeaders, bool bDelta, bool bStore,
+           int nBaseline, int nTick) {
+  SVC_PacketEntities message;
+  message.m_bIsDelta = bDelta;
+  message.m_nDeltaFrom = bDelta ? FULL_UPDATE_TICK : -1;
+  message.m_nUpdatedEntries = nHeaders;
+  message.m_bUpdateBaseline = bStore;
+  message.m_nBaseline = nBaseline;
+  message.m_DataIn.StartReading(pData, nBytes, 0, nBits);
+  GetBaseLocalClient().m_nServerTick = nTick;
+  CL_ProcessPacketEntities(&message);
+}
+
+void CheckClient() {
+  for (int i = 0; i < MAX_EDICTS; ++i) {
+    auto *pEntity = static_cast<CFuzzEntity *>(g_Entities[i].m_pNetworkable);
+    if (!pEntity)
+      continue;
+    FUZZ_CHECK(pEntity->entindex() == i);
+    FUZZ_CHECK(FuzzIsTerminated(pEntity->m_Data.m_szName, sizeof(pEntity->m_Data.m_szName)));
+  }
+  int nLastTick = -1;
+  for (CClientFrame *pFrame = GetBaseLocalClient().GetFirstClientFrame(); pFrame;
+       pFrame = pFrame->m_pNextFrame) {
+    FUZZ_CHECK(pFrame->m_nTickCount > nLastTick);
+    FUZZ_CHECK(pFrame->m_nLastEntity >= 0 && pFrame->m_nLastEntity < MAX_EDICTS);
+    nLastTick = pFrame->m_nTickCount;
+  }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  RegisterTables();
+  ResetClient();
+  FuzzInput input(data, size);
+  const uint8_t flags = input.Byte();
+  const int nHeaders = (input.Byte() | (input.Byte() << 8)) & (MAX_EDICTS - 1);
+  const std::vector<uint8_t> rest = input.Rest();
+
+  const bool bDelta = flags & 1;
+  if (bDelta) {
+    const CEntityPacketWriter full = FullUpdate();
+    Apply(full.Data(), full.Bytes(), full.Bits(), full.Headers(), false, false, 0, FULL_UPDATE_TICK);
+  }
+  Apply(rest.data(), int(rest.size()), -1, nHeaders, bDelta, (flags & 2) != 0, (flags >> 2) & 1,
+        FULL_UPDATE_TICK + 1);
+  CheckClient();
+  return 0;
+}
+
+std::vector<FuzzSeed> FuzzMakeSeeds() {
+  RegisterTables();
+  std::vector<FuzzSeed> seeds;
+  auto add = [&seeds](const char *pName, uint8_t flags, const CEntityPacketWriter &writer) {
+    FuzzSeed seed{pName, {flags, uint8_t(writer.Headers() & 0xFF), uint8_t(writer.Headers() >> 8)}};
+    seed.bytes.insert(seed.bytes.end(), writer.Data(), writer.Data() + writer.Bytes());
+    seeds.push_back(seed);
+  };
+
+  add("full-update", 0, FullUpdate());
+  add("full-update-storing-baselines", 2, FullUpdate());
+
+  CEntityPacketWriter delta(2);
+  const Encoded changed = Delta(&g_SendTable, Data(5, "first"), Data(6, "renamed"));
+  delta.Delta(1, changed.bytes.data(), changed.bits);
+  delta.LeavePVS(3, false);
+  const Encoded entering = Delta(&g_SendOtherTable, FuzzEntityData{}, Data(44, ""));
+  delta.EnterPVS(20, CLASS_OTHER, 120, entering.bytes.data(), entering.bits);
+  delta.Deletions({7});
+  add("delta", 1, delta);
+
+  CEntityPacketWriter fromSet(2);
+  const Encoded again = Delta(&g_SendTable, FuzzEntityData{}, Data(1, "again"));
+  fromSet.EnterPVS(7, CLASS_ENT, 99, again.bytes.data(), again.bits);
+  fromSet.LeavePVS(1, true);
+  fromSet.Deletions({});
+  add("delta-baseline-set-1", 1 | 4, fromSet);
+  return seeds;
+}
