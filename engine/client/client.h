@@ -3,8 +3,7 @@
 // and seams/client_seam.cpp.
 #pragma once
 
-// Sign-on states: 2 connected, 6 fully connected.
-enum { SIGNONSTATE_NONE = 0, SIGNONSTATE_CONNECTED = 2, SIGNONSTATE_FULL = 6 };
+#include "net/netmessages_net.h" // the sign-on states
 
 class CClientState {
 public:

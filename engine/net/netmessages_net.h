@@ -8,6 +8,19 @@
 #include "basis1/utlvector.h"
 #include "inetmsghandler.h"
 
+// Sign-on states: one numbering for the server's side of a connection, the
+// client state and the sign-on state message.
+enum {
+  SIGNONSTATE_NONE = 0,      // no connection (a free server slot)
+  SIGNONSTATE_CHALLENGE = 1, // the client waits for a challenge; the server never uses it
+  SIGNONSTATE_CONNECTED = 2, // channel up, server information not yet sent
+  SIGNONSTATE_NEW = 3,       // server information, tables and string-table baselines sent
+  SIGNONSTATE_PRESPAWN = 4,  // sign-on buffer sent
+  SIGNONSTATE_SPAWN = 5,     // player spawned, waiting for the client to confirm
+  SIGNONSTATE_FULL = 6,      // snapshots flow
+  SIGNONSTATE_CHANGELEVEL = 7,
+};
+
 // The split-screen slot travels in this many bits: one split-screen player,
 // so the slot takes no room on the wire and always reads as 0.
 constexpr int NETMSG_SPLITSCREEN_SLOT_BITS = 0;
