@@ -39,6 +39,8 @@ void Host_ReadPreStartupConfiguration();
 extern bool host_initialized;
 bool Host_IsInitialized();
 bool Host_IsDedicatedServer();
+// The engine runs with low-violence content.
+bool Host_IsLowViolence();
 
 // The host's common record: the loaded world and the tick length.
 struct model_t;

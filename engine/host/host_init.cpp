@@ -38,6 +38,7 @@ HostStatus_t g_HostStatus;
 
 bool Host_IsInitialized() { return host_initialized; }
 bool Host_IsDedicatedServer() { return g_HostStatus.bDedicated; }
+bool Host_IsLowViolence() { return g_HostStatus.bLowViolence; }
 
 namespace {
 

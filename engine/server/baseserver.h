@@ -58,9 +58,6 @@ enum : unsigned char {
 
 // Connect-request limits.
 constexpr int MAX_PLAYER_NAME_REQUEST = 256; // name and password: 255 characters kept
-constexpr int MAX_SPLITSCREEN_REQUEST = 255; // players in one request: the count travels in 8 bits
-constexpr int MIN_CROSSPLAY_PLATFORM = 1;
-constexpr int MAX_CROSSPLAY_PLATFORM = 3;
 
 // Reservation-request limits.
 constexpr int MAX_RESERVATION_PAYLOAD = 1024; // enciphered bytes, a multiple of 8
@@ -183,6 +180,8 @@ public:
   uint64_t GetReservationCookie() const { return m_nReservationCookie; }
   void SendPendingReservationReply();
   void CheckReservationTimeout();
+  // The game server re-evaluates hibernation and its reservation.
+  virtual void UpdateHibernationState() {}
 
   server_state_t GetState() const { return m_State; }
 
@@ -238,6 +237,7 @@ protected:
   void ProcessConnectRequest(const netadr_t &adr, bf_read &msg);
   // A reconnect's old player leaves without a disconnect message.
   void ResetReconnectingClient(CBaseClient *pClient);
+  void SendReservationReply(const netadr_t &adr, bool bGranted);
 };
 
 // True when the game server sv is running with more than one slot and
