@@ -10,24 +10,24 @@
 
 #include <cstddef>
 
-constexpr int MAX_PLAYER_NAME_LENGTH = 32;  // terminator included
-constexpr int SIGNED_GUID_LEN = 32;         // network id text, terminator not included
-constexpr int MAX_CUSTOM_FILES = 4;         // spray and the like
+constexpr int MAX_PLAYER_NAME_LENGTH = 32; // terminator included
+constexpr int SIGNED_GUID_LEN = 32;        // network id text, terminator not included
+constexpr int MAX_CUSTOM_FILES = 4;        // spray and the like
 
 struct player_info_t {
-  uint64 xuid;                               // the player's 64-bit identity
-  char name[MAX_PLAYER_NAME_LENGTH];         // zero-terminated
-  int32 userID;                              // the server's user id
-  char guid[SIGNED_GUID_LEN + 1];            // network id text, zero-terminated
-  uint8 pad0[3];                             // zero
-  uint32 friendsID;                          // platform account id
-  char friendsName[MAX_PLAYER_NAME_LENGTH];  // platform name, zero-terminated
-  uint8 fakeplayer;                          // 1 for a bot that is no split-screen player
-  uint8 isgvtv;                              // 1 for a relay proxy
-  uint8 pad1[2];                             // zero
-  uint32 customFiles[MAX_CUSTOM_FILES];      // CRC-32 of each custom file, 0 for none
-  uint8 filesDownloaded;                     // custom files transferred, low 8 bits
-  uint8 pad2[7];                             // zero
+  uint64 xuid;                              // the player's 64-bit identity
+  char name[MAX_PLAYER_NAME_LENGTH];        // zero-terminated
+  int32 userID;                             // the server's user id
+  char guid[SIGNED_GUID_LEN + 1];           // network id text, zero-terminated
+  uint8 pad0[3];                            // zero
+  uint32 friendsID;                         // platform account id
+  char friendsName[MAX_PLAYER_NAME_LENGTH]; // platform name, zero-terminated
+  uint8 fakeplayer;                         // 1 for a bot that is no split-screen player
+  uint8 isgvtv;                             // 1 for a relay proxy
+  uint8 pad1[2];                            // zero
+  uint32 customFiles[MAX_CUSTOM_FILES];     // CRC-32 of each custom file, 0 for none
+  uint8 filesDownloaded;                    // custom files transferred, low 8 bits
+  uint8 pad2[7];                            // zero
 };
 
 static_assert(sizeof(player_info_t) == 144);

@@ -43,9 +43,10 @@ public:
   }
 
   // The instance is cut to 20 bits, the type to 4 and the universe to 8.
-  constexpr void InstancedSet(uint32 unAccountID, uint32 unInstance, EUniverse eUniverse, EAccountType eType) {
-    m_ulValue = uint64(unAccountID) | uint64(unInstance & 0xFFFFFu) << 32 | uint64(uint32(eType) & 0xFu) << 52 |
-                uint64(uint32(eUniverse) & 0xFFu) << 56;
+  constexpr void InstancedSet(uint32 unAccountID, uint32 unInstance, EUniverse eUniverse,
+                              EAccountType eType) {
+    m_ulValue = uint64(unAccountID) | uint64(unInstance & 0xFFFFFu) << 32 |
+                uint64(uint32(eType) & 0xFu) << 52 | uint64(uint32(eUniverse) & 0xFFu) << 56;
   }
   constexpr void SetFromUint64(uint64 ulValue) { m_ulValue = ulValue; }
   constexpr uint64 ConvertToUint64() const { return m_ulValue; }

@@ -18,3 +18,6 @@ public:
 
 // The client state of split-screen slot 0.
 CClientState &GetBaseLocalClient();
+
+// The remote performance test forgets a server player slot that leaves.
+void ForgetRemotePerfClient(int nPlayerSlot);

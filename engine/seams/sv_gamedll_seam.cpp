@@ -1,4 +1,5 @@
-// Stands in for the server library's hide, game-settings, human-limit and tag answers: as if no library were loaded.
+// Stands in for the server library's hide, game-settings, human-limit and tag answers: as if no library were
+// loaded.
 #include "server/sv_gamedll.h"
 
 bool SV_GameDLLShouldHideServer() { return false; }

@@ -59,8 +59,8 @@ public:
   void ConnectionStart(INetChannel *chan) override;
 
   // IClient
-  void Connect(const char *pName, int nUserID, INetChannel *pNetChannel, bool bFakePlayer, int nCrossPlayPlatform,
-               const UserSettingList_t *pSettings) override;
+  void Connect(const char *pName, int nUserID, INetChannel *pNetChannel, bool bFakePlayer,
+               int nCrossPlayPlatform, const UserSettingList_t *pSettings) override;
   void Inactivate() override;
   void Reconnect() override;
   void Disconnect(const char *pFormat, ...) override FMTFUNC(2, 3);
@@ -92,7 +92,7 @@ public:
   bool IsSplitScreenUser() const override { return m_bSplitScreenUser; }
   bool CheckConnect() override { return true; }
   bool IsLowViolenceClient() const override { return m_bLowViolence; }
-  IClient *GetSplitScreenOwner() const override { return m_pSplitScreenOwner; }
+  CBaseClient *GetSplitScreenOwner() const override { return m_pSplitScreenOwner; }
   int GetNumPlayers() const override;
   bool IsHumanPlayer() const override;
   int GetCrossPlayPlatform() const override { return m_nCrossPlayPlatform; }
@@ -155,9 +155,9 @@ public:
 
   // Fields in the order every kind of connection shares them.
   int m_nListenerDebugID = EVENT_DEBUG_ID_INIT; // EVENT_DEBUG_ID_SHUTDOWN once destroyed
-  bool m_bSplitScreenUser = false;     // an extra player riding on another connection
-  bool m_bSplitScreenRemoving = false; // set by the server while it adds or removes one
-  int m_nSplitScreenSlot = 0;          // 0 for the owner
+  bool m_bSplitScreenUser = false;              // an extra player riding on another connection
+  bool m_bSplitScreenRemoving = false;          // set by the server while it adds or removes one
+  int m_nSplitScreenSlot = 0;                   // 0 for the owner
   CBaseClient *m_SplitScreenUsers[MAX_SPLITSCREEN_CLIENTS] = {}; // entry 0 is this connection
   CBaseClient *m_pSplitScreenOwner = nullptr;
   int m_nPlayerSlot = 0;  // index in the server's slot table
@@ -167,8 +167,8 @@ public:
   CPlexoID m_PlexoID;
   char m_FriendsName[MAX_PLAYER_NAME_LENGTH] = {}; // the platform name the client reported
   KeyValues *m_ConVars = nullptr;                  // "userinfo", owned
-  bool m_bConVarsChanged = false; // settings arrived; the server calls UpdateUserSettings
-  bool m_bSendServerInfo = false; // the server sends the server information next frame
+  bool m_bConVarsChanged = false;                  // settings arrived; the server calls UpdateUserSettings
+  bool m_bSendServerInfo = false;                  // the server sends the server information next frame
   CBaseServer *m_Server = nullptr;
   bool m_bIsGVTV = false;
   uint32 m_nSendtableCRC = 0;
@@ -188,8 +188,8 @@ public:
   CFrameSnapshot *m_pBaseline = nullptr; // referenced
   int m_nBaselineUpdateTick = -1;        // unacknowledged baseline update, -1 none
   std::bitset<CLIENT_MAX_EDICTS> m_BaselinesSent;
-  int m_nBaselineUsed = 0;       // which of the client's two baselines is current
-  int m_nForceWaitForTick = -1;  // an unacknowledged reliable full update, -1 none
+  int m_nBaselineUsed = 0;      // which of the client's two baselines is current
+  int m_nForceWaitForTick = -1; // an unacknowledged reliable full update, -1 none
   bool m_bFakePlayer = false;
   bool m_bReceivedPacket = false;
   bool m_bLowViolence = false;

@@ -13,6 +13,7 @@
 // the engine's clock, which tests replace (Engine_SetClock).
 #pragma once
 
+#include "baseclient.h"
 #include "iserver.h"
 
 #include "basis1/bitbuf.h"
@@ -25,7 +26,6 @@
 class CNetworkStringTableContainer;
 class INetworkStringTable;
 class ServerClass;
-class PackedEntity;
 class KeyValues;
 
 // One handed-out challenge: matched on the address without its port.
@@ -36,9 +36,9 @@ struct challenge_t {
 };
 
 // Limits of the challenge table and of challenge numbers.
-constexpr int MAX_CHALLENGES = 16384;          // more records than this: the oldest gives way
-constexpr double CHALLENGE_LIFETIME = 3600.0;  // seconds a challenge stays good
-constexpr int CHALLENGE_RESERVE = 1024;        // records reserved at construction
+constexpr int MAX_CHALLENGES = 16384;         // more records than this: the oldest gives way
+constexpr double CHALLENGE_LIFETIME = 3600.0; // seconds a challenge stays good
+constexpr int CHALLENGE_RESERVE = 1024;       // records reserved at construction
 
 // The connectionless type bytes the server answers or sends.
 enum : unsigned char {
@@ -76,7 +76,7 @@ public:
   int GetNumProxies() const override;
   int GetNumFakeClients() const override;
   int GetMaxClients() const override { return m_nMaxClients; }
-  IClient *GetClient(int index) override;
+  CBaseClient *GetClient(int index) override;
   int GetClientCount() const override { return m_Clients.Count(); }
   int GetUDPPort() const override;
   float GetTime() const override { return float(m_nTickCount) * m_flTickInterval; }
@@ -244,7 +244,6 @@ protected:
 // exactly one connected client is not a bot.
 bool HasSingleHumanClient();
 
-// Instance baselines and packed-entity compression (baseserver_baselines.cpp).
+// A server class's instance baseline (baseserver_baselines.cpp): its data
+// and length, false when the table holds none. Safe from any thread.
 bool SV_GetInstanceBaseline(ServerClass *pClass, void const **pData, int *pDatalen);
-unsigned char *CompressPackedEntity(ServerClass *pServerClass, const char *data, int &bits);
-const char *UncompressPackedEntity(PackedEntity *pPackedEntity, int &bits);

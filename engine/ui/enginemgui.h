@@ -18,6 +18,16 @@ enum KeyEventKind_t {
   KEY_EVENT_CODE_RELEASED = 203,
 };
 
+// Steps of a level load and of signing on, as the loading display counts
+// them; the named ones are those the engine reports.
+enum LevelLoadingProgress_e {
+  PROGRESS_NONE = 0,
+  PROGRESS_NEWGAME = 9,         // the host starts a new game on the local server
+  PROGRESS_SIGNONCONNECT = 14,  // the server accepted the connection
+  PROGRESS_SENDSIGNONDATA = 20, // the server sends the sign-on data
+  PROGRESS_DEFAULT = -1,        // a refresh without a new step
+};
+
 struct KeyEvent_t {
   int m_nKind;
   ButtonCode_t m_nCode;
@@ -39,6 +49,9 @@ public:
   // Picks up the folders the UI's skins and resources come from, once the
   // file system's search paths are in place.
   virtual void SetMGUIDirectories() = 0;
+  // Moves the loading display to a step (LevelLoadingProgress_e); steps
+  // below the last one are ignored.
+  virtual void UpdateProgressBar(int nStage) = 0;
 
 protected:
   ~IEngineMGui() = default;
@@ -59,7 +72,7 @@ protected:
 
 IEngineMGui *EngineMGui();
 void SetEngineMGui(IEngineMGui *pUI); // null restores the stand-in
-IClientKeyInput *ClientKeyInput();                     // null while no client library is loaded
+IClientKeyInput *ClientKeyInput();    // null while no client library is loaded
 void SetClientKeyInput(IClientKeyInput *pClient);
 
 // The loading plaque (world rendering).

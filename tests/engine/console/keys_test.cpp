@@ -140,6 +140,7 @@ public:
   void HideConsole() override {}
   void ClearConsole() override {}
   void SetMGUIDirectories() override {}
+  void UpdateProgressBar(int) override {}
   ButtonCode_t m_nTakes = BUTTON_CODE_INVALID;
 };
 

@@ -41,6 +41,7 @@ public:
   void HideConsole() override {}
   void ClearConsole() override {}
   void SetMGUIDirectories() override {}
+  void UpdateProgressBar(int) override {}
 };
 
 class WindowInputTest : public EngineConsoleTest {
