@@ -2,6 +2,9 @@
 // each with its fire delay; a single-player server writes each in full.
 #include "baseserver_test_util.h"
 
+#include "engine/networktables/dt_test_util.h"
+#include "networktables/dt_delta.h"
+
 #include "net/netmessages_svc.h"
 #include "server/eventinfo.h"
 #include "server/framesnapshot.h"
@@ -114,6 +117,52 @@ TEST_F(TempEntitiesTest, FireDelaysAreHundredthsTruncated) {
 TEST_F(TempEntitiesTest, NothingIsWrittenWithoutEvents) {
   MakeEvents(0, [](int) { return 1; });
   EXPECT_TRUE(Write(255).empty());
+}
+
+// In a game for several players an event of the class just written is a
+// delta against it: identical events after the first cost a few bits each.
+TEST_F(TempEntitiesTest, InMultiplayerLaterEventsOfAClassAreDeltas) {
+  const FixtureGameLibraries &libs = LoadFixtureGameLibraries();
+  ASSERT_NE(libs.m_pServer, nullptr);
+  ServerClass *pClass = libs.m_pServer->GetAllServerClasses();
+  std::vector<SendTable *> tables;
+  for (ServerClass *p = pClass; p; p = p->m_pNext)
+    tables.push_back(p->m_pTable);
+  ASSERT_TRUE(SendTable_Init(tables.data(), int(tables.size())));
+
+  FixtureServerEntity entity{};
+  entity.m_iHealth = 75;
+  entity.m_flSpeed = 3.5f;
+  Q_strncpy(entity.m_szName, "spark", sizeof(entity.m_szName));
+  std::vector<uint8> encoded(4096);
+  bf_write out(encoded.data(), int(encoded.size()));
+  CUtlVector<ProxyRecipients> recipients;
+  recipients.SetCount(pClass->m_pTable->m_pPrecalc->GetNumDataTableProxies());
+  ASSERT_TRUE(SendTable_Encode(pClass->m_pTable, &entity, &out, 1, &recipients, false));
+
+  server.SetMaxClients(4);
+  auto bitsFor = [&](int n) {
+    events.assign(size_t(n), CEventInfo());
+    for (CEventInfo &e : events) {
+      e.classID = 1;
+      e.pSendTable = pClass->m_pTable;
+      e.bits = out.GetNumBitsWritten();
+      e.pData = encoded.data();
+    }
+    snapshot.m_pTickEvents = events.data();
+    snapshot.m_nTickEvents = n;
+    alignas(4) static unsigned char buffer[100000];
+    bf_write message(buffer, sizeof(buffer));
+    server.WriteTempEntities(pClient, &snapshot, nullptr, message, 255);
+    return message.GetNumBitsWritten();
+  };
+  const int one = bitsFor(1), two = bitsFor(2), three = bitsFor(3);
+  const int full = one - (NETMSG_TYPE_BITS + 8 + 17); // the message head
+  const int delta = two - one;
+  EXPECT_GT(full, 40) << "the first event carries its properties";
+  EXPECT_LT(delta, 24) << "an unchanged event is a delta without properties";
+  EXPECT_EQ(three - two, delta);
+  SendTable_Term();
 }
 
 } // namespace
