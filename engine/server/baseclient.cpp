@@ -3,6 +3,7 @@
 #include "baseclient.h"
 
 #include "baseserver.h"
+#include "framesnapshot.h"
 #include "server.h"
 #include "sv_remoteaccess.h"
 
@@ -17,7 +18,6 @@
 #include "basis1/bitbuf.h"
 #include "basis1/keyvalues.h"
 #include "basis1/strtools.h"
-#include "framesnapshot.h"
 
 #include <cstdarg>
 

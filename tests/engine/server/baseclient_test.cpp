@@ -257,6 +257,11 @@ TEST_F(BaseClientTest, StringCommandsRunAsTheClientsAndAnswerOverTheChannel) {
   const std::string out = PeerSends(restart);
   EXPECT_TRUE(pAnn->Has("demorestart"));
   EXPECT_NE(out.find("Unknown command \"DemoRestart\""), std::string::npos) << out;
+  // The base never consumes a command, that one included.
+  pAnn->m_Events.clear();
+  EXPECT_FALSE(pAnn->CBaseClient::ExecuteStringCommand("demorestart"));
+  EXPECT_FALSE(pAnn->CBaseClient::ExecuteStringCommand("status"));
+  EXPECT_EQ(pAnn->m_Events, std::vector<std::string>{"demorestart"});
 }
 
 TEST_F(BaseClientTest, ClientInformationTickProgressAndKeyValuesAreTaken) {
