@@ -26,3 +26,10 @@ public:
 private:
   uint8_t m_r = 0, m_g = 0, m_b = 0, m_a = 0;
 };
+
+// A colour as four bytes in memory, red first: the layout entities keep and
+// send (render colours).
+struct color32 {
+  uint8_t r, g, b, a;
+  constexpr bool operator==(const color32 &) const = default;
+};

@@ -73,7 +73,10 @@ public:
   SendValueProxy m_ProxyFn = nullptr;
   SendTableProxy m_DataTableProxyFn = nullptr;
   SendTable *m_pDataTable = nullptr;
-  int32 m_Offset = 0;
+  int32 m_Offset = 0;        // byte offset in the low 20 bits, SENDPROP_NETWORKVECTOR* above
+  const void *m_pExtraData = nullptr; // the builder's own record (growable vectors)
+
+  const void *GetExtraData() const { return m_pExtraData; }
 };
 
 class SendTable {
@@ -81,6 +84,16 @@ public:
   SendTable() = default;
   SendTable(SendProp *pProps, int nProps, const char *pNetTableName)
       : m_pProps(pProps), m_nProps(nProps), m_pNetTableName(pNetTableName) {}
+
+  // Points an existing table at its properties (every table definition ends
+  // with it); clears the engine's state bits and leaves the rest.
+  void Construct(SendProp *pProps, int nProps, const char *pNetTableName) {
+    m_pProps = pProps;
+    m_nProps = nProps;
+    m_pNetTableName = pNetTableName;
+    m_pPrecalc = nullptr;
+    m_Flags &= uint8(~(SENDTABLE_ARRAYS_SETUP | SENDTABLE_WRITTEN | SENDTABLE_HAS_TICK_RELATIVE));
+  }
 
   const char *GetName() const { return m_pNetTableName; }
   int GetNumProps() const { return m_nProps; }
@@ -149,6 +162,20 @@ inline void *SendProxy_DataTableToDataTable(const SendProp *, const void *, cons
   return const_cast<void *>(pData);
 }
 
+// One data-table proxy that hands back a pointer into the same object
+// unchanged (or null): the engine maps nested member offsets only through
+// the standard data-table proxy and these. A game library keeps its own list
+// (its nodes are constructed while it loads); the engine only walks it.
+class CNonModifiedPointerProxy {
+public:
+  explicit CNonModifiedPointerProxy(SendTableProxy fn); // pushes the node at the list's head
+
+  SendTableProxy m_Fn;
+  CNonModifiedPointerProxy *m_pNext;
+};
+
+// The standard proxies of one game library, in the order the engine reads
+// them. A library hands its own table: the proxies' addresses are its own.
 struct StandardSendProxies {
   SendValueProxy m_Int8ToInt32 = SendProxy_Int8ToInt32;
   SendValueProxy m_Int16ToInt32 = SendProxy_Int16ToInt32;
@@ -161,5 +188,5 @@ struct StandardSendProxies {
   SendValueProxy m_FloatToFloat = SendProxy_FloatToFloat;
   SendValueProxy m_VectorToVector = SendProxy_VectorToVector;
   SendTableProxy m_DataTableToDataTable = SendProxy_DataTableToDataTable;
-  SendTableProxy *m_ppNonModifiedPointerProxies = nullptr; // null-terminated
+  CNonModifiedPointerProxy **m_ppNonModifiedPointerProxies = nullptr; // the list's head
 };

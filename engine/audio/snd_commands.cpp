@@ -60,4 +60,3 @@ SOUND_COMMAND(snd_sos_flush_operators, "Flush and re-parse the sound operator sy
 SOUND_COMMAND(vox_reload, "Reload sentences.txt file", FCVAR_CHEAT);
 
 } // namespace
-

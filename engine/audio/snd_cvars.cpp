@@ -116,4 +116,3 @@ ConVar snd_soundmixer("snd_soundmixer", "Default_Mix");
 ConVar snd_disable_mixer_duck("snd_disable_mixer_duck", "0");
 ConVar snd_soundmixer_version("snd_soundmixer_version", "2");
 ConVar snd_soundmixer_parse_debug("snd_soundmixer_parse_debug", "0");
-

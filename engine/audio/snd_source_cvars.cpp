@@ -119,4 +119,3 @@ ConVar snd_vox_seqtimetout("snd_vox_seqtimetout", "300");
 ConVar snd_vox_sectimetout("snd_vox_sectimetout", "300");
 ConVar snd_vox_captiontrace("snd_vox_captiontrace", "0", 0,
                             "Shows sentence name for sentences which are set not to show captions.");
-

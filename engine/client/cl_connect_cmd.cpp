@@ -5,6 +5,7 @@
 #include "host/common.h"
 #include "host/host.h"
 #include "host/host_neighbours.h"
+#include "ui/enginemgui.h"
 
 #include "basis0/dbg.h"
 #include "basis1/ccommand.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kMaxTokenLength = 1023;
-constexpr int kConnectProgressStep = 12;
 
 // The argument text split at every blank: each blank ends a token, even an
 // empty one; the text after the last blank counts when it is not empty. A
@@ -62,7 +62,7 @@ void Connect_f(const CCommand &args) {
     Host_Disconnect(false);
     NET_SetMultiplayer(true);
     SCR_BeginLoadingPlaque(nullptr);
-    EngineMGui_UpdateProgressBar(kConnectProgressStep);
+    EngineMGui()->UpdateProgressBar(PROGRESS_CONNECTING);
   }
   client.Connect(publicAddress.c_str(), privateAddress.c_str());
   COM_ClearPendingDisconnection();

@@ -187,4 +187,3 @@ ConCommand s_RptConnect("rpt_connect", Cmd_NotBuilt_f, "Connects the test client
 ConCommand s_Rpt("rpt", Cmd_NotBuilt_f, "Issue an rpt command.", FCVAR_UNLISTED | FCVAR_DONTRECORD);
 
 } // namespace
-

@@ -28,7 +28,6 @@ namespace {
 // The merged baseline and delta of one entering entity.
 constexpr int ENTITY_MERGE_BUFFER_BYTES = 16384;
 // Loading progress shown while the first entities arrive.
-constexpr int PROGRESS_CREATE_ENTITY = 22;
 
 // Whether the "instancebaseline" table holds the class's baseline; asked
 // first because a server that names a class without one must not end the
@@ -114,7 +113,7 @@ void CL_CopyNewEntity(CEntityReadInfo &u, int iClass, int iSerialNum) {
     CL_RecordAddEntity(nEntity);
     if (cl.m_nSignonState != SIGNONSTATE_FULL) {
       COM_TimestampedLog("cl:  create '%s'", pClassName);
-      EngineMGui()->UpdateProgressBar(PROGRESS_CREATE_ENTITY);
+      EngineMGui()->UpdateProgressBar(PROGRESS_CREATEENTITIES);
     }
     ClientClass *pClientClass = serverClass.m_pClientClass;
     pEnt =

@@ -12,4 +12,3 @@ ConVar closecaption("closecaption", "0", FCVAR_ARCHIVE | FCVAR_USERINFO | FCVAR_
 ConVar cl_configversion("cl_configversion", "1", FCVAR_NOCONSOLE, "Configuration layout version.");
 ConVar cl_configversion_dummy("cl_configversion_dummy", "0", FCVAR_NOCONSOLE,
                               "Configuration layout version dummy.");
-

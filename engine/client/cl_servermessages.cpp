@@ -40,10 +40,6 @@ namespace {
 constexpr double kMinTickInterval = 0.001;
 constexpr double kMaxTickInterval = 0.1;
 
-// Progress steps of the loading bar.
-constexpr int kProgressServerInfo = 16;
-constexpr int kProgressStringTable = 17;
-
 char *CopyText(const char *pText) {
   const int nLength = Q_strlen(pText) + 1;
   char *pCopy = new char[nLength];
@@ -137,7 +133,7 @@ bool CBaseClientState::ProcessPrint(SVC_Print *msg) {
 }
 
 bool CBaseClientState::ProcessServerInfo(SVC_ServerInfo *msg) {
-  EngineMGui_UpdateProgressBar(kProgressServerInfo);
+  EngineMGui()->UpdateProgressBar(PROGRESS_SERVERINFO);
   COM_TimestampedLog(" CBaseClient::ProcessServerInfo");
 
   if (msg->m_nProtocol != GetHostVersion()) {
@@ -284,7 +280,7 @@ bool CBaseClientState::ProcessSetPause(SVC_SetPause *msg) {
 }
 
 bool CBaseClientState::ProcessCreateStringTable(SVC_CreateStringTable *msg) {
-  EngineMGui_UpdateProgressBar(kProgressStringTable);
+  EngineMGui()->UpdateProgressBar(PROGRESS_STRINGTABLE);
   const char *pName = msg->m_szTableName ? msg->m_szTableName : "";
   COM_TimestampedLog(" CBaseClient::ProcessCreateStringTable(%s)", pName);
   if (!m_StringTableContainer) {

@@ -141,7 +141,7 @@ bool CClientState::SetSignonState(int state, int count, NET_SignonState *msg) {
     EngineMGui()->UpdateProgressBar(PROGRESS_SIGNONCHALLENGE);
     break;
   case SIGNONSTATE_CONNECTED: {
-    EngineMGui()->UpdateProgressBar(PROGRESS_SIGNONCONNECT);
+    EngineMGui()->UpdateProgressBar(PROGRESS_SIGNONCONNECTED);
     SCR_BeginLoadingPlaque(nullptr);
     if (m_NetChannel) {
       m_NetChannel->Clear();

@@ -16,6 +16,7 @@
 
 #include "client/baseclientstate.h"
 #include "client/clientframe.h"
+#include "player_info.h"
 #include "server/precache.h"
 
 #include "basis1/utlvector.h"
@@ -29,24 +30,11 @@ class INetworkStringTable;
 class KeyValues;
 class SVC_EntityMessage;
 
-constexpr int MAX_CUSTOM_FILES = 4;                  // logo, sound and two more per user
 constexpr int MAX_CUSTOMIZATION_FILE_BYTES = 524288; // larger files are not cached
 constexpr int MAX_AREA_STATE_BYTES = 32;
 constexpr int MAX_AREA_PORTAL_STATE_BYTES = 24;
 constexpr int MAX_PLATFORM_FRIEND_NAME = 32;
 constexpr int MAX_QUEUED_ENTITY_MESSAGE_BYTES = 255;
-
-// Loading progress steps the sign-on reports to the engine UI.
-enum ClientProgressStep {
-  PROGRESS_CHANGELEVEL = 1,
-  PROGRESS_SIGNONCHALLENGE = 13,
-  PROGRESS_SIGNONCONNECT = 15,
-  PROGRESS_SIGNONNEW = 18,
-  PROGRESS_SENDCLIENTINFO = 19,
-  PROGRESS_SIGNONPRESPAWN = 20,
-  PROGRESS_SIGNONSPAWN = 21,
-  PROGRESS_CREATEENTITIES = 22,
-};
 
 struct CustomFile_t {
   uint32_t crc = 0;   // 0: the slot is empty
@@ -218,3 +206,5 @@ CClientState &GetBaseLocalClient();
 // The interpolation time the client asks for: the larger of "cl_interp" and
 // "cl_interp_ratio" / "cl_updaterate" (0.1 when either is missing).
 float ComputeInterpolationAmount();
+// The remote performance test forgets a server player slot that leaves.
+void ForgetRemotePerfClient(int nPlayerSlot);

@@ -44,4 +44,3 @@ static void clear_f(const CCommand &) {
   Con_ClearNotify();
 }
 static ConCommand clear_command("clear", clear_f, "Clear all console output.", FCVAR_DONTRECORD);
-

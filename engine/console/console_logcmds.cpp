@@ -202,4 +202,3 @@ static ConCommand log_dumpchannels_command("log_dumpchannels", log_dumpchannels_
                                            "Dumps information about all "
                                            "logging channels.",
                                            FCVAR_DONTRECORD);
-

@@ -221,4 +221,3 @@ ConCommand s_ResetGameConVars("reset_gameconvars", ResetGameConVars_f,
                               "Reset a bunch of game convars to default values", FCVAR_CHEAT);
 
 } // namespace
-

@@ -40,4 +40,3 @@ const CDemoActionRegistration s_Registrations[] = {
 };
 
 } // namespace
-

@@ -17,4 +17,3 @@ int EditDemoComplete(const char *partial,
 ConCommand s_EditDemo("editdemo", Cmd_NotBuilt_f, "Edit a recorded demo file (.dem ).", 0, EditDemoComplete);
 
 } // namespace
-

@@ -41,4 +41,3 @@ ConCommand s_tv_clients("tv_clients", Cmd_NotBuilt_f, "Shows list of connected Q
 ConCommand s_tv_msg("tv_msg", Cmd_NotBuilt_f, "Send a screen message to all clients.");
 
 } // namespace
-

@@ -66,6 +66,8 @@ using EngineSleepFn = void (*)(unsigned nMilliseconds);
 void Engine_SetClock(EngineClockFn pfnClock);
 void Engine_SetSleep(EngineSleepFn pfnSleep);
 double Engine_Time();
+// Sleeps through the engine's sleep (the hook when one is set).
+void Engine_Sleep(unsigned nMilliseconds);
 // The start and stop of the engine's systems around the frames (Sys_Init and
 // Sys_Shutdown by default); tests run frames without the whole start-up.
 // Called with true to start (answering success) and false to stop.

@@ -4,4 +4,3 @@
 DEFINE_LOGGING_CHANNEL_NO_TAGS(LOG_DownloadManager, "DownloadManager");
 DEFINE_LOGGING_CHANNEL_NO_TAGS(LOG_StaticPropManager, "StaticPropManager", 0, LS_ERROR);
 DEFINE_LOGGING_CHANNEL_NO_TAGS(LOG_ServerLog, "ServerLog", LCF_DO_NOT_ECHO, LS_MESSAGE);
-

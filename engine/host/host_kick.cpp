@@ -119,4 +119,3 @@ ConCommand kick("kick", Host_Kick_f, "Kick a player by name.");
 ConCommand kickid("kickid", Host_KickID_f, "Kick a player by userid or uniqueid, with a message.");
 
 } // namespace
-

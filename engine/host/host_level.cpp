@@ -97,7 +97,7 @@ bool Host_NewGame(const char *pMapName, bool bLoadGame, bool bBackgroundLevel, b
 
   SV_SetServerBlockCurTime(SV_GetTime());
   COM_TimestampedLog("serverGameDLL->LevelInit");
-  EngineMGui_UpdateProgressBar(9);
+  EngineMGui()->UpdateProgressBar(PROGRESS_NEWGAME);
   AudioSourceCache_LevelInit(pMapName);
 
   SV_PluginsLevelInit(pMapName, CM_EntityString(), pOldLevel, pLandmark, bLoadGame, bBackgroundLevel);

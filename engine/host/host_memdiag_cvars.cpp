@@ -26,4 +26,3 @@ ConCommand s_mem_eat("mem_eat", Cmd_NotBuilt_f);
 ConCommand s_mem_test("mem_test", Cmd_NotBuilt_f);
 
 } // namespace
-

@@ -100,7 +100,6 @@ void EngineMGui_Init();
 void EngineMGui_Shutdown();
 void EngineMGui_PostInit();
 void EngineMGui_OnLevelLoadingStarted();
-void EngineMGui_UpdateProgressBar(int nStep);
 void EngineMGui_ActivateMenuShell();
 void ToolFramework_PostInit();
 // True when every tool's quit handler lets the engine quit.

@@ -86,11 +86,14 @@ void Host_SplitScreenConnect_f(const CCommand &) {
     ConMsg("Can't ss_connect, game does not support split screen.\n");
 }
 
-// Locally: with a single slot no split-screen user is ever active. From a
-// client: the server has no split-screen players to remove.
+// From a client: that connection removes its split-screen player. Locally:
+// with a single slot no split-screen user is ever active.
 void Host_SplitScreenDisconnect_f(const CCommand &args) {
-  if (Cmd_Source() == src_client)
+  if (Cmd_Source() == src_client) {
+    if (CBaseClient *pClient = Host_RequestingClient())
+      pClient->SplitScreenDisconnect(args);
     return;
+  }
   if (args.ArgC() > 1) {
     ConMsg("Can't ss_disconnect, slot %d not active\n", atoi(args[1]));
     return;
@@ -113,4 +116,3 @@ ConCommand ss_disconnect("ss_disconnect", Host_SplitScreenDisconnect_f,
                          FCVAR_NOCONSOLE);
 
 } // namespace
-

@@ -63,7 +63,7 @@ const char *ClientStateText(const CBaseClient &client) {
 }
 
 void PrintClientLine(const CBaseClient &client, bool bLocal) {
-  const ClientChannelStats_t *pChannel = client.GetNetChannel();
+  const INetChannel *pChannel = client.GetNetChannel();
   if (!pChannel) {
     Host_AdminPrintf("#%2i \"%s\" %s %s\n", client.GetUserID(), client.GetClientName(),
                      client.GetNetworkIDString(), ClientStateText(client));
@@ -72,10 +72,12 @@ void PrintClientLine(const CBaseClient &client, bool bLocal) {
   char line[512];
   Q_snprintf(line, sizeof(line), "# %2i %i \"%s\" %s %s %i %i %s %d", client.GetUserID(),
              client.GetPlayerSlot() + 1, client.GetClientName(), client.GetNetworkIDString(),
-             COM_FormatSeconds(int(pChannel->m_flTimeConnected)), int(pChannel->m_flLatencyOut * 1000.0f),
-             int(pChannel->m_flLossIn * 100.0f), ClientStateText(client), pChannel->m_nDataRate);
+             COM_FormatSeconds(int(pChannel->GetTimeConnected())),
+             int(pChannel->GetLatency(FLOW_OUTGOING) * 1000.0f),
+             int(pChannel->GetAvgLoss(FLOW_INCOMING) * 100.0f), ClientStateText(client),
+             pChannel->GetDataRate());
   if (bLocal)
-    Host_AdminPrintf("%s %s\n", line, pChannel->m_Address.Get());
+    Host_AdminPrintf("%s %s\n", line, pChannel->GetAddress());
   else
     Host_AdminPrintf("%s\n", line);
 }
@@ -129,10 +131,11 @@ void Host_Ping_f(const CCommand &args) {
   pRequester->ClientPrintf("Client ping times:\n");
   for (int i = 0; i < sv.GetClientCount(); ++i) {
     const CBaseClient *pClient = sv.GetClient(i);
-    const ClientChannelStats_t *pChannel = pClient->GetNetChannel();
+    const INetChannel *pChannel = pClient->GetNetChannel();
     if (!pClient->IsConnected() || pClient->IsFakeClient() || !pChannel)
       continue;
-    pRequester->ClientPrintf("%4.0f ms : %s\n", pChannel->m_flLatencyOut * 1000.0f, pClient->GetClientName());
+    pRequester->ClientPrintf("%4.0f ms : %s\n", pChannel->GetLatency(FLOW_OUTGOING) * 1000.0f,
+                             pClient->GetClientName());
   }
 }
 

@@ -21,4 +21,3 @@ void SV_Frame(bool bFinalTick);
 // Sound and voice.
 #include "audio/sound.h"
 #include "audio/voice.h"
-

@@ -63,4 +63,3 @@ ConCommand s_PlaybackStepBack("mprof_playback_stepback", Cmd_NotBuilt_f,
 ConCommand s_PlaybackAverage("mprof_playback_average", Cmd_NotBuilt_f, "Average the next N frames.");
 
 } // namespace
-

@@ -52,6 +52,7 @@ IEngine *eng = &s_Engine;
 void Engine_SetClock(EngineClockFn pfnClock) { s_pfnClock = pfnClock; }
 void Engine_SetSleep(EngineSleepFn pfnSleep) { s_pfnSleep = pfnSleep; }
 void Engine_SetSystems(EngineSystemsFn pfnSystems) { s_pfnSystems = pfnSystems; }
+void Engine_Sleep(unsigned nMilliseconds) { EngineSleep(nMilliseconds); }
 double Engine_Time() { return s_pfnClock ? s_pfnClock() : Plat_FloatTime(); }
 
 bool CEngine::Load(bool bDedicated, const char *pBaseDir) {

@@ -74,4 +74,3 @@ ConVar stringtable_alwaysrebuilddictionaries("stringtable_alwaysrebuilddictionar
 ConVar stringtable_compress("stringtable_compress", "1", 0, "Compress string table for networking\n");
 ConVar stringtable_showsizes("stringtable_showsizes", "0", 0,
                              "Show sizes of string tables when building for signon\n");
-

@@ -90,4 +90,3 @@ ConCommand net_status("net_status", NET_Status, "Shows current network status");
 ConCommand net_channels("net_channels", NET_Channels, "Shows net channel info");
 
 } // namespace
-

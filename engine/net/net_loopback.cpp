@@ -84,4 +84,3 @@ void NET_ClearLoopbackBuffers() {
   while (s_LoopbackPool.PopItem(&pSpare))
     delete pSpare;
 }
-

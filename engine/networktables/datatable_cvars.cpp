@@ -13,4 +13,3 @@ ConVar dt_UsePartialChangeEnts("dt_UsePartialChangeEnts", "1", 0,
 ConVar dt_ShowPartialChangeEnts(
     "dt_ShowPartialChangeEnts", "0", 0,
     "(SP only) - show entities that were copied using small optimized lists (FL_EDICT_PARTIAL_CHANGE).");
-

@@ -21,4 +21,3 @@ ConCommand s_TransmitEvents("TransmitEvents", Cmd_NotBuilt_f, "Transmits Game Ev
                             FCVAR_NOCONSOLE);
 
 } // namespace
-

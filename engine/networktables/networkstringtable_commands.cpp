@@ -28,4 +28,3 @@ ConCommand stringtabledictionary("stringtabledictionary", StringTableDictionary_
                                  "Create dictionary for current strings.");
 
 } // namespace
-

@@ -72,4 +72,3 @@ ConCommand s_LightcacheInvalidate("r_lightcache_invalidate", Cmd_NotBuilt_f, "Cl
 ConCommand s_PropCrosshair("prop_crosshair", Cmd_NotBuilt_f, "Shows name for prop looking at", FCVAR_CHEAT);
 
 } // namespace
-

@@ -140,4 +140,3 @@ ConCommand s_ModelList("mx_model_list", Cmd_NotBuilt_f,
 ConCommand s_PrintDecalInfo("r_printdecalinfo", Cmd_NotBuilt_f, "Prints the numbers of decals.");
 
 } // namespace
-

@@ -65,4 +65,3 @@ ConCommand s_AuditSaveInMemory("audit_save_in_memory", AuditSaveInMemory_f,
                                "Audit the memory usage and files in the save-to-memory system");
 
 } // namespace
-

@@ -179,4 +179,3 @@ ConCommand s_MatSuppress("mat_suppress", Cmd_NotBuilt_f, "Supress a material fro
 ConCommand s_MatInfo("mat_info", Cmd_NotBuilt_f, "Shows material system info");
 
 } // namespace
-

@@ -58,4 +58,3 @@ ConCommand s_PrintColorCorrection("print_colorcorrection", Cmd_NotBuilt_f,
                                   "Display the color correction layer information.", FCVAR_CHEAT);
 
 } // namespace
-

@@ -18,4 +18,3 @@ ConCommand s_DispListAllCollideable("disp_list_all_collideable", Cmd_NotBuilt_f,
                                     "List all collideable displacements");
 
 } // namespace
-

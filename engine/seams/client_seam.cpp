@@ -1,4 +1,5 @@
-// Stands in for the local client state's game messages: accepted and dropped.
+// Stands in for the local client state's game messages (accepted and
+// dropped) and the remote performance test.
 #include "client/client.h"
 
 bool CClientState::ProcessVoiceInit(SVC_VoiceInit *) { return true; }
@@ -13,3 +14,5 @@ bool CClientState::ProcessEntityMessage(SVC_EntityMessage *) { return true; }
 bool CClientState::ProcessTempEntities(SVC_TempEntities *) { return true; }
 bool CClientState::ProcessPrefetch(SVC_Prefetch *) { return true; }
 bool CClientState::ProcessPaintmapData(SVC_PaintmapData *) { return true; }
+
+void ForgetRemotePerfClient(int) {}

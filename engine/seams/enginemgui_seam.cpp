@@ -16,6 +16,7 @@ public:
   void HideConsole() override {}
   void ClearConsole() override {}
   void SetMGUIDirectories() override {}
+  // No loading display exists to move.
   void UpdateProgressBar(int) override {}
 };
 

@@ -85,7 +85,6 @@ void EngineMGui_Init() {}
 void EngineMGui_Shutdown() {}
 void EngineMGui_PostInit() {}
 void EngineMGui_OnLevelLoadingStarted() {}
-void EngineMGui_UpdateProgressBar(int) {}
 void EngineMGui_ActivateMenuShell() {}
 void ToolFramework_PostInit() {}
 bool ToolFramework_CanQuit() { return true; }

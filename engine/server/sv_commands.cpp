@@ -1,5 +1,5 @@
 // The game server's console commands: bans, the server log, pure-server
-// mode, users, master servers, plugins, precache, statistics, tags, the black
+// mode, users, master servers, plugins, precache, statistics, the black
 // box and the bug reporter. Their handlers belong to the parts of the game
 // server that own each list or service; until a part is built its commands
 // run the not-built handler.
@@ -60,9 +60,8 @@ SERVER_COMMAND(plugin_load, "plugin_load <filename> : loads a plugin");
 SERVER_COMMAND(plugin_unload, "plugin_unload <index> : unloads a plugin");
 SERVER_COMMAND(sv_precacheinfo, "Show precache info.");
 
-// Statistics and tags.
+// Statistics.
 ConCommand s_stats("stats", Cmd_NotBuilt_f, "Prints server performance variables");
-SERVER_COMMAND(sv_showtags, "Describe current gametags.");
 
 // Black box and bug reporter.
 SERVER_COMMAND_FLAGS(blackbox_record, "Record an entry into the blackbox", FCVAR_DONTRECORD);
@@ -71,4 +70,3 @@ SERVER_COMMAND(_bugreporter_restart, "Restarts bug reporter .dll");
 SERVER_COMMAND_FLAGS(bug, "Show the bug reporting UI.", FCVAR_DONTRECORD);
 
 } // namespace
-

@@ -5,9 +5,9 @@
 
 class IConVar;
 
-// "sv_tags": rebuilds the server's tag list, asks for a heartbeat while a
-// server runs, then rewrites the value as its comma-separated items without
-// surrounding blanks, joined by ",". The rewrite does not re-enter itself.
+// "sv_tags": rebuilds the game server's tag strings, asks for a heartbeat
+// while it runs, then normalises the value (items without leading blanks,
+// sorted, joined by ",").
 void SV_TagsChanged(IConVar *pConVar, const char *pOldString, float flOldValue);
 // "sv_cheats": on a change to 0 every FCVAR_CHEAT variable returns to its
 // default.

@@ -185,6 +185,7 @@ ConVar
                             "empty, public people will be able to join the server only if it has players.");
 ConVar sv_debugtempentities("sv_debugtempentities", "0", 0, "Show temp entity bandwidth usage.");
 ConVar sv_hosting_lobby("sv_hosting_lobby", "0", FCVAR_NOCONSOLE | FCVAR_REPLICATED);
+ConVar sv_lan("sv_lan", "0", 0, "Run as a LAN server: only local and private addresses may connect.");
 ConVar blackbox("blackbox", "1");
 
 ConVar bugreporter_includebsp("bugreporter_includebsp", "1", 0, "Include .bsp for internal bug submissions.");
@@ -197,4 +198,3 @@ ConVar bugreporter_console_bytes(
     "bugreporter_console_bytes", "15000", 0,
     "Max # of console bytes to put into bug report body (full text still attached).");
 ConVar debug_map_crc("debug_map_crc", "0", FCVAR_NOCONSOLE, "Prints CRC for each map lump loaded");
-

@@ -107,6 +107,7 @@ extern ConVar sv_plexogroup;
 extern ConVar sv_plexogroup_exclusive;
 extern ConVar sv_debugtempentities;
 extern ConVar sv_hosting_lobby;
+extern ConVar sv_lan; // LAN mode: only local and private addresses may use the server
 extern ConVar blackbox;
 
 // Black box and bug reporter ("debug_map_crc" the map loading).

@@ -18,6 +18,27 @@ enum KeyEventKind_t {
   KEY_EVENT_CODE_RELEASED = 203,
 };
 
+// Steps of a level load and of signing on, as the loading display counts
+// them; the named ones are those the engine reports.
+enum LevelLoadingProgress_e {
+  PROGRESS_NONE = 0,
+  PROGRESS_CHANGELEVEL = 1,      // a client follows the server to a new level
+  PROGRESS_NEWGAME = 9,          // the host starts a new game on the local server
+  PROGRESS_CONNECTING = 12,      // "connect" starts a connection
+  PROGRESS_SIGNONCHALLENGE = 13, // the client asks for a challenge
+  PROGRESS_SIGNONCONNECT = 14,   // the server accepted the connection
+  PROGRESS_SIGNONCONNECTED = 15, // the client holds its channel
+  PROGRESS_SERVERINFO = 16,      // the server's description arrived
+  PROGRESS_STRINGTABLE = 17,     // a string table arrived
+  PROGRESS_SIGNONNEW = 18,
+  PROGRESS_SENDCLIENTINFO = 19,
+  PROGRESS_SENDSIGNONDATA = 20,  // the server sends the sign-on data
+  PROGRESS_SIGNONPRESPAWN = 20,  // the client's side of the same step
+  PROGRESS_SIGNONSPAWN = 21,
+  PROGRESS_CREATEENTITIES = 22,  // the first entities are created
+  PROGRESS_DEFAULT = -1,         // a refresh without a new step
+};
+
 struct KeyEvent_t {
   int m_nKind;
   ButtonCode_t m_nCode;
@@ -62,7 +83,7 @@ protected:
 
 IEngineMGui *EngineMGui();
 void SetEngineMGui(IEngineMGui *pUI); // null restores the stand-in
-IClientKeyInput *ClientKeyInput();                     // null while no client library is loaded
+IClientKeyInput *ClientKeyInput();    // null while no client library is loaded
 void SetClientKeyInput(IClientKeyInput *pClient);
 
 // The loading plaque (world rendering).

@@ -215,4 +215,3 @@ ConCommand s_ShowMProf("+showmprof", ShowMProf_f, "Shows the mprof panel.");
 ConCommand s_HideMProf("-showmprof", HideMProf_f, "Hides the mprof panel.");
 
 } // namespace
-

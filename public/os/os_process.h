@@ -8,6 +8,7 @@
 // the quote keeps its meaning, and 2n+1 give n and a literal quote.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,19 @@ namespace os {
 enum ProcessPriority { PRIORITY_IDLE, PRIORITY_HIGH };
 // False when the system refuses (raising priority needs the right to).
 bool SetProcessPriority(ProcessPriority priority);
+
+} // namespace os
+
+namespace os {
+
+// The process's processor use, in 100-nanosecond units: the kernel and user
+// time spent so far, the system clock now, and that clock's reading when the
+// process started. False when the system cannot tell.
+struct ProcessTimes {
+  uint64_t cpu;
+  uint64_t now;
+  uint64_t created;
+};
+bool GetProcessTimes(ProcessTimes &times);
 
 } // namespace os

@@ -37,8 +37,8 @@ SPLIT_PLAYER_CONNECT = 17
 
 # Reservation-block constants. Client and server only have to agree; the
 # engine keeps them in settings with these defaults.
-RESERVE_MARKER = 0x52534256
-RESERVE_KEY_WORDS = (0x6B3A9D21, 0x1E5C47F3)
+RESERVE_MARKER = 0x5346524D
+RESERVE_KEY_WORDS = (0x3A9C5E17, 0xD46B2F81)
 
 PAYLOAD_MIN, PAYLOAD_MAX = 8, 1024
 SETTINGS_MAX = 600

@@ -8,6 +8,7 @@
 #include "gamesystems/igamesystem.h"
 #include "seams/engine_server_seam.h"
 #include "seams/library_systems_seam.h"
+#include "sendtables/dt_send_builders.h"
 #include "strings/gamestringpool.h"
 #include "strings/globalstate.h"
 
@@ -245,7 +246,7 @@ void CServerGameDLL::CreateNetworkStringTables() {
 }
 
 bool CServerGameDLL::GetUserMessageInfo(int, char *, int, int &) { return false; }
-CStandardSendProxies *CServerGameDLL::GetStandardSendProxies() { return nullptr; }
+CStandardSendProxies *CServerGameDLL::GetStandardSendProxies() { return ::GetStandardSendProxies(); }
 
 bool CServerGameDLL::ShouldHideServer() {
   if (s_pCommentary && s_pCommentary->GetBool())

@@ -1,3 +1,4 @@
+#include "engine/server/game_server_reset.h"
 #include "host_test_util.h"
 
 #include "host/host_maplist.h"
@@ -117,6 +118,6 @@ TEST(HostSinglePlayer, SlotsOfTheServerElseTheClient) {
   EXPECT_TRUE(Host_IsSinglePlayerGame());
   sv.m_nMaxClients = 2;
   EXPECT_FALSE(Host_IsSinglePlayerGame());
-  sv = CGameServer();
+  ResetGameServer();
   ResetLocalClient();
 }

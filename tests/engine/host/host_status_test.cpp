@@ -1,7 +1,9 @@
 // The server's status and administration commands against a small client
 // list: what "status" prints, who "kick"/"kickid" drop, pausing, the sound
 // fade, and the console-variable pairs a client sends.
+#include "engine/server/game_server_reset.h"
 #include "engine/console/console_fixture.h"
+#include "engine/server/server_test_util.h"
 #include "host/host_admin.h"
 #include "host/host_convarmsg.h"
 #include "host/host_cvars.h"
@@ -20,47 +22,68 @@
 
 namespace {
 
+// One client as the fixture sets it up.
+struct ClientSetup {
+  const char *m_pName;
+  int m_nUserId;
+  uint32 m_nAccount; // the network id is PLEXO_1:<lowest bit>:<the rest>
+  bool m_bActive;    // else still spawning
+  bool m_bBot;
+};
+
 class HostAdminTest : public EngineCommandTest {
 protected:
   void SetUp() override {
     EngineCommandTest::SetUp();
     sv.m_State = ss_active;
     sv.m_nMaxClients = 8;
-    sv.m_MapName = "harbour";
+    Q_strncpy(sv.m_szMapName, "harbour", sizeof(sv.m_szMapName));
+    m_Server.SetMaxClients(8);
     hostname.SetValue("Fen Server");
-    AddClient("Alice", 2, "PLEXO_0:1:100", true);
-    AddClient("Bob Smith", 3, "PLEXO_0:1:200", true);
-    AddClient("Carl", 4, "PLEXO_0:0:300", false); // still spawning
-    CBaseClient &bot = AddClient("Botty", 5, "BOT", true);
-    bot.m_bFakeClient = true;
-    bot.m_bHasChannel = false;
+    AddClient({"Alice", 2, 201, true, false});     // PLEXO_1:1:100
+    AddClient({"Bob Smith", 3, 401, true, false}); // PLEXO_1:1:200
+    AddClient({"Carl", 4, 600, false, false});     // PLEXO_1:0:300
+    AddClient({"Botty", 5, 0, true, true});
   }
   void TearDown() override {
-    sv = CGameServer();
+    ResetGameServer();
     hostname.SetValue("");
     EngineCommandTest::TearDown();
   }
 
-  CBaseClient &AddClient(const char *pName, int nUserId, const char *pNetworkId, bool bActive) {
-    auto client = std::make_unique<CBaseClient>();
-    client->m_Name = pName;
-    client->m_nUserID = nUserId;
-    client->m_nPlayerSlot = sv.m_Clients.Count();
-    client->m_NetworkID = pNetworkId;
-    client->m_bConnected = true;
-    client->m_bSpawned = true;
-    client->m_bActive = bActive;
-    client->m_bHasChannel = true;
-    client->m_Channel.m_flTimeConnected = 75.0f;
-    client->m_Channel.m_flLatencyOut = 0.0429f;
-    client->m_Channel.m_flLossIn = 0.015f;
-    client->m_Channel.m_nDataRate = 30000;
-    client->m_Channel.m_Address = "10.0.0.9:27005";
-    sv.m_Clients.AddToTail(client.get());
-    m_Clients.push_back(std::move(client));
-    return *m_Clients.back();
+  // A connected client of the test server, listed in sv for the commands;
+  // a human has a channel with fixed statistics, a bot none.
+  CTestClient &AddClient(const ClientSetup &setup) {
+    CTestClient *pClient = m_Server.AddRecord();
+    netadr_t remote;
+    remote.SetFromString("10.0.0.9:27005");
+    auto channel = std::make_unique<RecordingClientChannel>(remote);
+    channel->m_flConnected = 75.0f;
+    channel->m_Flow[FLOW_OUTGOING].latency = 0.0429f;
+    channel->m_Flow[FLOW_INCOMING].loss = 0.015f;
+    channel->m_nRate = 30000;
+    m_Channels.push_back(std::move(channel));
+    m_Setups.push_back(setup);
+    sv.m_Clients.AddToTail(pClient);
+    Reconnect(int(m_Setups.size()) - 1);
+    return *pClient;
   }
-  CBaseClient &Client(int nIndex) { return *m_Clients[nIndex]; }
+  // Connects client nIndex again as it was set up.
+  void Reconnect(int nIndex) {
+    const ClientSetup &setup = m_Setups[size_t(nIndex)];
+    CTestClient &client = Client(nIndex);
+    client.Connect(setup.m_pName, setup.m_nUserId, setup.m_bBot ? nullptr : &Channel(nIndex), setup.m_bBot, 1,
+                   nullptr);
+    client.SetPlexoID(CPlexoID(setup.m_nAccount, 1, k_EUniversePublic, k_EAccountTypeIndividual));
+    client.SetSignonState(setup.m_bActive ? SIGNONSTATE_FULL : SIGNONSTATE_SPAWN);
+  }
+  CTestClient &Client(int nIndex) { return *m_Server.Client(nIndex); }
+  RecordingClientChannel &Channel(int nIndex) { return *m_Channels[size_t(nIndex)]; }
+  // The reason the client was dropped with, "" while it was not.
+  std::string DropReason(int nIndex) {
+    const std::vector<std::string> &shutdowns = Channel(nIndex).m_Shutdowns;
+    return shutdowns.empty() ? "" : shutdowns.back();
+  }
 
   // Runs the line as the server does for a command from client nIndex.
   std::string RunFromClient(int nIndex, const char *pLine) {
@@ -73,32 +96,35 @@ protected:
     return out;
   }
 
-  std::vector<std::unique_ptr<CBaseClient>> m_Clients;
+  std::vector<std::unique_ptr<RecordingClientChannel>> m_Channels; // outlive the clients
+  std::vector<ClientSetup> m_Setups;
+  CTestServer m_Server;
 };
 
 TEST_F(HostAdminTest, StatusListsConnectedClientsWithAddressesOnlyLocally) {
   const std::string out = Run("status");
   EXPECT_NE(out.find("hostname: Fen Server\n"), std::string::npos) << out;
   // The product texts are set when the game libraries' group is created.
-  EXPECT_NE(out.find(std::string("version : ") + GetProductVersionString() + "/0 "), std::string::npos) << out;
+  EXPECT_NE(out.find(std::string("version : ") + GetProductVersionString() + "/0 "), std::string::npos)
+      << out;
   EXPECT_NE(out.find("players : 3 humans, 1 bots (8 max) (not hibernating)\n\n"), std::string::npos) << out;
   EXPECT_NE(out.find("# userid name uniqueid connected ping loss state rate adr\n"), std::string::npos);
-  EXPECT_NE(out.find("#  2 1 \"Alice\" PLEXO_0:1:100 01:15 42 1 active 30000 10.0.0.9:27005\n"),
+  EXPECT_NE(out.find("#  2 1 \"Alice\" PLEXO_1:1:100 01:15 42 1 active 30000 10.0.0.9:27005\n"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("#  4 3 \"Carl\" PLEXO_0:0:300 01:15 42 1 spawning 30000"), std::string::npos) << out;
+  EXPECT_NE(out.find("#  4 3 \"Carl\" PLEXO_1:0:300 01:15 42 1 spawning 30000"), std::string::npos) << out;
   EXPECT_NE(out.find("# 5 \"Botty\" BOT active\n#end\n"), std::string::npos) << out;
 
   // Asked by a client, the answer goes to that client, without addresses.
   EXPECT_EQ(RunFromClient(1, "status"), "");
-  const std::string remote = Client(1).m_Printed.Get();
+  const std::string remote = Channel(1).m_Printed;
   EXPECT_NE(remote.find("rate\n"), std::string::npos) << remote;
   EXPECT_EQ(remote.find("10.0.0.9"), std::string::npos) << remote;
-  EXPECT_TRUE(Client(0).m_Printed.IsEmpty());
+  EXPECT_TRUE(Channel(0).m_Printed.empty());
 }
 
 TEST_F(HostAdminTest, StatusShortNumbersFullyActiveClientsFromOne) {
-  Client(0).m_bConnected = Client(0).m_bActive = false; // slot 1 left
+  Client(0).SetSignonState(SIGNONSTATE_NONE); // slot 1 left
   const std::string out = Run("status SHORT");
   EXPECT_NE(out.find("#2 - Bob Smith\n#4 - Botty\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("Carl"), std::string::npos) << out;
@@ -118,14 +144,17 @@ TEST_F(HostAdminTest, StatusWithoutLocalServerGoesToTheServer) {
 }
 
 TEST_F(HostAdminTest, KickNamesTheKickerAndSparesTheLocalPlayerAndSplitScreenParents) {
-  RunFromClient(0, "kick Carl");
-  EXPECT_EQ(Client(2).m_DisconnectReason, "Kicked by Alice");
+  EXPECT_EQ(RunFromClient(0, "kick Carl"), "Dropped Carl from server (Kicked by Alice)\n");
+  EXPECT_EQ(DropReason(2), "Kicked by Alice");
+  EXPECT_FALSE(Client(2).IsConnected());
 
   // A split-screen child is dropped through its parent.
-  CBaseClient &child = AddClient("Alice2", 9, "PLEXO_0:1:101", true);
+  CTestClient &child = AddClient({"Alice2", 9, 203, true, false});
+  child.m_bSplitScreenUser = true;
   child.m_pSplitScreenOwner = &Client(0);
-  Run("kick Alice2");
-  EXPECT_EQ(Client(0).m_DisconnectReason, "Kicked by Console");
+  EXPECT_EQ(Run("kick Alice2"), "Dropped Alice from server (Kicked by Console)\n");
+  EXPECT_EQ(DropReason(0), "Kicked by Console");
+  EXPECT_EQ(DropReason(4), "");
 
   // The listen server's own player cannot be kicked.
   GetBaseLocalClient().m_nSignonState = SIGNONSTATE_FULL;
@@ -151,22 +180,30 @@ TEST_F(HostAdminTest, KickByNameUserIdOrNetworkId) {
       {"kick", -1, "", "Usage:  kick < name >\n"},
       {"kickid 3", 1, "Kicked by Console", ""},
       {"kickid 2 too many puns", 0, "Kicked by Console : too many puns", ""},
-      {"kickid plexo_0:0:300 go", 2, "Kicked by Console : go", ""},
-      {"kickid PLEXO_0:1:200", 1, "Kicked by Console", ""},
+      {"kickid plexo_1:0:300 go", 2, "Kicked by Console : go", ""},
+      {"kickid PLEXO_1:1:200", 1, "Kicked by Console", ""},
       {"kickid BOT", -1, "", ""}, // bots are not kicked by network id
       {"kickid 77", -1, "", "userid \"77\" not found\n"},
       {"kickid PLEXO_1:1:1 x", -1, "", "uniqueid \"PLEXO_1:1:1\" not found\n"},
+      {"kickid PLEXO_1:1:100", 0, "Kicked by Console", ""},
       {"kickid", -1, "", "Usage:  kickid < userid | uniqueid > { message }\n"},
   };
   for (const Case &c : cases) {
-    for (auto &client : m_Clients) {
-      client->m_bConnected = true;
-      client->m_DisconnectReason = "";
+    for (int i = 0; i < int(m_Setups.size()); ++i) {
+      Channel(i).m_Shutdowns.clear();
+      if (!Client(i).IsConnected())
+        Reconnect(i);
     }
-    EXPECT_EQ(Run(c.m_pLine), c.m_pOutput) << c.m_pLine;
-    for (int i = 0; i < int(m_Clients.size()); ++i)
-      EXPECT_EQ(Client(i).m_DisconnectReason.Get(), std::string(i == c.m_nDropped ? c.m_pReason : ""))
-          << c.m_pLine << " " << i;
+    // A dropped player leaves a line on the server's console.
+    const std::string dropped = c.m_nDropped < 0
+                                    ? ""
+                                    : std::string("Dropped ") + m_Setups[size_t(c.m_nDropped)].m_pName +
+                                          " from server (" + c.m_pReason + ")\n";
+    EXPECT_EQ(Run(c.m_pLine), c.m_pOutput + dropped) << c.m_pLine;
+    for (int i = 0; i < int(m_Setups.size()); ++i) {
+      EXPECT_EQ(DropReason(i), std::string(i == c.m_nDropped ? c.m_pReason : "")) << c.m_pLine << " " << i;
+      EXPECT_EQ(Client(i).IsConnected(), i != c.m_nDropped) << c.m_pLine << " " << i;
+    }
   }
 }
 
@@ -174,16 +211,17 @@ TEST_F(HostAdminTest, PauseTogglesAndTellsEveryClientUnlessNoMsg) {
   sv.m_bPausable = true;
   RunFromClient(0, "pause");
   EXPECT_TRUE(sv.IsPaused());
-  EXPECT_EQ(Client(1).m_Printed, "Alice paused the game\n");
+  EXPECT_EQ(Channel(1).m_Printed, "Alice paused the game\n");
   RunFromClient(1, "pause");
   EXPECT_FALSE(sv.IsPaused());
-  EXPECT_EQ(Client(0).m_Printed, "Alice paused the game\nBob Smith unpaused the game\n");
+  EXPECT_EQ(Channel(0).m_Printed, "Alice paused the game\nBob Smith unpaused the game\n");
 
   RunFromClient(1, "setpause nomsg");
   EXPECT_TRUE(sv.IsPaused());
   RunFromClient(1, "unpause");
   EXPECT_FALSE(sv.IsPaused());
-  EXPECT_EQ(Client(0).m_Printed, "Alice paused the game\nBob Smith unpaused the game\nBob Smith unpaused the game\n");
+  EXPECT_EQ(Channel(0).m_Printed,
+            "Alice paused the game\nBob Smith unpaused the game\nBob Smith unpaused the game\n");
 
   // Not pausable: "pause" does nothing; without permission nothing runs.
   sv.m_bPausable = false;
@@ -222,16 +260,17 @@ TEST_F(HostAdminTest, VersionAndSplitScreenMessages) {
   g_pCVar->FindCommand("ss_connect")->Dispatch(args);
   args.Tokenize("ss_disconnect 2");
   g_pCVar->FindCommand("ss_disconnect")->Dispatch(args);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Can't ss_connect, game does not support split screen.\nCan't ss_disconnect, slot 2 not active\n");
+  EXPECT_EQ(
+      testing::internal::GetCapturedStdout(),
+      "Can't ss_connect, game does not support split screen.\nCan't ss_disconnect, slot 2 not active\n");
 }
 
 TEST_F(HostAdminTest, TrimNumberText) {
   const struct {
     const char *m_pIn, *m_pOut;
-  } cases[] = {{"1.500", "1.5"}, {"2.000", "2"},   {".000", "0"},       {"-0.250", "-0.25"},
-               {"100", "100"},   {"1.0.0", "1.0.0"}, {"+-1.50", "+-1.50"}, {"abc.10", "abc.10"},
-               {"", ""}};
+  } cases[] = {{"1.500", "1.5"},     {"2.000", "2"},       {".000", "0"},
+               {"-0.250", "-0.25"},  {"100", "100"},       {"1.0.0", "1.0.0"},
+               {"+-1.50", "+-1.50"}, {"abc.10", "abc.10"}, {"", ""}};
   for (const auto &c : cases)
     EXPECT_STREQ(Host_TrimNumberText(c.m_pIn), c.m_pOut) << c.m_pIn;
 }

@@ -54,7 +54,7 @@ struct FlowStats_t {
   int total = 0;
 };
 
-class FakeNetChannel final : public INetSocketChannel, public INetChannel {
+class FakeNetChannel : public INetSocketChannel, public INetChannel {
 public:
   FakeNetChannel(int sock, const netadr_t &remote, const char *pName = "test")
       : m_nSocket(sock), m_Remote(remote), m_Name(pName), m_Stream(&m_StreamHandler) {

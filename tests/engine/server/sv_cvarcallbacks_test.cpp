@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string> g_Changes;
 void RecordChange(IConVar *pVar, const char *, float) { g_Changes.push_back(ConVarRef(pVar).GetString()); }
 
-TEST_F(ConVarTest, TagsAreRewrittenOnceWithoutBlanks) {
+TEST_F(ConVarTest, TagsAreRewrittenOnceWithoutBlanksAndSorted) {
   struct Case {
     const char *typed;
     const char *stored;
@@ -23,6 +23,7 @@ TEST_F(ConVarTest, TagsAreRewrittenOnceWithoutBlanks) {
       {" a , b,,c ,  ", "a,b,c"},
       {"alltalk,increased_maxplayers", "alltalk,increased_maxplayers"},
       {"  two words , x", "two words,x"},
+      {"zed, alpha,Beta", "Beta,alpha,zed"},
       {"", ""},
       {" , ,", ""},
   };
@@ -32,8 +33,10 @@ TEST_F(ConVarTest, TagsAreRewrittenOnceWithoutBlanks) {
     g_Changes.clear();
     tags.SetValue(c.typed);
     EXPECT_STREQ(tags.GetString(), c.stored) << c.typed;
-    // The typed value, then the rewrite, which does not run the rewrite again.
-    EXPECT_EQ(g_Changes, (std::vector<std::string>{c.stored, c.stored})) << c.typed;
+    // The typed value, then the rewrite, which does not run the rewrite
+    // again; a value already in that form is not rewritten.
+    std::vector<std::string> expected(strcmp(c.typed, c.stored) ? 2 : 1, c.stored);
+    EXPECT_EQ(g_Changes, expected) << c.typed;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "fake_engine.h"
 
 #include "basis0/icommandline.h"
+#include "dt_send.h"
 #include "globalvars.h"
 #include "iservergamedll.h"
 
@@ -197,6 +198,12 @@ TEST_F(ServerLibrary, SaveCommentCapsTheTime) {
   }
   m_pGame->GetSaveComment(comment, sizeof(comment), 1, 1, true);
   EXPECT_EQ(std::string(comment), std::string(64, ' '));
+}
+
+TEST_F(ServerLibrary, HandsTheEngineItsStandardSendProxies) {
+  const CStandardSendProxies *pProxies = m_pGame->GetStandardSendProxies();
+  ASSERT_NE(pProxies, nullptr);
+  EXPECT_NE(pProxies->m_Int32ToInt32, nullptr);
 }
 
 TEST_F(ServerLibrary, SharedApplicationSystems) {

@@ -1,0 +1,13 @@
+// Stands in for the frame snapshot manager: no snapshot is ever made or listed; a list holds only the snapshot asked for.
+#include "server/framesnapshot.h"
+
+void CFrameSnapshot::AddReference() {}
+void CFrameSnapshot::ReleaseReference() {}
+
+CFrameSnapshotManager framesnapshotmanager;
+
+void CFrameSnapshotManager::BuildSnapshotList(CFrameSnapshot *pCurrent, CFrameSnapshot *,
+                                              CUtlVector<CFrameSnapshot *> &list) {
+  pCurrent->AddReference();
+  list.AddToTail(pCurrent);
+}

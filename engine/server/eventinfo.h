@@ -1,0 +1,16 @@
+// One queued temporary entity: an effect the server library played back for
+// a set of players, kept until the snapshots that carry it are sent.
+#pragma once
+
+#include "basis0/platform.h"
+
+class SendTable;
+
+class CEventInfo {
+public:
+  int classID = 0;         // the server class number plus one
+  float fire_delay = 0.0f; // seconds after the snapshot's tick
+  const SendTable *pSendTable = nullptr;
+  int bits = 0;                 // encoded properties
+  const uint8 *pData = nullptr; // the encoded properties, (bits + 7) / 8 bytes
+};

@@ -1,0 +1,219 @@
+// Stand-ins for the entity code and systems around the base entity that are
+// not built yet (see baseentity_seam.h): lifecycle and map keys, hierarchy
+// and transforms, transmission, collision rules and physics, damage and
+// bullets, inputs and outputs, responses, scripts, debug overlays, players,
+// teams and the world. Each answers as an entity with nothing of that part:
+// no server class, no transmission rules, no physics object, no damage
+// taken, no script. Map keys reach the data description's fields only.
+#include "seams/baseentity_seam.h"
+
+#include "entity/baseentity.h"
+#include "saverestore/datadesc_keys.h"
+#include "saverestore/saverestore_ops.h"
+
+#include "basis1/strtools.h"
+
+namespace {
+
+// Save operations that save nothing (custom fields of parts not built).
+class CAbsentSaveRestoreOps final : public CDefSaveRestoreOps {};
+CAbsentSaveRestoreOps s_AbsentOps;
+
+} // namespace
+
+// --- Neighbours (baseentity_seam.h)
+
+void EntityList_ReportEntityFlagsChanged(CBaseEntity *, unsigned int, unsigned int) {}
+void EntityList_AddPostClientMessageEntity(CBaseEntity *) {}
+void EntityTouch_StopCheckingUntouch(CBaseEntity *) {}
+void EntityLinks_DestroyAll(CBaseEntity *) {}
+void EntityDataObjects_DestroyAll(CBaseEntity *) {}
+void PhysicsIntegration_ReleaseEntity(CBaseEntity *) {}
+ISaveRestoreOps *GetPhysObjSaveRestoreOps(int) { return &s_AbsentOps; }
+void EntityScripts_ReleaseScope(CBaseEntity *) {}
+int GameRules_AutoAimMode() { return 0; }
+void Player_AdvanceNoInterpParity(CBaseEntity *) {}
+CBaseEntity *GetWorldEntity() { return nullptr; }
+bool StepSimulation_IsTested() { return false; }
+// A map's own brush models are named "*<number>".
+bool ModelInfo_IsBrushModel(const CBaseEntity *pEntity) { return STRING(pEntity->m_ModelName)[0] == '*'; }
+CBaseEntity *SkyCamera_FindConnected(const CBaseEntity *) { return nullptr; }
+void LagCompensation_Register(CBaseEntity *) {}
+
+// --- Save operations of the think contexts, response contexts and outputs
+
+ISaveRestoreOps *GetThinkContextsSaveRestoreOps() { return &s_AbsentOps; }
+ISaveRestoreOps *GetResponseContextsSaveRestoreOps() { return &s_AbsentOps; }
+ISaveRestoreOps *GetOutputSaveRestoreOps() { return &s_AbsentOps; }
+
+// --- Collision property: the spatial partition
+
+void CCollisionProperty::MarkPartitionHandleDirty() {}
+
+// --- Lifecycle and map keys
+
+void CBaseEntity::SetModel(const char *) {}
+void CBaseEntity::PostConstructor(const char *) {}
+void CBaseEntity::Activate() {}
+void CBaseEntity::UpdateOnRemove() {}
+bool CBaseEntity::SUB_AllowedToFade() { return !IsEFlagSet(EFL_BEING_LIFTED); }
+void CBaseEntity::SUB_Remove() {}
+void CBaseEntity::SUB_StartFadeOut(float, bool) {}
+void CBaseEntity::SUB_StartFadeOutInstant() {}
+void CBaseEntity::SUB_FadeOut() {}
+void CBaseEntity::SUB_Vanish() {}
+int CBaseEntity::Save(ISave &) { return 0; }
+int CBaseEntity::Restore(IRestore &) { return 0; }
+void CBaseEntity::OnSave(IEntitySaveUtils *) {}
+void CBaseEntity::OnRestore() {}
+
+bool CBaseEntity::KeyValue(const char *szKeyName, const char *szValue) {
+  return ParseKeyIntoDataMap(this, GetDataDescMap(), szKeyName, szValue);
+}
+bool CBaseEntity::KeyValue(const char *szKeyName, float flValue) {
+  char text[64];
+  Q_snprintf(text, sizeof(text), "%f", flValue);
+  return KeyValue(szKeyName, text);
+}
+bool CBaseEntity::KeyValue(const char *szKeyName, int nValue) {
+  char text[64];
+  Q_snprintf(text, sizeof(text), "%d", nValue);
+  return KeyValue(szKeyName, text);
+}
+bool CBaseEntity::KeyValue(const char *szKeyName, const Vector &vecValue) {
+  char text[128];
+  Q_snprintf(text, sizeof(text), "%f %f %f", vecValue.x, vecValue.y, vecValue.z);
+  return KeyValue(szKeyName, text);
+}
+bool CBaseEntity::GetKeyValue(const char *szKeyName, char *szValue, int iMaxLen) {
+  return ReadKeyFromDataMap(this, GetDataDescMap(), szKeyName, szValue, iMaxLen);
+}
+
+// --- Hierarchy and transforms
+
+void CBaseEntity::SetParent(CBaseEntity *, int) {}
+void CBaseEntity::Teleport(const Vector *, const QAngle *, const Vector *) {}
+void CBaseEntity::GetVectors(Vector *forward, Vector *right, Vector *up) const {
+  if (forward)
+    forward->Init(1.0f, 0.0f, 0.0f);
+  if (right)
+    right->Init(0.0f, -1.0f, 0.0f);
+  if (up)
+    up->Init(0.0f, 0.0f, 1.0f);
+}
+Vector CBaseEntity::GetSmoothedVelocity() { return m_vecAbsVelocity; }
+void CBaseEntity::GetVelocity(Vector *vVelocity, AngularImpulse *vAngVelocity) {
+  if (vVelocity)
+    *vVelocity = m_vecAbsVelocity;
+  if (vAngVelocity)
+    vAngVelocity->Init();
+}
+void CBaseEntity::UpdateWaterState() {}
+void CBaseEntity::CheckStepSimulationChanged() {}
+void CBaseEntity::CheckHasGamePhysicsSimulation() {}
+void CBaseEntity::PhysicsSimulate() {}
+
+// --- Transmission
+
+ServerClass *CBaseEntity::GetServerClass() { return nullptr; }
+int CBaseEntity::ShouldTransmit(const CCheckTransmitInfo *) { return 0; }
+int CBaseEntity::UpdateTransmitState() { return edict() ? edict()->m_fStateFlags : 0; }
+void CBaseEntity::SetTransmit(CCheckTransmitInfo *, bool) {}
+
+// --- Collision rules and physics
+
+bool CBaseEntity::ShouldCollide(int, int) const { return true; }
+void CBaseEntity::CollisionRulesChanged() {}
+void CBaseEntity::OnEntityEvent(EntityEvent_t, void *) {}
+bool CBaseEntity::CanStandOn(CBaseEntity *) const { return false; }
+bool CBaseEntity::CanStandOn(edict_t *) const { return false; }
+void CBaseEntity::MPhysicsDestroyObject() {}
+void CBaseEntity::MPhysicsUpdate(IPhysicsObject *) {}
+int CBaseEntity::MPhysicsTakeDamage(const CTakeDamageInfo &) { return 0; }
+void CBaseEntity::MPhysicsCollision(int, gamevcollisionevent_t *) {}
+void CBaseEntity::MPhysicsFriction(IPhysicsObject *, float, int, int) {}
+void CBaseEntity::UpdatePhysicsShadowToCurrentPosition(float) {}
+int CBaseEntity::MPhysicsGetObjectList(IPhysicsObject **pList, int listMax) {
+  if (!m_pPhysicsObject || listMax <= 0)
+    return 0;
+  pList[0] = m_pPhysicsObject;
+  return 1;
+}
+bool CBaseEntity::MPhysicsIsFlesh() { return false; }
+CBasePlayer *CBaseEntity::HasPhysicsAttacker(float) { return nullptr; }
+unsigned int CBaseEntity::PhysicsSolidMaskForEntity() const { return CONTENTS_SOLID; }
+void CBaseEntity::ResolveFlyCollisionCustom(trace_t &, Vector &) {}
+void CBaseEntity::PerformCustomPhysics(Vector *, Vector *, QAngle *, QAngle *) {}
+
+// --- Damage, bullets and visibility
+
+bool CBaseEntity::PassesDamageFilter(const CTakeDamageInfo &) { return true; }
+void CBaseEntity::TraceAttack(const CTakeDamageInfo &, const Vector &, trace_t *) {}
+int CBaseEntity::OnTakeDamage(const CTakeDamageInfo &) { return 0; }
+int CBaseEntity::TakeHealth(float, int) { return 0; }
+void CBaseEntity::Event_Killed(const CTakeDamageInfo &) {}
+const char *CBaseEntity::DamageDecal(int, int) { return nullptr; }
+void CBaseEntity::DecalTrace(trace_t *, const char *) {}
+void CBaseEntity::ImpactTrace(trace_t *, int, const char *) {}
+void CBaseEntity::MakeTracer(const Vector &, const trace_t &, int) {}
+int CBaseEntity::GetTracerAttachment() { return -1; }
+void CBaseEntity::FireBullets(const FireBulletsInfo_t &) {}
+void CBaseEntity::DoImpactEffect(trace_t &, int) {}
+bool CBaseEntity::FVisible(const Vector &, int, CBaseEntity **) { return false; }
+bool CBaseEntity::FVisible(CBaseEntity *, int, CBaseEntity **) { return false; }
+
+// --- Inputs, outputs and responses
+
+bool CBaseEntity::AcceptInput(const char *, CBaseEntity *, CBaseEntity *, const variant_t &, int) { return false; }
+void CBaseEntity::DispatchResponse(const char *) {}
+void CBaseEntity::ModifyOrAppendCriteria(AI_CriteriaSet &) {}
+void CBaseEntity::InputSetTeam(inputdata_t &) {}
+void CBaseEntity::InputKill(inputdata_t &) {}
+void CBaseEntity::InputKillHierarchy(inputdata_t &) {}
+void CBaseEntity::InputUse(inputdata_t &) {}
+void CBaseEntity::InputAlpha(inputdata_t &) {}
+void CBaseEntity::InputAlternativeSorting(inputdata_t &) {}
+void CBaseEntity::InputColor(inputdata_t &) {}
+void CBaseEntity::InputSetParent(inputdata_t &) {}
+void CBaseEntity::InputSetParentAttachment(inputdata_t &) {}
+void CBaseEntity::InputSetParentAttachmentMaintainOffset(inputdata_t &) {}
+void CBaseEntity::InputClearParent(inputdata_t &) {}
+void CBaseEntity::InputSetLocalOrigin(inputdata_t &) {}
+void CBaseEntity::InputSetLocalAngles(inputdata_t &) {}
+void CBaseEntity::InputSetDamageFilter(inputdata_t &) {}
+void CBaseEntity::InputDispatchResponse(inputdata_t &) {}
+void CBaseEntity::InputAddContext(inputdata_t &) {}
+void CBaseEntity::InputRemoveContext(inputdata_t &) {}
+void CBaseEntity::InputClearContext(inputdata_t &) {}
+void CBaseEntity::InputAddOutput(inputdata_t &) {}
+void CBaseEntity::InputFireUser1(inputdata_t &) {}
+void CBaseEntity::InputFireUser2(inputdata_t &) {}
+void CBaseEntity::InputFireUser3(inputdata_t &) {}
+void CBaseEntity::InputFireUser4(inputdata_t &) {}
+
+// --- Scripts
+
+ScriptClassDesc_t *CBaseEntity::GetScriptDesc() { return nullptr; }
+void CBaseEntity::ScriptSetOwner(HSCRIPT) {}
+void CBaseEntity::RunEntityScripts() {}
+void CBaseEntity::ScriptThink() {}
+void CBaseEntity::InputRunScriptFile(inputdata_t &) {}
+void CBaseEntity::InputRunScript(inputdata_t &) {}
+void CBaseEntity::InputCallScriptFunction(inputdata_t &) {}
+
+// --- Debugging
+
+bool CBaseEntity::IsViewable() { return false; }
+void CBaseEntity::DrawDebugGeometryOverlays() {}
+int CBaseEntity::DrawDebugTextOverlays() { return 0; }
+
+// --- NPCs, players, teams, models
+
+CAI_BaseNPC *CBaseEntity::MyNPCPointer() { return nullptr; }
+void CBaseEntity::ShadowCastDistThink() {}
+CTeam *CBaseEntity::GetTeam() const { return nullptr; }
+const char *CBaseEntity::TeamID() const { return ""; }
+void CBaseEntity::AddPointsToPlayer(int, bool) {}
+void CBaseEntity::AddPointsToTeam(int, bool) {}
+const model_t *CBaseEntity::GetModel() { return nullptr; }
+void CBaseEntity::SetPredictionRandomSeed(const CUserCmd *) { s_nPredictionRandomSeed = -1; }
