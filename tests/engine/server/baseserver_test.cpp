@@ -2,6 +2,8 @@
 // player records and the server tags.
 #include "baseserver_test_util.h"
 
+#include "networktables/networkstringtablecontainer.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +56,35 @@ TEST_F(BaseServerRules, APlayerRecordIsZeroWhenMissing) {
   const player_info_t zero{};
   EXPECT_EQ(memcmp(&info, &zero, sizeof(info)), 0);
   EXPECT_FALSE(server.GetPlayerInfo(0, nullptr));
+}
+
+TEST_F(BaseServerRules, PlayerRecordsAreStoredBigEndianAndReadBack) {
+  server.m_pStringTables = new CNetworkStringTableContainer();
+  server.m_pStringTables->AllowCreation(true);
+  INetworkStringTable *pTable = server.m_pStringTables->CreateStringTable("userinfo", 64);
+  server.m_pStringTables->AllowCreation(false);
+  ASSERT_NE(pTable, nullptr);
+  pTable->AddString(true, "0");
+  testing::internal::CaptureStdout();
+  IClient *pBot = server.CreateFakeClient("Botty");
+  testing::internal::GetCapturedStdout();
+  ASSERT_NE(pBot, nullptr);
+  server.UserInfoChanged(0);
+
+  int nLength = 0;
+  const auto *pStored = static_cast<const unsigned char *>(pTable->GetStringUserData(0, &nLength));
+  ASSERT_EQ(nLength, 144);
+  const int userID = pBot->GetUserID();
+  EXPECT_EQ(pStored[40], uint8(userID >> 24)) << "the user id is stored big-endian";
+  EXPECT_EQ(pStored[43], uint8(userID));
+
+  player_info_t info;
+  ASSERT_TRUE(server.GetPlayerInfo(0, &info));
+  EXPECT_EQ(info.userID, userID);
+  EXPECT_STREQ(info.name, "Botty");
+  EXPECT_EQ(info.fakeplayer, 1);
+  EXPECT_EQ(server.GetNumPlayers(), 0) << "a bot is no player";
+  EXPECT_FALSE(server.GetPlayerInfo(1, &info));
 }
 
 TEST_F(BaseServerRules, TheGroupTagIsReplacedAndTagsSorted) {
