@@ -351,7 +351,7 @@ struct CullState {
   const ProxyRecipients *m_pNew;
   int m_nNew;
   bool m_bLive[MAX_PROXY_RESULTS] = {};
-  CUtlVector<int> m_NewProxyProps{};
+  CUtlVector<int> m_NewProxyProps{}; // braces: the vector's default constructor is explicit
 };
 
 void CullWalk_R(CullState &state, const CSendTreeNode *pNode, bool bLive) {
