@@ -61,8 +61,6 @@ const char *const kEngineInterfaces[] = {
 // Names whose classes arrive with later work; remove a name here when its
 // class lands.
 const std::set<std::string> kArrivingLater = {
-    "EngineTraceServer004",
-    "EngineTraceClient004",
     "IEngineSoundClient003",
     "IEngineSoundServer003",
     "VEngineClient013",
