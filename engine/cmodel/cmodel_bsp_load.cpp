@@ -319,10 +319,16 @@ bool LoadSubmodels(CollisionBSPData &bsp) {
 // The deepest chain of nodes a sweep may recurse through.
 constexpr int MAX_TREE_DEPTH = 1024;
 
-// Every node must lead down to leaves: no loop back to a node above, and no
-// chain deeper than the sweeps' recursion allows.
+// Every node must lead down to leaves: no node with two parents (shared
+// subtrees would make every walk exponential in depth), no loop back to a
+// node above, and no chain deeper than the sweeps' recursion allows.
 bool CheckTreeShape(const CollisionBSPData &bsp) {
   const int count = bsp.NumNodes();
+  std::vector<uint8_t> hasParent(size_t(count), 0);
+  for (const cnode_t &node : bsp.nodes)
+    for (int child : node.children)
+      if (child >= 0 && hasParent[child]++)
+        return Refuse("CollisionBSPData_LoadNodes: node %d has two parents", child);
   std::vector<int> height(size_t(count), -1); // -1 unseen, -2 on the path
   std::vector<std::pair<int, int>> stack;     // node, next child to visit
   for (int root = 0; root < count; ++root) {
