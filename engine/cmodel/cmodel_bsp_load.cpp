@@ -216,12 +216,12 @@ bool LoadBrushes(CollisionBSPData &bsp) {
 }
 
 // Six axial sides, each exactly +1 or -1 on its axis and each face once.
-bool IsBoxBrush(const CollisionBSPData &bsp, const dbrushside_t *pSides, const dbrush_t &brush) {
-  if (brush.numsides != 6)
+bool IsBoxBrush(const CollisionBSPData &bsp, const dbrushside_t *pSides, const cbrush_t &brush) {
+  if (brush.numSides != 6)
     return false;
   int faces = 0;
   for (int i = 0; i < 6; ++i) {
-    const cplane_t &plane = bsp.planes[pSides[brush.firstside + i].planenum];
+    const cplane_t &plane = bsp.planes[pSides[brush.firstSide + i].planenum];
     if (plane.type > 2)
       return false;
     const float n = plane.normal[plane.type];
@@ -246,21 +246,21 @@ bool LoadBrushSides(CollisionBSPData &bsp, const texinfo_t *pTexInfo, int nTexIn
     if (pIn[i].texinfo >= nTexInfo || pIn[i].texinfo < -1)
       return Refuse("Bad brushside texinfo");
   }
-  CMapLoadHelper brushLump(LUMP_BRUSHES);
-  const dbrush_t *pBrushes = reinterpret_cast<const dbrush_t *>(brushLump.LumpBase());
+  // The brushes still hold their side ranges from the brush lump; a first
+  // side of 65536 wraps to 0 but is only accepted with no sides.
   for (int i = 0; i < bsp.NumBrushes(); ++i)
-    if (pBrushes[i].firstside + pBrushes[i].numsides > count)
+    if (bsp.brushes[i].firstSide + bsp.brushes[i].numSides > count)
       return Refuse("CMod_LoadBrushSides: brush %d has sides past the end", i);
 
   bsp.boxBrushes.clear();
   bsp.brushSides.clear();
   for (int i = 0; i < bsp.NumBrushes(); ++i) {
-    const dbrush_t &in = pBrushes[i];
     cbrush_t &brush = bsp.brushes[i];
-    if (IsBoxBrush(bsp, pIn, in)) {
+    const int firstSide = brush.firstSide;
+    if (IsBoxBrush(bsp, pIn, brush)) {
       cboxbrush_t box{};
       for (int s = 0; s < 6; ++s) {
-        const dbrushside_t &side = pIn[in.firstside + s];
+        const dbrushside_t &side = pIn[firstSide + s];
         const cplane_t &plane = bsp.planes[side.planenum];
         const int axis = plane.type;
         int face;
@@ -281,8 +281,8 @@ bool LoadBrushSides(CollisionBSPData &bsp, const texinfo_t *pTexInfo, int nTexIn
       continue;
     }
     brush.firstSide = uint16(bsp.brushSides.size());
-    for (int s = 0; s < in.numsides; ++s) {
-      const dbrushside_t &side = pIn[in.firstside + s];
+    for (int s = 0; s < brush.numSides; ++s) {
+      const dbrushside_t &side = pIn[firstSide + s];
       bsp.brushSides.push_back(cbrushside_t{&bsp.planes[side.planenum],
                                             int16(SurfaceOfTexInfo(bsp, pTexInfo, side.texinfo)), side.bevel,
                                             side.thin});
@@ -319,10 +319,16 @@ bool LoadSubmodels(CollisionBSPData &bsp) {
 // The deepest chain of nodes a sweep may recurse through.
 constexpr int MAX_TREE_DEPTH = 1024;
 
-// Every node must lead down to leaves: no loop back to a node above, and no
-// chain deeper than the sweeps' recursion allows.
+// Every node must lead down to leaves: no node with two parents (shared
+// subtrees would make every walk exponential in depth), no loop back to a
+// node above, and no chain deeper than the sweeps' recursion allows.
 bool CheckTreeShape(const CollisionBSPData &bsp) {
   const int count = bsp.NumNodes();
+  std::vector<uint8_t> hasParent(size_t(count), 0);
+  for (const cnode_t &node : bsp.nodes)
+    for (int child : node.children)
+      if (child >= 0 && hasParent[child]++)
+        return Refuse("CollisionBSPData_LoadNodes: node %d has two parents", child);
   std::vector<int> height(size_t(count), -1); // -1 unseen, -2 on the path
   std::vector<std::pair<int, int>> stack;     // node, next child to visit
   for (int root = 0; root < count; ++root) {

@@ -21,7 +21,9 @@ public:
   void VCollideLoad(vcollide_t *pOutput, int solidCount, const char *pData, int dataSize,
                     int keySize) override {
     *pOutput = vcollide_t{};
-    if (solidCount <= 0 || dataSize < 0 || keySize < 0 || !pData)
+    // A count from the file beyond one solid per byte is corrupt, and must
+    // not size an allocation.
+    if (solidCount <= 0 || dataSize < 0 || keySize < 0 || !pData || solidCount > dataSize)
       return;
     // Until solids have a form, the first holds every solid's bytes.
     pOutput->solidCount = solidCount;
