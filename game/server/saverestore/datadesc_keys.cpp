@@ -8,6 +8,7 @@
 #include "basis0/dbg.h"
 #include "basis1/strtools.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -31,36 +32,30 @@ const char *NextWord(const char **ppText) {
   return pWord;
 }
 
+// Copies the next word of *ppText into word, cut to fit, so a number never
+// reads past its own word; false at the end of the text.
+bool CopyNextWord(const char **ppText, char (&word)[64]) {
+  const char *pWord = NextWord(ppText);
+  if (!pWord)
+    return false;
+  const size_t len = std::min(size_t(*ppText - pWord), sizeof(word) - 1);
+  memcpy(word, pWord, len);
+  word[len] = '\0';
+  return true;
+}
+
 // Words read as numbers; a word that is not one, or a missing word, is 0.
 void ParseFloats(const char *szValue, float *pOut, int count) {
   char word[64];
-  for (int i = 0; i < count; ++i) {
-    const char *pWord = NextWord(&szValue);
-    if (!pWord) {
-      pOut[i] = 0.0f;
-      continue;
-    }
-    const int len = int(szValue - pWord) < int(sizeof(word)) - 1 ? int(szValue - pWord) : int(sizeof(word)) - 1;
-    memcpy(word, pWord, size_t(len));
-    word[len] = '\0';
-    pOut[i] = V_atof(word);
-  }
+  for (int i = 0; i < count; ++i)
+    pOut[i] = CopyNextWord(&szValue, word) ? V_atof(word) : 0.0f;
 }
 
 // Four numbers: red, green, blue, alpha, each kept to its low 8 bits.
 void ParseColor32(const char *szValue, unsigned char *pOut) {
   char word[64];
-  for (int i = 0; i < 4; ++i) {
-    const char *pWord = NextWord(&szValue);
-    if (!pWord) {
-      pOut[i] = 0;
-      continue;
-    }
-    const int len = int(szValue - pWord) < int(sizeof(word)) - 1 ? int(szValue - pWord) : int(sizeof(word)) - 1;
-    memcpy(word, pWord, size_t(len));
-    word[len] = '\0';
-    pOut[i] = static_cast<unsigned char>(Q_atoi(word));
-  }
+  for (int i = 0; i < 4; ++i)
+    pOut[i] = CopyNextWord(&szValue, word) ? static_cast<unsigned char>(Q_atoi(word)) : 0;
 }
 
 // The object an embedded entry describes, or null (a by-reference entry

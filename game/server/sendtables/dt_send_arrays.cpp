@@ -15,10 +15,6 @@ namespace {
 
 constexpr int NAME_BUFFER = 512;
 
-bool IsStandardDataTableProxy(SendTableProxy proxy) {
-  return proxy == SendProxy_DataTableToDataTable || proxy == SendProxy_DataTablePtrToDataTable;
-}
-
 // Bits that hold 0..n.
 int NumBitsToHold(int n) {
   int bits = 0;

@@ -51,10 +51,6 @@ const SendProp &Checked(const SendProp &prop, const char *pBuilder) {
 float StepCount(int nBits) { return float(uint32(1) << nBits); }
 bool Quantisable(int nBits) { return nBits >= 1 && nBits <= 31; }
 
-bool IsDataTableProxy(SendTableProxy proxy) {
-  return proxy == SendProxy_DataTableToDataTable || proxy == SendProxy_DataTablePtrToDataTable;
-}
-
 } // namespace
 
 float AssignRangeMultiplier(int nBits, double range) {
@@ -241,7 +237,7 @@ SendProp SendPropDataTable(const char *pVarName, int offset, SendTable *pTable, 
   ret.m_priority = uint8(priority);
   // A proxy that hands on the member itself never filters recipients; at
   // offset 0 the sub-table is the object's own and is flattened into it.
-  if (IsDataTableProxy(varProxy))
+  if (IsStandardDataTableProxy(varProxy))
     ret.m_Flags = SPROP_TABLE_ALWAYS_SENT;
   if (varProxy == SendProxy_DataTableToDataTable && offset == 0)
     ret.m_Flags = SPROP_TABLE_INLINE;

@@ -54,6 +54,11 @@ void SendProxy_QAngles(const SendProp *pProp, const void *pStruct, const void *p
 // The pointer stored in the member.
 void *SendProxy_DataTablePtrToDataTable(const SendProp *pProp, const void *pStruct, const void *pData,
                                         ProxyRecipients *pRecipients, int objectID);
+// Whether a table proxy is one of the two standard ones, which hand on the
+// member itself and so never filter recipients.
+inline bool IsStandardDataTableProxy(SendTableProxy proxy) {
+  return proxy == SendProxy_DataTableToDataTable || proxy == SendProxy_DataTablePtrToDataTable;
+}
 // An array's variable proxy: the array property itself carries no value.
 void SendProxy_Empty(const SendProp *pProp, const void *pStruct, const void *pData, DVariant *pOut,
                      int iElement, int objectID);
