@@ -107,6 +107,35 @@ public:
   uint8 m_Flags = 0;
 };
 
+// The bit counts a property of its type can be encoded with. The server
+// library refuses others when it builds a table; the engine refuses them in
+// a received table description.
+inline bool SendProp_BitsEncodable(const SendProp &prop) {
+  const int bits = prop.m_nBits;
+  switch (prop.m_Type) {
+  case DPT_Int:
+  case DPT_Float:
+  case DPT_Vector:
+  case DPT_VectorXY:
+    return bits >= 0 && bits <= 32;
+  case DPT_Int64:
+    return bits <= 64 && bits >= ((prop.m_Flags & SPROP_UNSIGNED) ? 32 : 33);
+  default:
+    return true;
+  }
+}
+
+// Bits that hold any count 0..nMaxElements: the width of an array's length
+// field, which both ends must agree on.
+inline int NumBitsForCount(int nMaxElements) {
+  int bits = 0;
+  while (nMaxElements > 0) {
+    ++bits;
+    nMaxElements >>= 1;
+  }
+  return bits;
+}
+
 // Standard proxies. The engine compares property proxies with a library's
 // table of them to find values it may copy as raw bytes.
 inline void SendProxy_Int8ToInt32(const SendProp *, const void *, const void *pData, DVariant *pOut, int,

@@ -517,15 +517,6 @@ bool Int64_IsEncodedZero(const SendProp *pProp, bf_read *pIn) {
 
 } // namespace
 
-int NumBitsForCount(int nMaxElements) {
-  int bits = 0;
-  while (nMaxElements > 0) {
-    ++bits;
-    nMaxElements >>= 1;
-  }
-  return bits;
-}
-
 void DataTable_SetEntityClassNameFn(DTEntityClassNameFn fn) { g_EntityClassNameFn = fn; }
 
 const PropTypeCodec g_PropTypeCodecs[DPT_NUMSendPropTypes] = {

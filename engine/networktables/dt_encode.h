@@ -36,9 +36,6 @@ struct PropTypeCodec {
 
 extern const PropTypeCodec g_PropTypeCodecs[DPT_NUMSendPropTypes];
 
-// Bits of an array's length field: floor(log2(element count)) + 1.
-int NumBitsForCount(int nMaxElements);
-
 // Reports the class name of an entity for the out-of-range warning; the
 // server installs it, until then warnings say "[unknown]".
 using DTEntityClassNameFn = const char *(*)(int objectID);

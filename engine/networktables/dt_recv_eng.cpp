@@ -75,21 +75,6 @@ void WriteNestedTables_R(SendTable *pTable, bf_write *pOut, int depth) {
 
 // --- Client side: descriptions
 
-bool ValidBits(const SendProp &prop) {
-  const int bits = prop.m_nBits;
-  switch (prop.m_Type) {
-  case DPT_Int:
-  case DPT_Float:
-  case DPT_Vector:
-  case DPT_VectorXY:
-    return bits >= 0 && bits <= 32;
-  case DPT_Int64:
-    return bits <= 64 && bits >= ((prop.m_Flags & SPROP_UNSIGNED) ? 32 : 33);
-  default:
-    return true;
-  }
-}
-
 bool ReadProps(bf_read *pIn, int version, ClientSendTable *pTable);
 
 // Reads one description into a new client send table, listed when it is sound.
@@ -146,7 +131,7 @@ bool ReadProps(bf_read *pIn, int version, ClientSendTable *pTable) {
       prop.m_fLowValue = pIn->ReadFloat();
       prop.m_fHighValue = pIn->ReadFloat();
       prop.m_nBits = int32(pIn->ReadUBitLong(PROPINFOBITS_NUMBITS));
-      if (!ValidBits(prop)) {
+      if (!SendProp_BitsEncodable(prop)) {
         DataTable_Warning("Bad bit count %d for property '%s' in SendTable '%s'.\n", prop.m_nBits,
                           prop.m_pVarName, pTable->GetName());
         return false;

@@ -15,14 +15,6 @@ namespace {
 
 constexpr int NAME_BUFFER = 512;
 
-// Bits that hold 0..n.
-int NumBitsToHold(int n) {
-  int bits = 0;
-  while (n >> bits)
-    ++bits;
-  return bits;
-}
-
 // Everything built here is kept to the library's unload, when it is freed
 // after the static tables that point at it.
 class CKeptBlocks {
@@ -138,7 +130,7 @@ SendProp SendPropUtlVector(const char *pVarName, int offsetToUtlVector, int size
 
   // The count, in a one-property table of its own.
   auto *pLengthProp = Kept().Keep(new SendProp(SendPropInt(SendPropFormatName("lengthprop%d", nMaxElements), 0,
-                                                           0, NumBitsToHold(nMaxElements), SPROP_UNSIGNED,
+                                                           0, NumBitsForCount(nMaxElements), SPROP_UNSIGNED,
                                                            SendProxy_UtlVectorLength)));
   pLengthProp->m_pExtraData = pExtra;
   auto *pLengthTable =

@@ -22,26 +22,10 @@ const char *TypeName(SendPropType type) {
   }
 }
 
-// The bit counts the engine can encode (and accepts in a description).
-bool BitsFit(const SendProp &prop) {
-  const int bits = prop.m_nBits;
-  switch (prop.m_Type) {
-  case DPT_Int:
-  case DPT_Float:
-  case DPT_Vector:
-  case DPT_VectorXY:
-    return bits >= 0 && bits <= 32;
-  case DPT_Int64:
-    return bits <= 64 && bits >= ((prop.m_Flags & SPROP_UNSIGNED) ? 32 : 33);
-  default:
-    return true;
-  }
-}
-
 // A table is built while the library loads: a property the engine could
 // only mis-encode ends the process there, naming it.
 const SendProp &Checked(const SendProp &prop, const char *pBuilder) {
-  if (!BitsFit(prop))
+  if (!SendProp_BitsEncodable(prop))
     Error("SendProp%s( %s ): %d bits do not fit a %s property.\n", pBuilder, prop.m_pVarName ? prop.m_pVarName : "",
           prop.m_nBits, TypeName(prop.m_Type));
   return prop;
