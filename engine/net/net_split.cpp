@@ -59,9 +59,6 @@ bool NET_GetLong(int sock, recvpacket_t *packet) {
     return false;
   }
 
-  LONGPACKET *pEntry = FindOrCreateEntry(sock, packet->from);
-  pEntry->lastPacketTime = NET_GetTime();
-
   const unsigned char *pHeader = packet->data;
   const int sequence = ReadInt32LE(pHeader + 4);
   const int count = pHeader[8];
@@ -85,6 +82,10 @@ bool NET_GetLong(int sock, recvpacket_t *packet) {
   const int offset = splitSize * index;
   if (index >= count || offset + dataSize > NET_MAX_MESSAGE)
     return false;
+
+  // Only a well-formed piece gets its sender an assembly buffer.
+  LONGPACKET *pEntry = FindOrCreateEntry(sock, packet->from);
+  pEntry->lastPacketTime = NET_GetTime();
 
   if (pEntry->currentSequence == -1 || pEntry->currentSequence != sequence) {
     pEntry->currentSequence = sequence;

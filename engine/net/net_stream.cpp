@@ -26,7 +26,6 @@ void CNetStream::ResetStreaming() {
   m_bHaveLength = false;
   m_nBytesReceived = 0;
   m_nHeaderBytes = 0;
-  m_szFileName[0] = '\0';
 }
 
 void CNetStream::CloseSocket() {

@@ -103,7 +103,6 @@ private:
   int m_nLength = 0;
   bool m_bHaveLength = false;
   int m_nBytesReceived = 0;
-  char m_szFileName[260] = {}; // nothing names a file: the file command is refused
   unsigned char m_Header[6] = {};
   int m_nHeaderBytes = 0;
   CUtlVector<unsigned char> m_Data;

@@ -131,6 +131,8 @@ TEST_F(NetSplit, HeadersOutOfRangeAreDropped) {
     } else {
       EXPECT_EQ(m_Printed, "");
     }
+    // A bad header costs no assembly buffer.
+    EXPECT_EQ(NET_SplitPacketEntryCount(NS_SERVER), 0);
   }
 }
 
