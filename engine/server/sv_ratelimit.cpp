@@ -23,6 +23,7 @@ void CAddressRateLimiter::Reset() {
   m_Records.clear();
   m_nGlobalCount = 0;
   m_nGlobalWindowStart = 0;
+  m_nLastCleanUp = -1;
 }
 
 void CAddressRateLimiter::CleanUp(uint32_t unKeep, int nNow) {
@@ -38,8 +39,12 @@ bool CAddressRateLimiter::Allow(uint32_t unIP, int nNow) {
   // Rates are compared as count > limit × window, the same test as
   // count / window > limit without dividing by a window set to 0.
   const float flWindow = sv_max_queries_window.GetFloat();
-  if (m_Records.size() > kCleanUpAbove)
+  // A flood from fresh addresses leaves nothing stale to drop, so the walk
+  // runs once a second rather than for every packet.
+  if (m_Records.size() > kCleanUpAbove && nNow != m_nLastCleanUp) {
+    m_nLastCleanUp = nNow;
     CleanUp(unIP, nNow);
+  }
 
   auto it = m_Records.find(unIP);
   if (it == m_Records.end()) {

@@ -28,6 +28,7 @@ private:
   std::map<uint32_t, AddressRateRecord> m_Records; // ordered by address
   int m_nGlobalCount = 0;
   int m_nGlobalWindowStart = 0;
+  int m_nLastCleanUp = -1; // second of the last walk: at most one a second
 };
 
 extern CAddressRateLimiter g_AddressRateLimiter;

@@ -81,6 +81,19 @@ TEST_F(RateLimiterTest, CleanUpKeepsTheAskingAddressAndRecentRecords) {
   EXPECT_EQ(Send(kAddress, 121, 1), 1) << "the asker's record survived with its count";
 }
 
+TEST_F(RateLimiterTest, CleanUpWalksTheRecordsOnceASecond) {
+  for (uint32_t i = 0; i < 1100; ++i)
+    limiter.Allow(0x0a000000 + i, 0);
+  ASSERT_EQ(limiter.NumRecords(), 1100); // nothing is stale yet
+  // A flood within one second: one walk, before its first packet.
+  for (uint32_t i = 0; i < 500; ++i)
+    limiter.Allow(0x0b000000 + i, 121);
+  EXPECT_EQ(limiter.NumRecords(), 682 + 500);
+  // The next second walks again and drops stale records down to 682.
+  EXPECT_TRUE(limiter.Allow(0x0c000000, 122));
+  EXPECT_EQ(limiter.NumRecords(), 682 + 1);
+}
+
 TEST_F(RateLimiterTest, PortsOfOneAddressShareARecordAtTheEngineClock) {
   Engine_SetClock(TestClock);
   g_AddressRateLimiter.Reset();
