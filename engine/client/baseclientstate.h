@@ -176,7 +176,8 @@ public:
   ClientClass *ClientClassOfServerClass(int nIndex) const;
   static ClientClass *ClientClassByNetworkName(const char *pName);
   // The class's instance baseline from the "instancebaseline" table; fatal
-  // when the class or its entry is missing. False for an empty entry.
+  // for a class index out of range. False when the table, the entry or its
+  // data is missing.
   bool GetDynamicBaseline(int nClassIndex, const void *&pData, int &nBytes);
   void RequestCompleteUpdate(const char *pReason);
   void SendServerCommand(const char *pText);
