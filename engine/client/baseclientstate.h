@@ -66,6 +66,8 @@ using ConnectAddressList = CUtlVector<ConnectAddress>;
 // Adds an entry unless one with the same address text (ignoring case) is
 // listed already.
 void ConnectAddress_Add(ConnectAddressList &list, const char *pName, const char *pAddress);
+// Whether an entry's parsed address is adr.
+bool ConnectAddress_Has(const ConnectAddressList &list, const netadr_t &adr);
 
 // What ReserveServer is asked to do. The settings are copied; the callback
 // hears the finished operation (which may be null when none was wanted).
@@ -278,6 +280,9 @@ protected:
 
 private:
   void OpenPasswordPrompt();
+  // Adds the remembered lobby server's address as "direct" while the memory
+  // holds and names this lobby; what says so names the purpose.
+  void AddRememberedLobbyAddress(ConnectAddressList &list, const char *pPurpose);
   // Ends a pending reservation: the operation takes the outcome and the
   // callback hears it.
   void FinishReservation(bool bSuccess, const netadr_t &from);
