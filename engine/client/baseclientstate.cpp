@@ -237,17 +237,18 @@ bool CBaseClientState::GetDynamicBaseline(int nClassIndex, const void *&pData, i
   nBytes = 0;
   if (nClassIndex < 0 || nClassIndex >= m_ServerClassInfo.m_nServerClasses)
     Error("GetDynamicBaseline: invalid class index '%d'", nClassIndex);
+  // The table and its entries come from the server: a class it sent no
+  // baseline for fails the lookup, never the program.
   INetworkStringTable *pTable = FindStringTableByName("instancebaseline");
   if (!pTable)
-    Error("GetDynamicBaseline: NULL baseline table");
+    return false;
   C_ServerClassInfo &info = m_ServerClassInfo.m_pServerClasses[nClassIndex];
   if (info.m_InstanceBaselineIndex == CL_NO_BASELINE_INDEX) {
     char name[16];
     Q_snprintf(name, sizeof(name), "%d", nClassIndex);
     const int nIndex = pTable->FindStringIndex(name);
     if (nIndex < 0 || nIndex >= CL_NO_BASELINE_INDEX)
-      Error("GetDynamicBaseline: FindStringIndex(%s-%s) failed.", name,
-            info.m_ClassName ? info.m_ClassName : "");
+      return false;
     info.m_InstanceBaselineIndex = static_cast<unsigned short>(nIndex);
   }
   pData = pTable->GetStringUserData(info.m_InstanceBaselineIndex, &nBytes);

@@ -66,6 +66,8 @@ using ConnectAddressList = CUtlVector<ConnectAddress>;
 // Adds an entry unless one with the same address text (ignoring case) is
 // listed already.
 void ConnectAddress_Add(ConnectAddressList &list, const char *pName, const char *pAddress);
+// Whether an entry's parsed address is adr.
+bool ConnectAddress_Has(const ConnectAddressList &list, const netadr_t &adr);
 
 // What ReserveServer is asked to do. The settings are copied; the callback
 // hears the finished operation (which may be null when none was wanted).
@@ -176,7 +178,8 @@ public:
   ClientClass *ClientClassOfServerClass(int nIndex) const;
   static ClientClass *ClientClassByNetworkName(const char *pName);
   // The class's instance baseline from the "instancebaseline" table; fatal
-  // when the class or its entry is missing. False for an empty entry.
+  // for a class index out of range. False when the table, the entry or its
+  // data is missing.
   bool GetDynamicBaseline(int nClassIndex, const void *&pData, int &nBytes);
   void RequestCompleteUpdate(const char *pReason);
   void SendServerCommand(const char *pText);
@@ -277,6 +280,9 @@ protected:
 
 private:
   void OpenPasswordPrompt();
+  // Adds the remembered lobby server's address as "direct" while the memory
+  // holds and names this lobby; what says so names the purpose.
+  void AddRememberedLobbyAddress(ConnectAddressList &list, const char *pPurpose);
   // Ends a pending reservation: the operation takes the outcome and the
   // callback hears it.
   void FinishReservation(bool bSuccess, const netadr_t &from);

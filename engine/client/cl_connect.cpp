@@ -90,6 +90,24 @@ void ConnectAddress_Add(ConnectAddressList &list, const char *pName, const char 
     DefaultPort(entry.m_Adr);
 }
 
+bool ConnectAddress_Has(const ConnectAddressList &list, const netadr_t &adr) {
+  for (const ConnectAddress &entry : list)
+    if (entry.m_Adr.CompareAdr(adr))
+      return true;
+  return false;
+}
+
+void CBaseClientState::AddRememberedLobbyAddress(ConnectAddressList &list, const char *pPurpose) {
+  if (Engine_Time() > m_flLobbyMemoryExpiry || !m_LobbyMemoryAddress.IsValid() ||
+      (m_uiLobbyMemoryID != 0 && m_uiLobbyMemoryID != m_nServerReservationCookie))
+    return;
+  const char *pDirect = m_LobbyMemoryAddress.ToString();
+  const int nBefore = list.Count();
+  ConnectAddress_Add(list, "direct", pDirect);
+  if (list.Count() != nBefore)
+    ConColorMsg(kGreen, "Adding direct connect IP to %s %s\n", pPurpose, pDirect);
+}
+
 const char *CBaseClientState::GetClientName() { return cl_name.GetString(); }
 
 void CBaseClientState::ConnectSplitScreen(const char *pPublicAddress, const char *pPrivateAddress,
@@ -100,14 +118,7 @@ void CBaseClientState::ConnectSplitScreen(const char *pPublicAddress, const char
   ConnectAddress_Add(m_ConnectAddresses, "public", pPublicAddress ? pPublicAddress : "");
   ConnectAddress_Add(m_ConnectAddresses, "private", pPrivateAddress ? pPrivateAddress : "");
 
-  if (Engine_Time() <= m_flLobbyMemoryExpiry && m_LobbyMemoryAddress.IsValid() &&
-      (m_uiLobbyMemoryID == 0 || m_uiLobbyMemoryID == m_nServerReservationCookie)) {
-    const char *pDirect = m_LobbyMemoryAddress.ToString();
-    const int nBefore = m_ConnectAddresses.Count();
-    ConnectAddress_Add(m_ConnectAddresses, "direct", pDirect);
-    if (m_ConnectAddresses.Count() != nBefore)
-      ConColorMsg(kGreen, "Adding direct connect IP to connection %s\n", pDirect);
-  }
+  AddRememberedLobbyAddress(m_ConnectAddresses, "connection");
 
   m_nNumPlayersToConnect = nPlayers;
   SetSignonState(SIGNONSTATE_CHALLENGE, -1, nullptr);
@@ -230,13 +241,8 @@ void CBaseClientState::WriteConnectPacket(bf_write &buf, int challengeNr, int au
 
 void CBaseClientState::SendConnectPacket(const netadr_t &netAdrRemote, int challengeNr, int authProtocol) {
   COM_TimestampedLog("SendConnectPacket");
-  if (!netAdrRemote.IsLoopback()) {
-    bool bListed = false;
-    for (const ConnectAddress &entry : m_ConnectAddresses)
-      bListed = bListed || entry.m_Adr.CompareAdr(netAdrRemote);
-    if (!bListed)
-      Warning("Sending connect packet to unexpected address %s\n", netAdrRemote.ToString());
-  }
+  if (!netAdrRemote.IsLoopback() && !ConnectAddress_Has(m_ConnectAddresses, netAdrRemote))
+    Warning("Sending connect packet to unexpected address %s\n", netAdrRemote.ToString());
 
   unsigned char data[CL_CONNECT_PACKET_SIZE];
   bf_write buf("SendConnectPacket", data, sizeof(data));

@@ -93,10 +93,8 @@ bool CBaseClientState::ProcessConnectionlessPacket(recvpacket_t *packet) {
       return true;
     // Only the server we asked may accept us: a stray acceptance from
     // elsewhere would hand the connection to a stranger.
-    bool bOurs = packet->from.IsLoopback() || packet->from.CompareAdr(m_ServerAddress);
-    for (const ConnectAddress &entry : m_ConnectAddresses)
-      bOurs = bOurs || packet->from.CompareAdr(entry.m_Adr);
-    if (!bOurs) {
+    if (!packet->from.IsLoopback() && !packet->from.CompareAdr(m_ServerAddress) &&
+        !ConnectAddress_Has(m_ConnectAddresses, packet->from)) {
       ConDMsg("Ignoring connection acceptance from %s.\n", packet->from.ToString());
       return true;
     }

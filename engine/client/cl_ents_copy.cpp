@@ -15,7 +15,6 @@
 #include "dt_recv.h"
 #include "host/host.h"
 #include "icliententitylist.h"
-#include "networkstringtabledefs.h"
 #include "networktables/dt_delta.h"
 #include "networktables/packed_entity.h"
 #include "ui/enginemgui.h"
@@ -27,17 +26,6 @@ namespace {
 
 // The merged baseline and delta of one entering entity.
 constexpr int ENTITY_MERGE_BUFFER_BYTES = 16384;
-// Loading progress shown while the first entities arrive.
-
-// Whether the "instancebaseline" table holds the class's baseline; asked
-// first because a server that names a class without one must not end the
-// program.
-bool HasClassBaseline(CClientState &cl, int iClass) {
-  INetworkStringTable *pTable = cl.FindStringTableByName("instancebaseline");
-  char name[16];
-  Q_snprintf(name, sizeof(name), "%d", iClass);
-  return pTable && pTable->FindStringIndex(name) != INVALID_STRING_INDEX;
-}
 
 RecvTable *ReceiveTableOf(IClientNetworkable *pEnt) {
   ClientClass *pClass = pEnt->GetClientClass();
@@ -135,7 +123,7 @@ void CL_CopyNewEntity(CEntityReadInfo &u, int iClass, int iSerialNum) {
     pFromData = pBaseline->GetData();
     nFromBytes = pBaseline->GetNumBytes();
     nFromBits = pBaseline->GetNumBits();
-  } else if (HasClassBaseline(cl, iClass) && cl.GetDynamicBaseline(iClass, pFromData, nFromBytes)) {
+  } else if (cl.GetDynamicBaseline(iClass, pFromData, nFromBytes)) {
     nFromBits = nFromBytes * 8;
   } else {
     // The server names a class it sent no baseline for.

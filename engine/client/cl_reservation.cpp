@@ -10,7 +10,6 @@
 
 #include "client/baseclientstate.h"
 #include "client/client_local.h"
-#include "host/engine.h"
 #include "host/host_version.h"
 #include "net/net_reservation.h"
 
@@ -19,7 +18,6 @@
 #include "basis1/keyvalues.h"
 #include "basis1/strtools.h"
 #include "basis1/utlbuffer.h"
-#include "color.h"
 
 #include <algorithm>
 #include <cstring>
@@ -108,14 +106,7 @@ void CBaseClientState::ReserveServer(const ServerReservationRequest &request) {
   netadr_t privateAdr;
   if (request.m_pPrivateAddress && NET_StringToAdr(request.m_pPrivateAddress, &privateAdr))
     ConnectAddress_Add(m_ReservationAddresses, "private", request.m_pPrivateAddress);
-  if (Engine_Time() <= m_flLobbyMemoryExpiry && m_LobbyMemoryAddress.IsValid() &&
-      (m_uiLobbyMemoryID == 0 || m_uiLobbyMemoryID == m_nServerReservationCookie)) {
-    const char *pDirect = m_LobbyMemoryAddress.ToString();
-    const int nBefore = m_ReservationAddresses.Count();
-    ConnectAddress_Add(m_ReservationAddresses, "direct", pDirect);
-    if (m_ReservationAddresses.Count() != nBefore)
-      ConColorMsg(Color(0, 255, 0, 255), "Adding direct connect IP to reservation %s\n", pDirect);
-  }
+  AddRememberedLobbyAddress(m_ReservationAddresses, "reservation");
 
   SendReservationRequests();
 }
@@ -152,10 +143,7 @@ void CBaseClientState::CheckForReservationResend() {
 }
 
 bool CBaseClientState::CheckForReservation(const netadr_t &from, bool bSuccess) {
-  bool bOurs = from.IsLoopback();
-  for (const ConnectAddress &entry : m_ReservationAddresses)
-    bOurs = bOurs || entry.m_Adr.CompareAdr(from);
-  if (!bOurs)
+  if (!from.IsLoopback() && !ConnectAddress_Has(m_ReservationAddresses, from))
     return false;
   FinishReservation(bSuccess, from);
   return true;

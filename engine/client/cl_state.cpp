@@ -15,7 +15,6 @@
 #include "host/host_convarmsg.h"
 #include "host/host_neighbours.h"
 #include "host/host_state.h"
-#include "host/host_systems.h"
 #include "inetchannel.h"
 #include "net/net.h"
 #include "net/netmessages_net.h"
@@ -31,8 +30,6 @@ namespace {
 constexpr float SIGNON_TIME_OUT = 300.0f;           // seconds while the level loads
 constexpr int SIGNON_RELIABLE_BUFFER_BYTES = 96000; // the sign-on data is large
 constexpr int INGAME_RELIABLE_BUFFER_BYTES = 4000;
-
-bool IsPlayingBackDemo() { return HostSystems().DemoIsPlayingBack(); }
 
 void SetDataRateFromSetting(INetChannel *pChannel) {
   static const ConVarRef rate("rate");

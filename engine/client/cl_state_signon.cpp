@@ -14,7 +14,6 @@
 #include "basis1/strtools.h"
 #include "color.h"
 #include "host/host.h"
-#include "host/host_systems.h"
 #include "inetchannel.h"
 #include "net/netmessages_net.h"
 #include "networkstringtabledefs.h"
@@ -25,8 +24,6 @@ ConVar cl_downloadfilter("cl_downloadfilter", "all", FCVAR_ARCHIVE,
                          "Determines which files can be downloaded from the server (all, none, nosounds)");
 
 namespace {
-
-bool IsPlayingBackDemo() { return HostSystems().DemoIsPlayingBack(); }
 
 // Nothing is downloaded yet: the queue a download manager would fill is
 // always empty and no map build is ever pending.
