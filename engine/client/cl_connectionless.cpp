@@ -146,6 +146,14 @@ bool CBaseClientState::HandleChallengeReply(recvpacket_t *packet) {
   if (!from.IsLocalhost() && !from.IsLoopback() && cl_failremoteconnections.GetInt() != 0)
     return true;
 
+  // Only a server we asked may answer: a stray challenge from elsewhere
+  // would take over the connection (and with it the acceptance check below).
+  if (!from.IsLoopback() && !from.CompareAdr(m_ServerAddress) && !ConnectAddress_Has(m_ConnectAddresses, from) &&
+      !ConnectAddress_Has(m_ReservationAddresses, from)) {
+    ConDMsg("Ignoring challenge from %s.\n", from.ToString());
+    return true;
+  }
+
   bf_read &msg = packet->message;
   m_bConnectPending = false;
   m_ServerAddress = from;

@@ -26,6 +26,8 @@ TEST_F(ClientConnectionless, OnlyTheClientsTypesAreAccepted) {
   for (int type = 0; type < 256; ++type) {
     SCOPED_TRACE(type);
     m_Client.Disconnect(false);
+    if (type == 'A')
+      Challenging(); // challenges are heard only from a server asked
     bool bResult = false;
     const std::string out = Printed([&] { bResult = Feed(Bytes{uint8(type)}, m_From); });
     char bad[64];
@@ -63,6 +65,18 @@ TEST_F(ClientConnectionless, ARejectionShowsItsReasonAndEndsTheAttempt) {
   format.Byte('9').String("%s%s%n");
   const std::string shown = Printed([&] { Feed(format, m_From); });
   EXPECT_NE(shown.find("%s%s%n"), std::string::npos) << shown;
+}
+
+TEST_F(ClientConnectionless, AChallengeFromAServerNotAskedIsIgnored) {
+  Challenging();
+  OobPacket reply;
+  reply.Challenge(5, 0).String("connect").ConnectTail(GetHostVersion(), "", 0, 0);
+  m_Server.m_Seen.clear();
+  EXPECT_TRUE(Feed(reply, TestAddress(27016)));
+  PumpServer();
+  EXPECT_TRUE(m_Server.m_Seen.empty()) << "no connect request answers a stranger";
+  EXPECT_FALSE(m_Client.m_ServerAddress.CompareAdr(TestAddress(27016)));
+  EXPECT_EQ(m_Client.m_nSignonState, SIGNONSTATE_CHALLENGE);
 }
 
 TEST_F(ClientConnectionless, ChallengeReplies) {
