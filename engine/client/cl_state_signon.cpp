@@ -2,6 +2,7 @@
 // and downloads, the step that finishes the new-level state, and the check
 // of files the server enforces.
 #include "client.h"
+#include "net/net_download_rules.h"
 
 #include "cl_precache.h"
 
@@ -107,6 +108,12 @@ void CClientState::ConsistencyCheck(bool bForce) {
     // model's data, which no loader reads yet; they pass.
     if (kind != 1 || length != 8)
       continue;
+    // The name comes from the server: only game files are checksummed, so
+    // a server cannot learn whether a file elsewhere on the machine exists.
+    if (!IsValidFileForRequest(pName)) {
+      ConDMsg("Ignoring consistency entry %s\n", pName);
+      continue;
+    }
     uint32 expected = 0;
     memcpy(&expected, static_cast<const unsigned char *>(pData) + 4, sizeof(expected));
     CRC32_t crc = 0;

@@ -13,6 +13,7 @@
 #include "render/imodelloader.h"
 #include "render/model.h"
 #include "server/precache.h"
+#include "server/sv_cvars.h"
 
 namespace {
 
@@ -37,6 +38,24 @@ INetworkStringTable *CreateTable(const char *pName) {
 void AddEntry(INetworkStringTable *pTable, const char *pName, int flags) {
   const unsigned char data = static_cast<unsigned char>(flags);
   pTable->AddString(true, pName, 1, &data);
+}
+
+TEST_F(ClientState, ConsistencyChecksOnlyGameFilesTheServerNames) {
+  CClientState &cl = GetBaseLocalClient();
+  INetworkStringTable *pTable = CreateTable("downloadables");
+  ASSERT_NE(pTable, nullptr);
+  const unsigned char exact[8] = {1, 0, 0, 0, 0, 0, 0, 0}; // {exact file, CRC 0}
+  pTable->AddString(true, "/etc/hostname", sizeof(exact), exact);
+  pTable->AddString(true, "maps/no_such_map.bsp", sizeof(exact), exact);
+  cl.m_pDownloadableFileTable = pTable;
+  cl.m_nMaxClients = 2;
+  cl.m_nSignonState = SIGNONSTATE_NEW;
+  sv_consistency.SetValue(1);
+  const std::string out = Printed([&] { cl.ConsistencyCheck(true); });
+  sv_consistency.Revert();
+  cl.m_pDownloadableFileTable = nullptr;
+  EXPECT_EQ(out.find("Bad CRC for /etc/hostname"), std::string::npos) << out;
+  EXPECT_NE(out.find("Bad CRC for maps/no_such_map.bsp"), std::string::npos) << out;
 }
 
 TEST_F(ClientState, ClearLowersTheStateAndForgetsTheLevel) {
