@@ -129,6 +129,20 @@ int SplitThreshold(INetSocketChannel *chan) {
   return std::min(serverMax, channelMax);
 }
 
+// Whether another socket slot of this process holds the port: only then is
+// a 127.0.0.1 destination our own listen server (or its local player), whose
+// packets take the loopback queue. A server in another process on this
+// machine is reached over the socket like any other address.
+bool NET_IsOwnPeerPort(int sock, int nPort) {
+  if (sock >= g_Net.sockets.Count() || !g_Net.sockets[sock].hUDP)
+    return true; // no socket to send on: only the loopback queue can carry it
+  for (int i = 0; i < g_Net.sockets.Count(); ++i) {
+    if (i != sock && g_Net.sockets[i].hUDP && g_Net.sockets[i].nPort == nPort)
+      return true;
+  }
+  return false;
+}
+
 } // namespace
 
 uint32 NET_SplitPieceDelay(int nThreshold, int nPiece, int nRate) {
@@ -152,7 +166,8 @@ int NET_SendPacket(INetSocketChannel *chan, int sock, const netadr_t &to, const 
     Msg("UDP -> %s: sz=%d OOB '0x%02X'\n", to.ToString(), length, length > 4 ? data[4] : 0);
   }
 
-  if (!g_Net.bMultiplayer || to.IsLoopback() || (to.IsLocalhost() && !net_usesocketsforloopback.GetInt())) {
+  if (!g_Net.bMultiplayer || to.IsLoopback() ||
+      (to.IsLocalhost() && !net_usesocketsforloopback.GetInt() && NET_IsOwnPeerPort(sock, to.GetPort()))) {
     NET_SendLoopPacket(sock, length, data);
     return length;
   }

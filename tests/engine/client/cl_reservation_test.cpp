@@ -3,6 +3,7 @@
 #include "clientstate_test_util.h"
 
 #include "client/cl_reservation.h"
+#include "net/net_local.h"
 #include "net/net_reservation.h"
 
 #include "basis1/keyvalues.h"
@@ -39,13 +40,16 @@ void Finished(IMatchAsyncOperation *pOperation, void *pContext) {
 class ClientReservation : public ClientStateTest {
 protected:
   // Reserving switches networking to multiplayer: it is on from the start,
-  // on ports the system picks, with 127.0.0.1 still over the loopback queues.
+  // on ports the system picks. The server slot's own 127.0.0.1 port is this
+  // process's server, reached over the loopback queues.
   void SetUp() override {
     ClientStateTest::SetUp();
     Set("ip", "127.0.0.1");
     Set("hostport", "-1");
     Set("clientport", "-1");
     Printed([] { NET_SetMultiplayer(true); });
+    m_nPort = uint16(g_Net.sockets[NS_SERVER].nPort);
+    m_Address = "127.0.0.1:" + std::to_string(m_nPort);
   }
   void TearDown() override {
     if (m_pOperation)
@@ -55,8 +59,8 @@ protected:
 
   void Reserve(KeyValues *pSettings, uint64_t cookie = 0x1122334455667788ull) {
     ServerReservationRequest request;
-    request.m_pPublicAddress = "127.0.0.1:27015";
-    request.m_pPrivateAddress = "127.0.0.1:27015";
+    request.m_pPublicAddress = m_Address.c_str();
+    request.m_pPrivateAddress = m_Address.c_str();
     request.m_uiCookie = cookie;
     request.m_pSettings = pSettings;
     request.m_pfnCallback = Finished;
@@ -85,6 +89,8 @@ protected:
 
   Outcome m_Outcome;
   IMatchAsyncOperation *m_pOperation = nullptr;
+  uint16 m_nPort = 0;
+  std::string m_Address; // the server slot's own 127.0.0.1 address
 };
 
 TEST_F(ClientReservation, TheBlockIsWholeEightByteUnitsOfMarkerCookieAndSettings) {
@@ -105,7 +111,7 @@ TEST_F(ClientReservation, TheBlockIsWholeEightByteUnitsOfMarkerCookieAndSettings
 
     OobPacket reply;
     reply.Challenge(0x5EED, 0).String("reserve0000000");
-    EXPECT_TRUE(Feed(reply, TestAddress(27015)));
+    EXPECT_TRUE(Feed(reply, TestAddress(m_nPort)));
     PumpServer();
     ASSERT_EQ(m_Server.m_Seen.size(), 1u);
     EXPECT_EQ(m_Server.m_Seen[0].type, 'n');
@@ -131,7 +137,7 @@ TEST_F(ClientReservation, SettingsLongerThan600BytesFailTheReservationAtOnce) {
   m_Server.m_Seen.clear();
   OobPacket reply;
   reply.Challenge(9, 0).String("reserve0000000");
-  EXPECT_TRUE(Feed(reply, TestAddress(27015)));
+  EXPECT_TRUE(Feed(reply, TestAddress(m_nPort)));
   PumpServer();
   EXPECT_TRUE(m_Server.m_Seen.empty()) << "no request without its block";
   EXPECT_EQ(m_Outcome.calls, 1);
@@ -160,20 +166,20 @@ TEST_F(ClientReservation, ThreeRequestsThreeSecondsApartThenFailure) {
 
 TEST_F(ClientReservation, OnlyAListedServerAnswers) {
   Reserve(nullptr);
-  EXPECT_FALSE(m_Client.CheckForReservation(TestAddress(27015, 0x7f000002), true));
+  EXPECT_FALSE(m_Client.CheckForReservation(TestAddress(m_nPort, 0x7f000002), true));
   EXPECT_EQ(m_Outcome.calls, 0);
 
   OobPacket reply;
   reply.Byte('p').Long(GetHostVersion() + 1).Bit(1);
-  EXPECT_TRUE(Feed(reply, TestAddress(27015)));
+  EXPECT_TRUE(Feed(reply, TestAddress(m_nPort)));
   EXPECT_EQ(m_Outcome.calls, 0) << "another protocol is ignored";
 
   OobPacket granted;
   granted.Byte('p').Long(GetHostVersion()).Bit(1);
-  EXPECT_TRUE(Feed(granted, TestAddress(27015)));
+  EXPECT_TRUE(Feed(granted, TestAddress(m_nPort)));
   EXPECT_EQ(m_Outcome.calls, 1);
   EXPECT_EQ(m_pOperation->GetState(), IMatchAsyncOperation::AOS_SUCCEEDED);
-  EXPECT_STREQ(reinterpret_cast<const char *>(uintptr_t(m_pOperation->GetResult())), "127.0.0.1:27015");
+  EXPECT_STREQ(reinterpret_cast<const char *>(uintptr_t(m_pOperation->GetResult())), m_Address.c_str());
   EXPECT_FALSE(m_Client.IsReservationPending());
 
   // Released by its holder, the operation is forgotten by the state.

@@ -181,3 +181,24 @@ TEST_F(NetSend, ThresholdFollowsTheChannelAndTheServerLimit) {
 }
 
 } // namespace
+
+// 127.0.0.1 is this process's own peer only when another slot holds the port;
+// a server in another process on this machine is reached over the socket.
+TEST_F(NetSend, LocalhostTakesTheLoopbackQueueOnlyForOurOwnPorts) {
+  Set("net_usesocketsforloopback", "0");
+  const Bytes payload = ChannelPayload(NoiseBytes(10));
+  const int nServerPort = g_Net.sockets[NS_SERVER].nPort;
+  ASSERT_NE(nServerPort, 0);
+
+  NET_SendPacket(nullptr, NS_CLIENT, TestAddress(uint16(nServerPort)), payload.data(), 14);
+  EXPECT_TRUE(m_pSent->m_Sent.empty());
+  std::vector<unsigned char> buffer(NET_MAX_MESSAGE);
+  recvpacket_t packet;
+  packet.source = NS_SERVER;
+  packet.data = buffer.data();
+  EXPECT_TRUE(NET_GetLoopPacket(&packet));
+  EXPECT_EQ(packet.size, 14);
+
+  NET_SendPacket(nullptr, NS_CLIENT, TestAddress(uint16(nServerPort + 1)), payload.data(), 14);
+  EXPECT_EQ(m_pSent->m_Sent.size(), 1u);
+}
