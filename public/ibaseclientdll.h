@@ -13,6 +13,7 @@
 
 class CGlobalVarsBase;
 class ClientClass;
+class bf_write;
 
 // Where the engine is in its frame when it notifies the client library.
 enum ClientFrameStage_t {
@@ -44,6 +45,35 @@ public:
   // A string table the engine does not keep for itself was created.
   virtual void InstallStringTableCallback(const char *pTableName) = 0;
   virtual void FrameStageNotify(ClientFrameStage_t stage) = 0;
+
+  // The level's entities arrived (end of the sign-on) / the level ends.
+  virtual void LevelInitPostEntity() = 0;
+  virtual void LevelShutdown() = 0;
+  // The HUD: the video mode was set up, input is due (whether the client is
+  // connected), the frame's update (whether the HUD is active), a text.
+  virtual void HudVidInit() = 0;
+  virtual void HudProcessInput(bool bActive) = 0;
+  virtual void HudUpdate(bool bActive) = 0;
+  virtual void HudText(const char *pText) = 0;
+  // A player of an entity index in a split-screen slot starts (true) or
+  // stops talking; entity -1 is the local player.
+  virtual void VoiceStatus(int entindex, int nSlot, bool bTalking) = 0;
+  // The split-screen slots in use changed.
+  virtual int OnSplitScreenStateChanged() = 0;
+  // The panel the library draws over the whole screen; 0 when none.
+  virtual unsigned int GetFullscreenClientDLLVPanel() = 0;
+  virtual void SetBlurFade(float flScale) = 0;
+  // Whether the engine may take the loading plaque down now.
+  virtual bool ShouldHideLoadingPlaque() = 0;
+  virtual void SearchPathsChangedAfterInstall() = 0;
+
+  // User commands: builds the command of a sequence number from the input
+  // of the last inputSampleTime seconds; an extra mouse sample between
+  // ticks; writes command "to" as a delta from command "from" (-1: from
+  // nothing) for a split-screen slot, false when it does not fit.
+  virtual void CreateMove(int sequence_number, float input_sample_frametime, bool active) = 0;
+  virtual void ExtraMouseSample(float frametime, bool active) = 0;
+  virtual bool WriteUsercmdDeltaToBuffer(int nSlot, bf_write *buf, int from, int to, bool isnewcommand) = 0;
 
 protected:
   ~IBaseClientDLL() = default;

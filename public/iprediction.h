@@ -18,6 +18,10 @@ public:
   virtual void PostNetworkDataReceived(int commandsAcknowledged) = 0;
   // A full (non-delta) entity update arrived.
   virtual void OnReceivedUncompressedPacket() = 0;
+  // Runs the commands not yet acknowledged: from the server tick startframe
+  // (valid when an entity update arrived), with the last acknowledged and
+  // the last outgoing command.
+  virtual void Update(int startframe, bool validframe, int incoming_acknowledged, int outgoing_command) = 0;
 
 protected:
   ~IPrediction() = default;

@@ -51,7 +51,6 @@ ConVar er_maxname("er_maxname", "14");
 ConVar er_graphwidthfrac("er_graphwidthfrac", "0.2");
 
 // Client main.
-ConVar sv_unlockedchapters("sv_unlockedchapters", "1", FCVAR_ARCHIVE, "Highest unlocked game chapter.");
 ConVar tv_nochat("tv_nochat", "0", FCVAR_ARCHIVE | FCVAR_USERINFO,
                  "Don't receive chat messages from other QuarnTV spectators");
 ConVar cl_localnetworkbackdoor("cl_localnetworkbackdoor", "1", 0,
@@ -59,8 +58,6 @@ ConVar cl_localnetworkbackdoor("cl_localnetworkbackdoor", "1", 0,
 ConVar cl_playback_screenshots("cl_playback_screenshots", "0", 0,
                                "Allows the client to playback screenshot and jpeg commands in demos.");
 ConVar jpeg_quality("jpeg_quality", "90", 0, "jpeg screenshot quality.");
-ConVar cl_retire_low_priority_lights("cl_retire_low_priority_lights", "0", 0,
-                                     "Low priority dlights are replaced by high priority ones");
 ConVar net_earliertempents("net_earliertempents", "1", FCVAR_CHEAT);
 ConVar cl_screenshotname("cl_screenshotname", "", 0, "Custom Screenshot name");
 ConVar host_syncfps("host_syncfps", "0", FCVAR_NOCONSOLE,
@@ -69,7 +66,6 @@ ConVar cl_language("cl_language", "english", FCVAR_USERINFO, "Language (from Ple
 ConVar cl_cloud_settings("cl_cloud_settings", "-1", FCVAR_UNLISTED,
                          "Cloud enabled from (from HKCU\\Software\\Morvane\\Plexo\\Apps\\appid\\Cloud)",
                          CL_CloudSettingsChanged);
-ConVar cl_showevents("cl_showevents", "0", FCVAR_CHEAT, "Print event firing info in the console");
 ConVar cl_showpluginmessages("cl_showpluginmessages", "1", FCVAR_ARCHIVE,
                              "Allow plugins to display messages to you");
 
@@ -155,7 +151,6 @@ ConCommand
                   "being loaded, and we're not in developer mode.");
 ConCommand s_ClFullUpdate("cl_fullupdate", Cmd_NotBuilt_f, "Forces the server to send a full update packet",
                           FCVAR_CHEAT);
-ConCommand s_SetInfo("setinfo", Cmd_NotBuilt_f, "Adds a new user info value", FCVAR_CLIENTCMD_CAN_EXECUTE);
 ConCommand s_ClPrecacheInfo("cl_precacheinfo", Cmd_NotBuilt_f, "Show precache info (client).");
 
 // Remote profiling is not offered by this client: both handlers do nothing.

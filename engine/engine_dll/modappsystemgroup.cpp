@@ -121,5 +121,5 @@ int CModAppSystemGroup::Main() {
 void CModAppSystemGroup::Destroy() {
   UnloadServerLibrary();
   if (!m_bServerOnly)
-    ClientDLL_Shutdown();
+    ClientDLL_Unload();
 }

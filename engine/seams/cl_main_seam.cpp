@@ -2,6 +2,5 @@
 // sign-on, player records are not read.
 #include "client/cl_main.h"
 
-void CL_RetryConnection() {}
 void CL_OnSignonComplete() {}
 void CL_OnUserInfoTableChanged(void *, INetworkStringTable *, int, const char *, const void *) {}

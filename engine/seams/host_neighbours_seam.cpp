@@ -50,7 +50,6 @@ float SV_GetServerBlockCurTime() { return 0.0f; }
 
 void CL_Init() {}
 void CL_Shutdown() {}
-void ClientDLL_Init() {}
 void CL_ClearLevelState() {}
 int CL_GetDemoNum() { return s_nDemoNum; }
 void CL_SetDemoNum(int nDemo) { s_nDemoNum = nDemo; }

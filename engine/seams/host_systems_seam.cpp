@@ -59,19 +59,12 @@ float CHostSystems::ClientTime() { return 0.0f; }
 float CHostSystems::ClientFrameTime() { return 0.0f; }
 void CHostSystems::ClientSetInSimulation(bool) {}
 float CHostSystems::ClientAdjustFrameTime(float flFrameTime) { return flFrameTime; }
-void CHostSystems::ClientFrameStageStart() {}
 void CHostSystems::ClientSetSampleTime(float) {}
-void CHostSystems::ClientProcessInput() {}
-void CHostSystems::ClientMove(float, bool) {}
-void CHostSystems::ClientPrediction() {}
-void CHostSystems::ClientExtraMouseUpdate(float) {}
-void CHostSystems::ClientHudUpdate() {}
 void CHostSystems::ClientAddFrameStats(float) {}
 void CHostSystems::ClientSetLocalBackdoor() {}
 void CHostSystems::ClientSendStringCmd(const char *) {}
 void CHostSystems::ClientStartSoundFade(float, float, float, float) {}
 
-void CHostSystems::ScreenUpdate() {}
 void CHostSystems::SoundSetFrameTime(float, float) {}
 void CHostSystems::SaveFrameRendered() {}
 void CHostSystems::SaveClearStateFolder() {}

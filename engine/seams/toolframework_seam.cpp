@@ -9,6 +9,8 @@ class CToolFrameworkStandIn final : public CBaseAppSystem<IToolFrameworkInternal
 public:
   void ServerInit(CreateInterfaceFn) override {}
   void ServerShutdown() override {}
+  void ClientInit(CreateInterfaceFn) override {}
+  void ClientShutdown() override {}
   bool InToolMode() override { return false; }
   bool ShouldGameRenderView() override { return true; }
   bool TrapKey(ButtonCode_t, bool) override { return false; }

@@ -15,6 +15,10 @@ public:
   // The server library is loaded (its factory) / about to go.
   virtual void ServerInit(CreateInterfaceFn serverFactory) = 0;
   virtual void ServerShutdown() = 0;
+  // The same for the client library, once it is initialised / before it
+  // shuts down.
+  virtual void ClientInit(CreateInterfaceFn clientFactory) = 0;
+  virtual void ClientShutdown() = 0;
   virtual bool InToolMode() = 0;
   virtual bool ShouldGameRenderView() = 0;
   // The topmost tool's key trap; true when it took the key.

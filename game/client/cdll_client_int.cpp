@@ -25,6 +25,22 @@ public:
   ClientClass *GetAllClasses() override { return nullptr; }
   void InstallStringTableCallback(const char *) override {}
   void FrameStageNotify(ClientFrameStage_t) override {}
+  void LevelInitPostEntity() override {}
+  void LevelShutdown() override {}
+  void HudVidInit() override {}
+  void HudProcessInput(bool) override {}
+  void HudUpdate(bool) override {}
+  void HudText(const char *) override {}
+  void VoiceStatus(int, int, bool) override {}
+  int OnSplitScreenStateChanged() override { return 1; }
+  unsigned int GetFullscreenClientDLLVPanel() override { return 0; }
+  void SetBlurFade(float) override {}
+  bool ShouldHideLoadingPlaque() override { return true; }
+  void SearchPathsChangedAfterInstall() override {}
+  void CreateMove(int, float, bool) override {}
+  void ExtraMouseSample(float, bool) override {}
+  // No user command has any content yet: each is written as nothing.
+  bool WriteUsercmdDeltaToBuffer(int, bf_write *, int, int, bool) override { return true; }
 
 private:
   CreateInterfaceFn m_AppSystemFactory = nullptr;

@@ -63,7 +63,6 @@ const char *const kEngineInterfaces[] = {
 const std::set<std::string> kArrivingLater = {
     "IEngineSoundClient003",
     "IEngineSoundServer003",
-    "VEngineClient013",
     "VDebugOverlay004",
     "MPhysicsDebugOverlay001",
     "VEngineModel016",

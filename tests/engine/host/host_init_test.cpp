@@ -55,7 +55,7 @@ TEST_F(HostTest, StartupAndShutdownTraceEveryStepInOrder) {
       {false, Join({kCommonStart,
                     Steps({"CL_Init()", "InitSurfaceSys()", "modelloader->Init()", "StaticPropMgr()->Init()",
                            "InitMeshRender()", "EngineMGui()->Init()", "TextMessageInit()", "ClientDLL_Init()",
-                           "SCR_Init()", "R_Init()", "Decal_Init()", "S_Init()", "Decal_Shutdown()",
+                           "ClientDLL_InitRecvTableMgr", "SCR_Init()", "R_Init()", "Decal_Init()", "S_Init()", "Decal_Shutdown()",
                            "R_Shutdown()", "SCR_Shutdown()", "ClientDLL_Shutdown()", "TextMessageShutdown()",
                            "EngineMGui()->Shutdown()", "S_Shutdown()", "StaticPropMgr()->Shutdown()",
                            "modelloader->Shutdown()", "ShutdownMeshRender()", "ShutdownSurfaceSys()",
