@@ -36,8 +36,6 @@ bool ReadPlayerRecord(INetworkStringTable *pTable, int entry, player_info_t &inf
   return true;
 }
 
-bool IsRecordingDemo() { return false; } // the demo recorder is not built yet
-
 } // namespace
 
 bool CEngineClient::GetPlayerInfo(int ent_num, player_info_t *pinfo) {
