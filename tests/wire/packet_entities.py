@@ -40,9 +40,10 @@ The expected cases use two server classes; class 1 sends one property,
   delete         delta from full_0_1_5: entity 5 was freed (leave and delete)
   backdoor       a local-backdoor client: no entries, data length 0
 Details the sender chooses are accepted whatever they are and printed: the
-delta tick, the maximum entries (above every index sent), the baseline index
-and the update-baseline bit (which may only be set when properties were
-written for entering entities or the update is full).
+delta tick, the maximum entries (it must exceed every entity entering or
+changing, and fit its 11 bits), the baseline index and the update-baseline bit (which may only be
+set when properties were written for entering entities or the update is
+full). A leave on a full update is malformed (a client fails such a message).
 Exit status: 0 all cases match, 1 a mismatch or a malformed message, 2 usage.
 """
 import argparse
@@ -217,13 +218,15 @@ def read_message(data, nbits, cbits, code_first=False):
     for n in range(m.updated):
         gap = get_ubitvar(d, code_first)
         index = last + 1 + gap
-        if index >= min(max_entries, MAX_EDICTS):
-            raise Malformed("entry %d: index %d (gap %d) not below the maximum entries %d" % (
-                n, index, gap, max_entries))
+        if index >= MAX_EDICTS:
+            raise Malformed("entry %d: index %d (gap %d) beyond the last entity slot %d" % (
+                n, index, gap, MAX_EDICTS - 1))
         last = index
         m.gaps.append(gap)
         leave_bit, other = d.bit(), d.bit()
         kind = (DELETE if other else LEAVE) if leave_bit else (ENTER if other else DELTA)
+        if leave_bit and not is_delta:
+            raise Malformed("entry %d: entity %d leaves on a full update" % (n, index))
         class_id = serial = props = None
         if kind == ENTER:
             class_id = d.field(cbits)
@@ -238,6 +241,8 @@ def read_message(data, nbits, cbits, code_first=False):
         m.deletions = []
         while d.bit():
             m.deletions.append(d.field(INDEX_BITS))
+            if m.deletions[-1] >= MAX_EDICTS:
+                raise Malformed("explicit deletion of index %d" % m.deletions[-1])
             if len(m.deletions) > MAX_EDICTS:
                 raise Malformed("more than %d explicit deletions" % MAX_EDICTS)
     if d.remaining():
@@ -300,6 +305,10 @@ def compare(name, m):
                                                                      " or ".join(map(repr, want[4]))))
     if any(mode != 1 for mode in m.modes):
         bad.append("property lists in the old index form (mode bit 0); the default is the short form")
+    # What is sent lives in the new snapshot; a leave names an old index.
+    beyond = [e[1] for e in m.entries if e[0] in (ENTER, DELTA) and e[1] >= m.max_entries]
+    if beyond:
+        bad.append("entities %r at or above the maximum entries %d" % (beyond, m.max_entries))
     if m.is_delta and m.deletions:
         bad.append("explicit deletions %r, expected none" % m.deletions)
     if name == "backdoor" and m.length != 0:
@@ -413,6 +422,8 @@ FAULTS = [
     ("wrong value", "full_0_1_5", lambda m: replace_entry(m, 2, enter(5, 12, [(0, 4)])), {}, 2),
     ("property left out", "full_0_1_5", lambda m: replace_entry(m, 2, enter(5, 12, [])), {}, 2),
     ("full update marked delta", "full_0_1_5", lambda m: Message(64, True, 5, 0, 0, m.entries), {}, 2),
+    ("maximum entries 5", "full_0_1_5", lambda m: setattr(m, "max_entries", 5) or m, {}, 2),
+    ("maximum entries 2048 in 11 bits", "full_0_1_5", lambda m: setattr(m, "max_entries", 2048) or m, {}, 2),
     ("gaps with the size code first", "full_0_1_5", None, {"code_first": True}, 2),
     ("class ids one bit wide", "full_0_1_5", None, {}, 1),
     ("old index form", "full_0_1_5", None, {"mode": 0}, 2),
@@ -428,6 +439,7 @@ FAULTS = [
     ("re-entered entity written as delta", "serial_change", lambda m: replace_entry(m, 0, delta(0, [])), {}, 2),
     ("old serial kept", "serial_change", lambda m: replace_entry(m, 0, enter(0, 10, [(0, 1)])), {}, 2),
     ("freed entity only left", "delete", lambda m: replace_entry(m, 0, leave(5)), {}, 2),
+    ("a leave on a full update", "delete", lambda m: Message(64, False, None, 0, 0, m.entries), {}, 2),
     ("freed entity deleted twice", "delete", lambda m: setattr(m, "deletions", [5]) or m, {}, 2),
     ("backdoor with entity data", "backdoor", lambda m: Message(64, False, None, 0, 0, [enter(0, 10, [(0, 1)])]),
      {}, 2),
