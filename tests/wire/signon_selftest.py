@@ -274,6 +274,23 @@ def run():
         if not ok:
             failures.append(what)
 
+    # Known answers: the server information's fixed fields take 218 bits;
+    # clc_Move 9, new 1, backup 2, 200 bits is 6 + 4 + 3 + 16 bits of header.
+    import game_messages
+    w = msgs(put_server_info)
+    expect(w.pos == 6 + 218 + 8 * (10 + 8 + 4 + 5), "svc_ServerInfo of %d bits" % w.pos)
+    r = cd.BitReader(w.data(), w.pos)
+    r.field(6)
+    name, fields, _ = game_messages.read(r, 8, "svc")
+    expect(r.pos == w.pos and fields["map"] == b"boxroom" and fields["max_clients"] == 4
+           and abs(fields["tick_interval"] - 0.015) < 1e-9, "svc_ServerInfo read back %r" % fields)
+    move = bytes([9 | 1 << 6, 2 << 2 | (200 & 7) << 5, (200 >> 3) & 0xFF, 200 >> 11]) + bytes(25)
+    r = cd.BitReader(move, 29 + 200)
+    r.field(6)
+    name, fields, _ = game_messages.read(r, 9, "clc")
+    expect((name, fields["new"], fields["backup"], fields["length"], r.pos) == ("clc_Move", 1, 2, 200, 229),
+           "clc_Move known answer %r" % fields)
+
     base = signon()
     dec, missing = decode(base)
     expect(not dec.failures and not missing, "the sign-on decodes: %s\n%s" % (
@@ -321,6 +338,18 @@ def run():
             sc.decode_lines(lines_of(d))
         except Exception as e:  # noqa: BLE001 - any exception is the failure
             failures.append("datagram %d as %s raised %r" % (i, bytes(data).hex(), e))
+            break
+    import game_messages
+    for _ in range(3000):
+        side = rng.choice(("svc", "clc"))
+        t = rng.randrange(8, 34)
+        data = bytes(rng.randrange(256) for _ in range(rng.randrange(40)))
+        try:
+            game_messages.read(cd.BitReader(data), t, side)
+        except cd.Malformed:
+            pass
+        except Exception as e:  # noqa: BLE001 - any other exception is the failure
+            failures.append("%s type %d of %s raised %r" % (side, t, data.hex(), e))
             break
     for bad in ("c2s 127.0.0.1:1 zz", "x2y 127.0.0.1:1 00", "c2s nohost 00", "c2s"):
         expect(sc.decode_lines([bad]).failures, "bad capture line accepted: %s" % bad)
