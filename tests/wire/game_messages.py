@@ -139,6 +139,11 @@ def sounds(r):
         count, (length + 7) // 8)
 
 
+def set_view(r):
+    entity = r.field(11)
+    return {"entity": entity}, "view entity %d" % entity
+
+
 def angles(r, n):
     return [r.field(16) * 360.0 / 65536 for _ in range(n)]
 
@@ -202,7 +207,7 @@ def paintmap(r):
 SVC = {
     8: server_info, 9: send_table, 10: class_info,
     11: lambda r: ({"paused": r.bit()}, ""), 12: create_string_table, 13: update_string_table, 14: voice_init,
-    15: voice_data, 16: print_, 17: sounds, 18: lambda r: (lambda e: ({"entity": e}, "view entity %d" % e))(r.field(11)),
+    15: voice_data, 16: print_, 17: sounds, 18: set_view,
     19: fix_angle, 20: lambda r: ({"angles": angles(r, 3)}, ""), 21: bsp_decal, 22: split_screen,
     23: with_length([("type", 8, False)], 12, "type %(type)d"),
     24: with_length([("entity", 11, False), ("class", 9, False)], 11, "entity %(entity)d, class %(class)d"),

@@ -54,14 +54,26 @@ def event_names(direction, messages):
             yield "%s %s" % (direction, name)
 
 
+def connect_text(data):
+    q = op.parse_connect_request(data)
+    return 'connect protocol %d challenge %d name "%s" players %d platform %d%s' % (
+        q.protocol, q.challenge, q.name, len(q.players), q.platform, " (cut short)" if q.overflowed else "")
+
+
+def challenge_reply_text(data):
+    a = op.parse_challenge_reply(data)
+    return "challenge reply %d%s" % (a.challenge, " protocol %d" % a.protocol if a.has_connect_fields else "")
+
+
+def accept_text(data):
+    op.parse_accept(data)
+    return "connection accepted"
+
+
 OOB_PARSERS = {
     "c2s": {op.C2S_CHALLENGE: lambda d: 'challenge request "%s"' % op.parse_challenge_request(d),
-            op.C2S_CONNECT: lambda d: (lambda q: 'connect protocol %d challenge %d name "%s" players %d platform %d%s' % (
-                q.protocol, q.challenge, q.name, len(q.players), q.platform, " (cut short)" if q.overflowed else ""))(
-                op.parse_connect_request(d))},
-    "s2c": {op.S2C_CHALLENGE: lambda d: (lambda a: "challenge reply %d%s" % (
-        a.challenge, " protocol %d" % a.protocol if a.has_connect_fields else ""))(op.parse_challenge_reply(d)),
-            op.S2C_CONNECTION: lambda d: op.parse_accept(d) or "connection accepted",
+            op.C2S_CONNECT: connect_text},
+    "s2c": {op.S2C_CHALLENGE: challenge_reply_text, op.S2C_CONNECTION: accept_text,
             op.S2C_CONNECT_REJECT: lambda d: 'rejected "%s"' % op.parse_reject(d)},
 }
 
