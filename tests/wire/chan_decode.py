@@ -32,6 +32,11 @@ Usage:
   chan_decode.py decode FILE [FILE...] [--mp] [--strict]
   chan_decode.py strings FILE --max N --entries K [--fixed-size BYTES --fixed-bits BITS]
                  [--compressed] [--dict FILE]
+  chan_decode.py capture FILE [--sp] [--expect signon|LIST] [--verbose]
+                 a udp_relay capture: every datagram of both directions
+                 (handshake, split and compressed packets, channel datagrams
+                 with their messages), checksums, reliable states, and the
+                 events expected in order (signon_capture.py)
   chan_decode.py selftest
 
 decode exits 0 for a valid datagram, 1 for a bad checksum, a malformed
@@ -295,9 +300,11 @@ def describe(t, f):
     return NAMES[t]
 
 
-def read_messages(r, out):
+def read_messages(r, out, side=None, sink=None):
     """Reads messages until fewer than 6 bits remain.
 
+    side ("svc" or "clc") says who sent them, so that types 8 and up are
+    decoded too (game_messages); sink, when given, collects (name, fields).
     Returns (messages, finished): finished is False when a disconnect or a
     type this tool does not decode ended the walk early."""
     messages = []
@@ -305,12 +312,24 @@ def read_messages(r, out):
         at = r.pos
         t = r.field(TYPE_BITS)
         fields = read_message(r, t)
+        if fields is None and side:
+            import game_messages
+            got = game_messages.read(r, t, side)
+            if got is not None:
+                name, fields, detail = got
+                messages.append((t, fields))
+                out.append("message %s%s" % (name, ": " + detail if detail else ""))
+                if sink is not None:
+                    sink.append((name, fields))
+                continue
         if fields is None:
             out.append("message type %d (%s or %s) at bit %d: fields not decoded here" % (
                 t, SERVER_NAMES.get(t, "none"), CLIENT_NAMES.get(t, "none"), at))
             messages.append((t, None))
             return messages, False
         messages.append((t, fields))
+        if sink is not None and t != NOP:
+            sink.append((NAMES[t], fields))
         if t != NOP:
             out.append("message " + describe(t, fields))
         if t == DISCONNECT:
@@ -460,7 +479,7 @@ def read_stream_share(r, chan, stream, out):
     out.append("stream %d: fragments start %d num %d (%d bytes)" % (stream, start, count, length))
 
 
-def complete_block(chan, stream, out, strict):
+def complete_block(chan, stream, out, strict, side=None, sink=None):
     block = chan.receiving[stream]
     if block is None or block.acknowledged < block.fragments:
         return True
@@ -482,7 +501,7 @@ def complete_block(chan, stream, out, strict):
         out.append('file "%s" %s' % (show(block.name), "received" if may_receive(block.name)
                                      else "refused: the name may not be written"))
         return True
-    _, finished = read_messages(BitReader(data), out)
+    _, finished = read_messages(BitReader(data), out, side, sink)
     return finished or not strict
 
 # ---- datagrams -----------------------------------------------------------
@@ -520,8 +539,10 @@ def build_datagram(seq, ack, mp, reliable_state=0, choked=0, subchannel=None, me
     return bytes(data)
 
 
-def decode_datagram(data, mp, chan=None, strict=False, out=None):
-    """Lines describing the datagram (appended to out); raises Malformed (or a subclass)."""
+def decode_datagram(data, mp, chan=None, strict=False, out=None, side=None, sink=None):
+    """Lines describing the datagram (appended to out); raises Malformed (or a subclass).
+
+    side and sink as for read_messages."""
     chan = chan or Channel()
     out = [] if out is None else out
     out.append("datagram %d bytes" % len(data))
@@ -566,8 +587,8 @@ def decode_datagram(data, mp, chan=None, strict=False, out=None):
                 read_stream_share(r, chan, stream, out)
         chan.reliable_state ^= 1 << index
         for stream in (0, 1):
-            finished = complete_block(chan, stream, out, strict) and finished
-    _, done = read_messages(r, out)
+            finished = complete_block(chan, stream, out, strict, side, sink) and finished
+    _, done = read_messages(r, out, side, sink)
     finished = finished and done
     if done:
         fill = r.remaining()
@@ -1243,7 +1264,16 @@ def main(argv):
     s.add_argument("--compressed", action="store_true", help="the create message's compressed form")
     s.add_argument("--dict", help="dictionary strings, one a line")
     sub.add_parser("selftest")
+    cap = sub.add_parser("capture", help="decode a udp_relay capture and check a sign-on (signon_capture)")
+    cap.add_argument("file")
+    cap.add_argument("--sp", action="store_true", help="single-player channel datagrams (no checksum)")
+    cap.add_argument("--expect", help="'signon' or a comma-separated list of events that must occur in order")
+    cap.add_argument("--verbose", action="store_true")
     args = p.parse_args(argv)
+
+    if args.command == "capture":
+        import signon_capture
+        return signon_capture.run(args.file, not args.sp, signon_capture.expectation(args.expect), args.verbose)
 
     if args.command == "selftest":
         return selftest()

@@ -34,6 +34,13 @@
       for at most S seconds: a server drops every packet until its level is active.
       Exit status 0 when every step passed, 1 when one failed, 2 on bad arguments.
 
+  oob_probe.py --fake-server PORT --protocol N [--password P] [--sp] [--timeout S]
+      A fake server on 127.0.0.1:PORT for testing a real client: it answers the
+      challenge request and the connect request as the stand-in server does,
+      checks what the client sends (oob_fake_server), prints one line per packet
+      and exits 0 once a client was accepted and its first channel datagram
+      decoded with no fault, 1 on a fault or when --timeout (seconds) passes first.
+
 "No answer" is never awaited for a fixed time: a fence (a challenge request
 with a unique text, whose reply echoes it) follows, and whatever arrived
 before the fence's reply is what the server answered.
@@ -364,11 +371,35 @@ def parse_endpoint(text):
     return host, port
 
 
+def run_fake_server(args, parser):
+    """Serves until a client was accepted and its first channel datagram decoded, or --timeout."""
+    from oob_fake_server import FakeServer
+    if args.protocol is None:
+        parser.error("--fake-server needs --protocol (the client's network protocol version)")
+    if not 0 < args.fake_server < 65536:
+        parser.error("port %d out of range" % args.fake_server)
+    try:
+        server = FakeServer(mp=not args.sp, echo=True, port=args.fake_server, protocol=args.protocol,
+                            password=args.password)
+    except OSError as e:
+        print("oob_probe: port %d: %s" % (args.fake_server, e.strerror), file=sys.stderr)
+        return 2
+    print("fake server on 127.0.0.1:%d, protocol %d" % (server.port, args.protocol), flush=True)
+    with server:
+        done = server.done.wait(args.timeout)
+    ok = done and not server.faults_seen
+    print("oob_probe: fake server: %s" % ("handshake complete" if ok else "%d faults%s" % (
+        len(server.faults_seen), "" if done else ", no complete handshake within %.1f s" % args.timeout)))
+    return 0 if ok else 1
+
+
 def main(argv):
     p = argparse.ArgumentParser(description="Check a game server's connectionless packets.")
     mode = p.add_mutually_exclusive_group(required=True)
     mode.add_argument("--selftest", action="store_true")
     mode.add_argument("--probe", metavar="HOST:PORT")
+    mode.add_argument("--fake-server", type=int, metavar="PORT",
+                      help="answer a real client's handshake on 127.0.0.1:PORT and check what it sends")
     p.add_argument("--steps", default=",".join(DEFAULT_STEPS))
     p.add_argument("--timeout", type=float, default=5.0, help="seconds to wait for each awaited reply")
     p.add_argument("--wait", type=float, default=0.0, help="seconds to wait for the server to answer pings first")
@@ -381,11 +412,14 @@ def main(argv):
     p.add_argument("--reserve-expect", choices=("pending", "granted", "refused"), default="pending")
     p.add_argument("--rate-limit", type=int, default=90)
     p.add_argument("--rate-source", default="127.0.0.3")
+    p.add_argument("--sp", action="store_true", help="fake server: channel datagrams without checksum")
     args = p.parse_args(argv)
 
     if args.selftest:
         import oob_selftest
         return oob_selftest.run()
+    if args.fake_server is not None:
+        return run_fake_server(args, p)
     try:
         host, port = parse_endpoint(args.probe)
         steps = ALL_STEPS if args.steps == "all" else [s for s in args.steps.split(",") if s]

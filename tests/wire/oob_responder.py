@@ -46,7 +46,7 @@ class RateLimiter:
 
 class Responder:
     def __init__(self, protocol=14000, password="", dedicated=True, max_clients=4, clock=lambda: 1000.0,
-                 faults=(), marker=op.RESERVE_MARKER, key_words=op.RESERVE_KEY_WORDS, seed=1, inactive_for=0):
+                 faults=(), marker=op.RESERVE_MARKER, key_words=op.RESERVE_KEY_WORDS, seed=1, inactive_for=0, port=0):
         self.protocol, self.password, self.dedicated, self.max_clients = protocol, password, dedicated, max_clients
         self.clock, self.faults, self.marker, self.key_words = clock, set(faults), marker, key_words
         self.random = random.Random(seed)
@@ -58,7 +58,7 @@ class Responder:
         self.reservation_expiry = -1.0
         self.pending_reply = None     # (address, granted)
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-        self.sock.bind(("127.0.0.1", 0))
+        self.sock.bind(("127.0.0.1", port))
         self.port = self.sock.getsockname()[1]
         self._wake_r, self._wake_w = socket.socketpair()
         self._thread = threading.Thread(target=self._run, daemon=True)

@@ -276,6 +276,87 @@ def test_probe_waits_for_the_server():
         check(not failed, "probe did not wait for the server:\n" + out)
 
 
+def exchange(sock, port, packet):
+    """Sends packet and returns the server's next answer (a ping fence when packet gets none)."""
+    sock.sendto(packet, ("127.0.0.1", port))
+    return sock.recvfrom(4096)[0]
+
+
+def fake_connect(server, sock, text="connect0x00000000", **changes):
+    reply = op.parse_challenge_reply(exchange(sock, server.port, op.build_challenge_request(text)))
+    req = op.ConnectRequest(protocol=P, reserved=reply.type_word, challenge=reply.challenge, name="c", password="",
+                            players=[[("name", "c")]], cookie=reply.cookie)
+    extra = changes.pop("extra", b"")
+    for key, value in changes.items():
+        setattr(req, key, value)
+    return exchange(sock, server.port, op.build_connect_request(req) + extra)
+
+
+# (what the client does wrong, how, text of the fault)
+CLIENT_FAULTS = [
+    ("lower-case challenge text", lambda s, f: exchange(f, s.port, op.build_challenge_request("connect0x0000beef")),
+     "upper-case hex"),
+    ("a challenge never given", lambda s, f: exchange(f, s.port, op.build_challenge_request("connect0x0000BEEF")),
+     "did not give"),
+    ("challenge word 2 not echoed", lambda s, f: fake_connect(s, f, reserved=7), "word 2 is 7"),
+    ("wrong challenge", lambda s, f: fake_connect(s, f, challenge=5), "challenge 5, the reply gave"),
+    ("platform 0", lambda s, f: fake_connect(s, f, platform=0), "platform 0"),
+    ("a byte too many", lambda s, f: fake_connect(s, f, extra=b"\0"), "bytes sent, its fields fill"),
+    ("player record type 16", lambda s, f: fake_connect(s, f, record_types=[16]), "record types [16]"),
+    ("connect without a challenge", lambda s, f: exchange(f, s.port, op.build_connect_request(op.ConnectRequest(
+        protocol=P, reserved=2, challenge=1, name="c", password="", players=[[]]))), "before any challenge reply"),
+]
+
+
+def test_fake_server_takes_a_sound_client():
+    import chan_decode as cd
+    from oob_fake_server import FakeServer
+    with FakeServer(protocol=P) as server:
+        probe = Probe("127.0.0.1", server.port, timeout=2.0, protocol=P)
+        try:
+            probe.step_connect()
+            sock = probe._sockets[-1]
+            sock.sendto(cd.build_datagram(1, 0, True, messages=cd.messages_of(lambda w: cd.put_signonstate(w, 2, -1))),
+                        ("127.0.0.1", server.port))
+            check(server.done.wait(2.0), "handshake not complete:\n" + "\n".join(server.out))
+        finally:
+            probe.close()
+        check(not server.faults_seen, "faults of a sound client: %r" % server.faults_seen)
+        check(any("channel datagram sequence 1: net_SignonState" in line for line in server.out),
+              "channel datagram not decoded: %r" % server.out)
+
+
+def test_fake_server_finds_client_faults():
+    import socket
+    from oob_fake_server import FakeServer
+    for what, act, text in CLIENT_FAULTS:
+        with FakeServer(protocol=P) as server:
+            sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+            sock.bind(("127.0.0.1", 0))
+            sock.settimeout(2.0)
+            try:
+                act(server, sock)
+            finally:
+                sock.close()
+            check(any(text in f for f in server.faults_seen), "%s: faults %r" % (what, server.faults_seen))
+            check(not server.done.is_set(), "%s: handshake counted as complete" % what)
+    # A channel datagram that fails its checksum after acceptance.
+    with FakeServer(protocol=P) as server:
+        sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        sock.bind(("127.0.0.1", 0))
+        sock.settimeout(2.0)
+        try:
+            check(fake_connect(server, sock) == op.build_accept(), "sound connect not accepted")
+            import chan_decode as cd
+            bad = bytearray(cd.build_datagram(1, 0, True))
+            bad[-1] ^= 1
+            sock.sendto(bytes(bad), ("127.0.0.1", server.port))
+            exchange(sock, server.port, op.build_ping())
+        finally:
+            sock.close()
+        check(any("checksum" in f for f in server.faults_seen), "bad checksum: %r" % server.faults_seen)
+
+
 def test_endpoints():
     equal(parse_endpoint("127.0.0.1:27015"), ("127.0.0.1", 27015), "loopback endpoint")
     equal(parse_endpoint("localhost:27016"), ("127.0.0.1", 27016), "localhost endpoint")
@@ -289,7 +370,7 @@ def test_endpoints():
 
 TESTS = [test_ice_known_answers, test_bit_layout, test_packet_known_answers, test_round_trips,
          test_parsers_survive_any_bytes, test_probe_passes_a_sound_server, test_probe_catches_faults, test_probe_waits_for_the_server,
-         test_endpoints]
+         test_fake_server_takes_a_sound_client, test_fake_server_finds_client_faults, test_endpoints]
 
 
 def run():
