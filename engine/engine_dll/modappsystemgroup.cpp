@@ -2,6 +2,7 @@
 // game's client and server libraries and the systems they share, then runs
 // the engine around the main loop.
 #include "sys_engineapi.h"
+#include "sys_dedicatedapi.h"
 
 #include "basis0/dbg.h"
 #include "basis1/strtools.h"
@@ -102,7 +103,8 @@ bool CModAppSystemGroup::AddLegacySystems() {
 }
 
 int CModAppSystemGroup::Main() {
-  // The dedicated server's own loop is not part of this system.
+  if (m_bServerOnly)
+    return RunDedicatedServer();
   eng->SetQuitting(IEngine::QUIT_NOTQUITTING);
   COM_TimestampedLog("eng->Load");
   if (!eng->Load(m_bServerOnly, Sys_GetBaseDir()))
@@ -116,6 +118,18 @@ int CModAppSystemGroup::Main() {
   // The server library's game side is shut down by the game server's code
   // once the host starts it.
   return bRestart ? RUN_RESTART : RUN_OK;
+}
+
+int CModAppSystemGroup::RunDedicatedServer() {
+  // The loop belongs to the dedicated-server program; each of its frames
+  // comes back through CDedicatedServerAPI::RunFrame.
+  if (!eng->Load(true, Sys_GetBaseDir()))
+    return kServerDidNotStart;
+  DedicatedExports()->RunServer();
+  // The engine stops while the systems of this group are still up: its
+  // shutdown reaches the server library and the systems it asked for.
+  eng->Unload();
+  return RUN_OK;
 }
 
 void CModAppSystemGroup::Destroy() {
