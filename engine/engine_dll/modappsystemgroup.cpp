@@ -2,7 +2,6 @@
 // game's client and server libraries and the systems they share, then runs
 // the engine around the main loop.
 #include "sys_engineapi.h"
-#include "sys_dedicatedapi.h"
 
 #include "basis0/dbg.h"
 #include "basis1/strtools.h"
@@ -118,18 +117,6 @@ int CModAppSystemGroup::Main() {
   // The server library's game side is shut down by the game server's code
   // once the host starts it.
   return bRestart ? RUN_RESTART : RUN_OK;
-}
-
-int CModAppSystemGroup::RunDedicatedServer() {
-  // The loop belongs to the dedicated-server program; each of its frames
-  // comes back through CDedicatedServerAPI::RunFrame.
-  if (!eng->Load(true, Sys_GetBaseDir()))
-    return kServerDidNotStart;
-  DedicatedExports()->RunServer();
-  // The engine stops while the systems of this group are still up: its
-  // shutdown reaches the server library and the systems it asked for.
-  eng->Unload();
-  return RUN_OK;
 }
 
 void CModAppSystemGroup::Destroy() {

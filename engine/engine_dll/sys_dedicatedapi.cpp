@@ -163,6 +163,20 @@ void CDedicatedServerAPI::SetSubProcessID(int nID, void *hPipe) {
   s_hSubProcessPipe = hPipe;
 }
 
+// The dedicated side of the engine's group (the listen side is in
+// modappsystemgroup.cpp).
+int CModAppSystemGroup::RunDedicatedServer() {
+  // The loop belongs to the dedicated-server program; each of its frames
+  // comes back through CDedicatedServerAPI::RunFrame.
+  if (!eng->Load(true, Sys_GetBaseDir()))
+    return kServerDidNotStart;
+  s_pDedicatedExports->RunServer();
+  // The engine stops while the systems of this group are still up: its
+  // shutdown reaches the server library and the systems it asked for.
+  eng->Unload();
+  return RUN_OK;
+}
+
 namespace {
 CDedicatedServerAPI s_DedicatedServerAPI;
 } // namespace
