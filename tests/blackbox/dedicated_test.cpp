@@ -30,13 +30,15 @@ int FreeUdpPort() {
 
 class BlackboxDedicated : public ShippedGameTest {
 protected:
-  // The server with these switches, its console fed the lines through a pipe.
-  GameRun RunServer(const std::vector<std::string> &switches, const std::string &input) {
+  // The server with these switches, its console fed the lines through a
+  // pipe (or typed on a terminal).
+  GameRun RunServer(const std::vector<std::string> &switches, const std::string &input,
+                    ChildInput how = ChildInput::Pipe) {
     std::vector<std::string> args = {"-nomessagebox", "-port", std::to_string(FreeUdpPort())};
     args.insert(args.end(), switches.begin(), switches.end());
     GameRunOptions options;
     options.m_Program = kDedicatedServer;
-    options.m_Input = ChildInput::Pipe;
+    options.m_Input = how;
     options.m_InputText = input;
     options.m_bOneOutput = true;
     return RunWithArgs(args, options);
@@ -69,6 +71,13 @@ TEST_F(BlackboxDedicated, InputThatEndsLeavesTheServerToItsCommands) {
   const GameRun run = RunServer({"+echo", "ds_still", "+quit"}, "echo ds_piped\n");
   ASSERT_EQ(run.m_nExitCode, 0) << run;
   EXPECT_NE(run.Output().find("ds_still"), std::string::npos) << run;
+}
+
+TEST_F(BlackboxDedicated, CtrlDOnATerminalQuits) {
+  // Ctrl+D at the start of a line ends a terminal's input.
+  const GameRun run = RunServer({}, "echo ds_typed\n\x04", ChildInput::Terminal);
+  ASSERT_EQ(run.m_nExitCode, 0) << run;
+  EXPECT_NE(run.Output().find("ds_typed"), std::string::npos) << run;
 }
 
 TEST_F(BlackboxDedicated, AStartThatCannotGoOnEndsNonZero) {
