@@ -21,7 +21,8 @@ namespace {
 
 // The interfaces a dedicated engine cannot run without, besides the studio
 // renderer, whose absence is fatal.
-const char *const kRequiredInterfaces[] = {"VAssetCache003", "MPhysics031", "MDLCache004", "VSoundEmitter003"};
+const char *const kRequiredInterfaces[] = {"VAssetCache003", "MPhysics031", "MDLCache004",
+                                           "VSoundEmitter003"};
 constexpr const char *kStudioRenderVersion = "VMeshRender026";
 
 IDedicatedExports *s_pDedicatedExports = nullptr;

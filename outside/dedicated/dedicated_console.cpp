@@ -15,8 +15,9 @@ bool CDedicatedConsole::Connect(CreateInterfaceFn factory) {
 void CDedicatedConsole::Disconnect() { m_pServerAPI = nullptr; }
 
 void *CDedicatedConsole::QueryInterface(const char *pInterfaceName) {
-  return !Q_strcmp(pInterfaceName, VENGINE_DEDICATEDEXPORTS_API_VERSION) ? static_cast<IDedicatedExports *>(this)
-                                                                         : nullptr;
+  return !Q_strcmp(pInterfaceName, VENGINE_DEDICATEDEXPORTS_API_VERSION)
+             ? static_cast<IDedicatedExports *>(this)
+             : nullptr;
 }
 
 void CDedicatedConsole::Sys_Printf(const char *pText) { m_Console.Print(pText); }

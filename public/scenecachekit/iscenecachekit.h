@@ -9,7 +9,7 @@
 
 // What the cache tells of one scene.
 struct SceneCachedData_t {
-  int m_nMsecs;          // duration in milliseconds
+  int m_nMsecs; // duration in milliseconds
   int m_nUnused;
   int m_nNumSounds;      // sounds the scene speaks
   int m_nSoundListStart; // position of its first sound in the cache's sound list

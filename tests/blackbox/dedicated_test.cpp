@@ -46,8 +46,7 @@ protected:
 };
 
 TEST_F(BlackboxDedicated, ConsoleRunsLinesInOrderAndQuitEndsTheServer) {
-  const GameRun run =
-      RunServer({"+echo", "ds_started"}, "status\necho ds_before\nquit\necho ds_after\n");
+  const GameRun run = RunServer({"+echo", "ds_started"}, "status\necho ds_before\nquit\necho ds_after\n");
   ASSERT_EQ(run.m_nExitCode, 0) << run;
   const std::string output = run.Output();
   // No map: the server has nothing to report and says so.

@@ -230,8 +230,8 @@ RunningProgram::RunningProgram(const ProgramRun &run) {
   fflush(stderr);
   const pid_t pid = fork();
   if (pid == 0)
-    BecomeProgram(run.m_Exe.c_str(), argv.data(), envp.data(), run.m_Cwd.c_str(), childIn.Get(), childOut.Get(),
-                  childOut.Get(), false);
+    BecomeProgram(run.m_Exe.c_str(), argv.data(), envp.data(), run.m_Cwd.c_str(), childIn.Get(),
+                  childOut.Get(), childOut.Get(), false);
   if (pid < 0) {
     m_StartError = Error("fork");
     return;

@@ -136,7 +136,8 @@ GameRun ShippedGame::RunWithArgs(const std::vector<std::string> &args, const Gam
   return run;
 }
 
-ProgramRun ShippedGame::ProgramOf(const std::string &programName, const std::vector<std::string> &args) const {
+ProgramRun ShippedGame::ProgramOf(const std::string &programName,
+                                  const std::vector<std::string> &args) const {
   // The per-user things a game touches (the single-instance lock and the
   // instance socket, both named from the runtime folder; the registry file;
   // the home folder) are the test's own, and no display or stand-in driver

@@ -7,6 +7,7 @@
 
 #include "os/os_socket.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -51,15 +52,14 @@ TEST_F(BlackboxDedicatedPair, TheGameSignsOnToADedicatedServerOverUdp) {
   ASSERT_NE(nPort, 0);
   const std::string address = "127.0.0.1:" + std::to_string(nPort);
 
-  RunningProgram server(
-      ProgramOf(kDedicatedServer, {"-game", "marrowfen", "-nomessagebox", "-port", std::to_string(nPort),
-                                   "+map", "boxroom"}));
+  RunningProgram server(ProgramOf(kDedicatedServer, {"-game", "marrowfen", "-nomessagebox", "-port",
+                                                     std::to_string(nPort), "+map", "boxroom"}));
   ASSERT_TRUE(server.StartError().empty()) << server.StartError();
   ASSERT_TRUE(server.WaitForOutput("Spawn Server: boxroom", kStartLimitMs)) << server.Output();
 
   // The game without -condebug: the two processes share the tree's log.
-  RunningProgram game(ProgramOf("marrowfen.x86_64", {"-textmode", "-nomessagebox", "-noshaderapi", "-nosound",
-                                                     "+connect", address}));
+  RunningProgram game(ProgramOf(
+      "marrowfen.x86_64", {"-textmode", "-nomessagebox", "-noshaderapi", "-nosound", "+connect", address}));
   ASSERT_TRUE(game.StartError().empty()) << game.StartError();
 
   // The sign-on on both consoles.
@@ -70,7 +70,8 @@ TEST_F(BlackboxDedicatedPair, TheGameSignsOnToADedicatedServerOverUdp) {
   // ended by "#end"), within the sign-on's limit.
   std::vector<std::string> rows;
   bool bActive = false;
-  for (int nTry = 0; nTry < 200 && !bActive; ++nTry) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSignonLimitMs);
+  while (!bActive && std::chrono::steady_clock::now() < deadline) {
     const size_t nFrom = server.Output().size();
     ASSERT_TRUE(server.Send("status\n"));
     ASSERT_TRUE(server.WaitForOutput("#end", kSignonLimitMs, nFrom)) << server.Output();
