@@ -1,12 +1,14 @@
 // The text console of a game started headless: the console's text on
 // standard output, and the command lines typed or piped on standard input
-// run as console commands. A dedicated server has its own program's console.
+// run as console commands. A dedicated server has its own program's console,
+// which takes its input at the same point of the host frame.
 #include "console.h"
 #include "console_local.h"
 
 #include "basis0/icommandline.h"
 #include "basis1/interface_connect.h"
 #include "cmd.h"
+#include "engine_dll/sys_dedicatedapi.h"
 #include "ui/enginemgui.h"
 #include "host/host.h"
 #include "icvar.h"
@@ -52,6 +54,10 @@ void Con_StopTextConsole() {
 bool Con_HasTextConsole() { return s_bActive; }
 
 void Con_PumpTextConsole() {
+  if (DedicatedServer_HasConsole()) {
+    DedicatedExports()->ProcessConsoleInput();
+    return;
+  }
   if (!s_bActive)
     return;
   // A pipe that ends leaves the game running, as it was started; a user who

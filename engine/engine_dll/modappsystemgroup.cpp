@@ -102,7 +102,8 @@ bool CModAppSystemGroup::AddLegacySystems() {
 }
 
 int CModAppSystemGroup::Main() {
-  // The dedicated server's own loop is not part of this system.
+  if (m_bServerOnly)
+    return RunDedicatedServer();
   eng->SetQuitting(IEngine::QUIT_NOTQUITTING);
   COM_TimestampedLog("eng->Load");
   if (!eng->Load(m_bServerOnly, Sys_GetBaseDir()))

@@ -45,13 +45,21 @@ CUtlString s_DefaultGame;
 
 } // namespace
 
-bool CEngineAPI::Connect(CreateInterfaceFn factory) {
-  COM_TimestampedLog("CEngineAPI::Connect");
+IFileSystem *EngineAPI_ConnectCommon(CreateInterfaceFn factory) {
   g_AppSystemFactory = factory;
   ConnectBasis1Libraries(&factory, 1);
   RegisterResourcePrecachers();
+  return static_cast<IFileSystem *>(factory(FILESYSTEM_INTERFACE_VERSION, nullptr));
+}
 
-  m_pFileSystem = static_cast<IFileSystem *>(factory(FILESYSTEM_INTERFACE_VERSION, nullptr));
+void EngineAPI_DisconnectCommon() {
+  DisconnectBasis1Libraries();
+  g_AppSystemFactory = nullptr;
+}
+
+bool CEngineAPI::Connect(CreateInterfaceFn factory) {
+  COM_TimestampedLog("CEngineAPI::Connect");
+  m_pFileSystem = EngineAPI_ConnectCommon(factory);
   if (!m_pFileSystem)
     return false;
   if (!factory("SurfaceSysHardwareConfig013", nullptr))
@@ -75,8 +83,7 @@ void CEngineAPI::Disconnect() {
   COM_TimestampedLog("CEngineAPI::Disconnect");
   m_pEditor = nullptr;
   m_pFileSystem = nullptr;
-  DisconnectBasis1Libraries();
-  g_AppSystemFactory = nullptr;
+  EngineAPI_DisconnectCommon();
 }
 
 void *CEngineAPI::QueryInterface(const char *pInterfaceName) {
@@ -214,10 +221,14 @@ const char *EngineAPI_GameFolderName(const char *pGamePath) {
 const char *EngineAPI_GetModDirectory() { return s_ModDirectory.Get(); }
 const char *EngineAPI_GetDefaultGame() { return s_DefaultGame.Get(); }
 
+void EngineAPI_SetGameFolders(const char *pInitialMod, const char *pDefaultGame) {
+  s_ModDirectory.SetValue(EngineAPI_GameFolderName(pInitialMod));
+  s_DefaultGame.SetValue(pDefaultGame ? pDefaultGame : "");
+}
+
 bool CEngineAPI::ModInit(const char *pInitialMod, const char *pInitialGame) {
   COM_TimestampedLog("ModInit");
-  s_ModDirectory.SetValue(EngineAPI_GameFolderName(pInitialMod));
-  s_DefaultGame.SetValue(pInitialGame ? pInitialGame : "");
+  EngineAPI_SetGameFolders(pInitialMod, pInitialGame);
 
   char registryKey[260];
   Q_snprintf(registryKey, sizeof(registryKey), "%s\\%s", "Quarn", EngineAPI_GameFolderName(pInitialMod));
@@ -239,8 +250,7 @@ bool CEngineAPI::ModInit(const char *pInitialMod, const char *pInitialGame) {
 }
 
 void CEngineAPI::ModShutdown() {
-  s_ModDirectory.SetValue("");
-  s_DefaultGame.SetValue("");
+  EngineAPI_SetGameFolders("", "");
   TraceShutdown("DevShotGenerator_Shutdown()", 0);
   TraceShutdown("MapReslistGenerator_Shutdown()", 0);
   MapReslistGenerator_Shutdown();

@@ -55,6 +55,17 @@ CEngineAPI &EngineAPI();
 // default game folder, kept from ModInit to ModShutdown.
 const char *EngineAPI_GetModDirectory();
 const char *EngineAPI_GetDefaultGame();
+// Keeps owned copies of the game folder's name (from the initial game path)
+// and of the default game; empty texts clear them.
+void EngineAPI_SetGameFolders(const char *pInitialMod, const char *pDefaultGame);
+
+// The connection steps both engine entries take first: keep the factory as
+// the application-system factory, connect the utility library, register the
+// resource precachers. Answers the file system, null when it is missing.
+IFileSystem *EngineAPI_ConnectCommon(CreateInterfaceFn factory);
+// Undoes EngineAPI_ConnectCommon.
+void EngineAPI_DisconnectCommon();
+
 // The folder name of a game path: after its last backslash, else its last
 // slash, else the whole path.
 const char *EngineAPI_GameFolderName(const char *pGamePath);
@@ -62,6 +73,10 @@ const char *EngineAPI_GameFolderName(const char *pGamePath);
 class CModAppSystemGroup final : public CAppSystemGroup {
 public:
   CModAppSystemGroup(bool bServerOnly, CAppSystemGroup *pParentAppSystem = nullptr);
+
+  // Main's result on a dedicated run whose engine did not start (the
+  // framework's result for a group that could not start).
+  static constexpr int kServerDidNotStart = -1;
 
   bool Create() override;
   bool PreInit() override { return true; }
@@ -71,6 +86,8 @@ public:
 
 private:
   bool AddLegacySystems();
+  // Starts the engine in dedicated mode and hands the loop to the program.
+  int RunDedicatedServer();
   bool ModuleAlreadyInList(const CUtlVector<AppSystemInfo_t> &list, const char *pModuleName,
                            const char *pInterfaceName) const;
 

@@ -1,6 +1,7 @@
 // The engine's console logging listener and the crash-dump spew ring: every
 // logged line is kept for a crash report, then printed to the console (and
-// standard output in text mode); a logged error ends the engine.
+// to a dedicated server's console, else to standard output in text mode); a
+// logged error ends the engine.
 #include "sys.h"
 #include "sys_local.h"
 
@@ -10,6 +11,7 @@
 #include "basis1/utllinkedlist.h"
 #include "basis1/utlstring.h"
 #include "console/console.h"
+#include "engine_dll/sys_dedicatedapi.h"
 #include "sys_cvars.h"
 
 #include <cstdio>
@@ -51,7 +53,12 @@ public:
     t_bInListener = true;
     Sys_AddSpewLine(pMessage);
     if (!bWasInListener) {
-      if (Sys_IsTextMode()) {
+      // A dedicated server's program shows the text on its own console,
+      // which is this process's standard output too: printing it there as
+      // well would show every line twice.
+      if (DedicatedServer_HasConsole()) {
+        DedicatedExports()->Sys_Printf(pMessage);
+      } else if (Sys_IsTextMode()) {
         printf("%s", pMessage);
         fflush(stdout);
       }

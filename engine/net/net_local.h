@@ -76,4 +76,6 @@ float NET_ServerTimescale();         // the game server's time scale, 1 without 
 int NET_SplitScreenUserCount();      // local split-screen users, 1 here
 bool NET_LocalServerIsSinglePlayer(); // local server active or paused with < 2 slots
 void NET_RunRemoteConsoleFrames();   // remote console, perf-test and network console frames
-int NET_DedicatedChildNumber();      // numbered child server under a managing process
+// The number of a child server under a managing process (0 when none), as
+// the dedicated-server program set it: engine_dll/sys_dedicatedapi.cpp.
+int NET_DedicatedChildNumber();

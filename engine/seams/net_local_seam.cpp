@@ -1,8 +1,7 @@
-// Stands in for what the socket layer asks of the server, split screen, remote consoles and a parent.
+// Stands in for what the socket layer asks of the server, split screen, and remote consoles.
 #include "net/net_local.h"
 
 float NET_ServerTimescale() { return 1.0f; }
 int NET_SplitScreenUserCount() { return 1; }
 bool NET_LocalServerIsSinglePlayer() { return false; }
 void NET_RunRemoteConsoleFrames() {}
-int NET_DedicatedChildNumber() { return 0; }

@@ -1,6 +1,8 @@
 #include "child_run.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -198,4 +200,135 @@ std::string ReadFileText(const fs::path &path) {
   if (in)
     text << in.rdbuf();
   return text.str();
+}
+
+RunningProgram::RunningProgram(const ProgramRun &run) {
+  int in[2], out[2];
+  if (pipe2(in, O_CLOEXEC) != 0) {
+    m_StartError = Error("pipe");
+    return;
+  }
+  if (pipe2(out, O_CLOEXEC) != 0) {
+    m_StartError = Error("pipe");
+    close(in[0]);
+    close(in[1]);
+    return;
+  }
+  Fd childIn(in[0]), childOut(out[1]);
+  Fd input(in[1]), output(out[0]);
+
+  std::vector<char *> argv{const_cast<char *>(run.m_Exe.c_str())};
+  for (const std::string &arg : run.m_Args)
+    argv.push_back(const_cast<char *>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char *> envp;
+  for (const std::string &entry : run.m_Env)
+    envp.push_back(const_cast<char *>(entry.c_str()));
+  envp.push_back(nullptr);
+
+  fflush(stdout);
+  fflush(stderr);
+  const pid_t pid = fork();
+  if (pid == 0)
+    BecomeProgram(run.m_Exe.c_str(), argv.data(), envp.data(), run.m_Cwd.c_str(), childIn.Get(),
+                  childOut.Get(), childOut.Get(), false);
+  if (pid < 0) {
+    m_StartError = Error("fork");
+    return;
+  }
+  m_nPid = pid;
+  // Taken over from the guards: this object closes them.
+  m_nInput = fcntl(input.Get(), F_DUPFD_CLOEXEC, 3);
+  m_nOutput = fcntl(output.Get(), F_DUPFD_CLOEXEC, 3);
+  // A child that ended must not end the test with SIGPIPE.
+  signal(SIGPIPE, SIG_IGN);
+}
+
+RunningProgram::~RunningProgram() {
+  if (m_nPid > 0 && m_nExitCode == -2) {
+    kill(m_nPid, SIGKILL);
+    Finish(60000);
+  }
+  if (m_nInput >= 0)
+    close(m_nInput);
+  if (m_nOutput >= 0)
+    close(m_nOutput);
+}
+
+bool RunningProgram::Send(const std::string &text) {
+  if (m_nInput < 0)
+    return false;
+  size_t nDone = 0;
+  while (nDone < text.size()) {
+    const ssize_t n = write(m_nInput, text.data() + nDone, text.size() - nDone);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    nDone += size_t(n);
+  }
+  return true;
+}
+
+bool RunningProgram::ReadSome(int timeLimitMs) {
+  if (m_nOutput < 0)
+    return false;
+  pollfd pfd{m_nOutput, POLLIN, 0};
+  int n;
+  do {
+    n = poll(&pfd, 1, timeLimitMs < 0 ? 0 : timeLimitMs);
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0)
+    return false;
+  char buffer[4096];
+  ssize_t nRead;
+  do {
+    nRead = read(m_nOutput, buffer, sizeof(buffer));
+  } while (nRead < 0 && errno == EINTR);
+  if (nRead <= 0) {
+    close(m_nOutput);
+    m_nOutput = -1;
+    return false;
+  }
+  m_Output.append(buffer, size_t(nRead));
+  return true;
+}
+
+namespace {
+int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
+  const auto left = deadline - std::chrono::steady_clock::now();
+  return int(std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+}
+} // namespace
+
+bool RunningProgram::WaitForOutput(const std::string &text, int timeLimitMs, size_t nFrom) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
+  for (;;) {
+    // The whole output is searched each time, so a text split across two
+    // reads is found too.
+    if (m_Output.size() >= nFrom && m_Output.find(text, nFrom) != std::string::npos)
+      return true;
+    const int nLeft = MillisecondsUntil(deadline);
+    if (nLeft == 0 || !ReadSome(nLeft))
+      return m_Output.find(text, std::min(nFrom, m_Output.size())) != std::string::npos;
+  }
+}
+
+int RunningProgram::Finish(int timeLimitMs) {
+  if (m_nPid <= 0)
+    return -2;
+  if (m_nExitCode != -2)
+    return m_nExitCode;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
+  if (m_nInput >= 0) {
+    close(m_nInput);
+    m_nInput = -1;
+  }
+  while (m_nOutput >= 0 && MillisecondsUntil(deadline) > 0)
+    ReadSome(MillisecondsUntil(deadline));
+  m_nExitCode = WaitForExit(m_nPid, std::max(MillisecondsUntil(deadline), 1));
+  // What the child wrote before it was ended.
+  while (m_nOutput >= 0 && ReadSome(0)) {
+  }
+  return m_nExitCode;
 }

@@ -41,6 +41,48 @@ struct ProgramResult {
 
 ProgramResult RunProgram(const ProgramRun &run);
 
+// A program started and left running while the test goes on, for tests of
+// programs that talk to each other: its input is a pipe the test writes to
+// as it goes (Send), and both output streams go into one pipe that the test
+// reads while it waits for a text to appear. The waits are on the pipe and
+// on the process descriptor, never on a timer; each has its own time limit.
+// ProgramRun's m_Input, m_InputText, output files and m_nTimeLimitMs are not
+// used. A child still running when this goes is killed.
+class RunningProgram {
+public:
+  explicit RunningProgram(const ProgramRun &run);
+  ~RunningProgram();
+  RunningProgram(const RunningProgram &) = delete;
+  RunningProgram &operator=(const RunningProgram &) = delete;
+
+  // Empty when the child started; otherwise what failed.
+  const std::string &StartError() const { return m_StartError; }
+  // Writes the text to the child's input; false when it could not.
+  bool Send(const std::string &text);
+  // Reads the output until it holds the text at or after the offset (an
+  // earlier Output().size() marks where to look from); false when the
+  // output ended or the time limit passed first.
+  bool WaitForOutput(const std::string &text, int timeLimitMs, size_t nFrom = 0);
+  // Closes the input, reads the output to its end and waits for the child:
+  // its exit code as ProgramResult's (-1 when it overran the limit and was
+  // killed). Later calls answer the same code.
+  int Finish(int timeLimitMs);
+  // Standard output and error as read so far.
+  const std::string &Output() const { return m_Output; }
+
+private:
+  // Reads what the output holds, waiting at most timeLimitMs for some;
+  // false at its end or when nothing came in time.
+  bool ReadSome(int timeLimitMs);
+
+  int m_nPid = -1;
+  int m_nInput = -1;
+  int m_nOutput = -1;
+  int m_nExitCode = -2;
+  std::string m_Output;
+  std::string m_StartError;
+};
+
 // This process's environment with the changes applied in order: "NAME=value"
 // sets a variable, a bare "NAME" removes it.
 std::vector<std::string> EnvironmentWith(const std::vector<std::string> &changes);

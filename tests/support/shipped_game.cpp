@@ -104,25 +104,7 @@ GameRun ShippedGame::RunWithArgs(const std::vector<std::string> &args, const Gam
     logsBefore[i] = ReadFileText(m_Root / kConsoleLogPlaces[i]);
   }
 
-  // The per-user things a game touches (the single-instance lock and the
-  // instance socket, both named from the runtime folder; the registry file;
-  // the home folder) are the test's own, and no display or stand-in driver
-  // of the developer's reaches it. The sanitizers' options are the test's,
-  // leak checks included.
-  std::vector<std::string> changes = {"XDG_RUNTIME_DIR=" + m_Temp.string(),
-                                      "QUARN_REGISTRY_FILE=" + (m_Temp / "registry.txt").string(),
-                                      "HOME=" + m_Temp.string(),
-                                      "XDG_CONFIG_HOME",
-                                      "DISPLAY",
-                                      "WAYLAND_DISPLAY",
-                                      "SDL_VIDEODRIVER",
-                                      "VPROJECT"};
-  changes.insert(changes.end(), m_Env.begin(), m_Env.end());
-  ProgramRun program;
-  program.m_Exe = m_Root / "marrowfen.x86_64";
-  program.m_Args = args;
-  program.m_Env = EnvironmentWith(changes);
-  program.m_Cwd = m_Cwd;
+  ProgramRun program = ProgramOf(options.m_Program, args);
   program.m_Input = options.m_Input;
   program.m_InputText = options.m_InputText;
   program.m_StdoutFile = m_Temp / "stdout.txt";
@@ -152,6 +134,30 @@ GameRun ShippedGame::RunWithArgs(const std::vector<std::string> &args, const Gam
     }
   }
   return run;
+}
+
+ProgramRun ShippedGame::ProgramOf(const std::string &programName,
+                                  const std::vector<std::string> &args) const {
+  // The per-user things a game touches (the single-instance lock and the
+  // instance socket, both named from the runtime folder; the registry file;
+  // the home folder) are the test's own, and no display or stand-in driver
+  // of the developer's reaches it. The sanitizers' options are the test's,
+  // leak checks included.
+  std::vector<std::string> changes = {"XDG_RUNTIME_DIR=" + m_Temp.string(),
+                                      "QUARN_REGISTRY_FILE=" + (m_Temp / "registry.txt").string(),
+                                      "HOME=" + m_Temp.string(),
+                                      "XDG_CONFIG_HOME",
+                                      "DISPLAY",
+                                      "WAYLAND_DISPLAY",
+                                      "SDL_VIDEODRIVER",
+                                      "VPROJECT"};
+  changes.insert(changes.end(), m_Env.begin(), m_Env.end());
+  ProgramRun program;
+  program.m_Exe = m_Root / programName;
+  program.m_Args = args;
+  program.m_Env = EnvironmentWith(changes);
+  program.m_Cwd = m_Cwd;
+  return program;
 }
 
 std::string ShippedGame::ReadTreeFile(const fs::path &relative) const {

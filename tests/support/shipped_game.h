@@ -55,6 +55,9 @@ struct GameRunOptions {
   // Standard error written into standard output as it comes, the way a
   // terminal shows both: m_Stdout holds both, m_Stderr stays empty.
   bool m_bOneOutput = false;
+  // Which of the tree's programs runs: the game, or the dedicated server
+  // (kDedicatedServer).
+  std::string m_Program = "marrowfen.x86_64";
 };
 
 // The run tree copied to a temporary folder of its own, and the game run
@@ -76,8 +79,15 @@ struct ShippedGame {
   // Writes the lines as the cfg and runs
   //   marrowfen.x86_64 <headless switches> <switches> +exec blackbox +quit
   GameRun Run(const std::vector<std::string> &cfgLines, const std::vector<std::string> &switches = {});
+  // The dedicated-server program beside the game executable.
+  static constexpr const char *kDedicatedServer = "marrowfen_ds.x86_64";
+
   // Runs the executable with exactly these arguments.
   GameRun RunWithArgs(const std::vector<std::string> &args, const GameRunOptions &options = {});
+  // One of the tree's programs with exactly these arguments, in the working
+  // folder and environment every run gets, for a RunningProgram (several
+  // programs at once). Its output files are not set.
+  ProgramRun ProgramOf(const std::string &program, const std::vector<std::string> &args) const;
 
   // A file of the copied tree, by path relative to its root; empty when it
   // does not exist.

@@ -81,7 +81,6 @@ const std::set<std::string> kArrivingLater = {
     "VEngineRandom001",
     "SpatialPartition001",
     "FileLoggingListener001",
-    "VENGINE_GVDS_API_VERSION002",
     "VENGINE_MENUSHELLFUNCS_VERSION005",
     "VoiceServer002",
     "MProfExport001",
