@@ -41,7 +41,6 @@ void SV_NotifyRemoteAdminUpdateMap() {}
 void SV_SetServerBlockCurTime(float) {}
 float SV_GetServerBlockCurTime() { return 0.0f; }
 
-void CL_Init() {}
 void CL_Shutdown() {}
 void CL_ClearLevelState() {}
 int CL_GetDemoNum() { return s_nDemoNum; }
