@@ -142,8 +142,8 @@ bool CClientState::ProcessBSPDecal(SVC_BSPDecal *msg) {
             pDecal ? pDecal : "???", msg->m_nModelIndex, msg->m_nEntityIndex);
     return true;
   }
-  static const ConVarRef r_decals("r_decals");
-  if (!r_decals.IsValid() || r_decals.GetInt())
+  const ConVar *pDecals = g_pCVar ? g_pCVar->FindVar("r_decals") : nullptr;
+  if (!pDecals || pDecals->GetInt())
     R_DecalShoot(msg->m_nDecalTextureIndex, msg->m_nEntityIndex, pModel, msg->m_Pos, msg->m_bLowPriority ? 0 : 1);
   return true;
 }

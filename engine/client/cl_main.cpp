@@ -40,9 +40,8 @@ void ReadRate() {
   int nRate = 0;
   if (!CL_RateFromRegistryText(value, &nRate))
     return;
-  static ConVarRef rate("rate");
-  if (rate.IsValid())
-    rate.SetValue(nRate);
+  if (ConVar *pRate = g_pCVar ? g_pCVar->FindVar("rate") : nullptr)
+    pRate->SetValue(nRate);
 }
 
 void ReadLanguageConfig() {
@@ -56,16 +55,14 @@ void ReadLanguageConfig() {
       g_pFullFileSystem->Close(f);
     }
   }
-  static ConVarRef cl_language("cl_language");
-  if (cl_language.IsValid())
-    cl_language.SetValue(CL_LanguageFromConfigText(text.c_str()).c_str());
+  if (ConVar *pLanguage = g_pCVar ? g_pCVar->FindVar("cl_language") : nullptr)
+    pLanguage->SetValue(CL_LanguageFromConfigText(text.c_str()).c_str());
 }
 
 // Without the platform's interfaces there is no cloud to read.
 void ReadCloudSettings() {
-  static ConVarRef cl_cloud_settings("cl_cloud_settings");
-  if (cl_cloud_settings.IsValid())
-    cl_cloud_settings.SetValue(0);
+  if (ConVar *pCloud = g_pCVar ? g_pCVar->FindVar("cl_cloud_settings") : nullptr)
+    pCloud->SetValue(0);
 }
 
 } // namespace
@@ -114,8 +111,8 @@ void CL_OnSignonComplete() {
   if (g_ClientDLL)
     g_ClientDLL->LevelInitPostEntity();
   EngineMGui()->UpdateProgressBar(PROGRESS_LEVELLOADED);
-  static const ConVarRef developer("developer");
-  if (cl.m_NetChannel && developer.IsValid() && developer.GetInt() >= 1) {
+  const ConVar *pDeveloper = g_pCVar ? g_pCVar->FindVar("developer") : nullptr;
+  if (cl.m_NetChannel && pDeveloper && pDeveloper->GetInt() >= 1) {
     const std::string incoming = Q_pretifymem(float(cl.m_NetChannel->GetTotalData(FLOW_INCOMING)), 3);
     const std::string outgoing = Q_pretifymem(float(cl.m_NetChannel->GetTotalData(FLOW_OUTGOING)), 3);
     ConMsg("Signon traffic \"%s\":  incoming %s [%d pkts], outgoing %s [%d pkts]\n", cl.m_NetChannel->GetName(),

@@ -38,6 +38,8 @@ void CL_QueueReceivedSound(const SoundInfo_t &sound) {
 
 int CL_QueuedSoundCount() { return int(s_SoundQueue.size()); }
 
+const SoundInfo_t &CL_QueuedSound(int nIndex) { return s_SoundQueue.at(size_t(nIndex)); }
+
 void CL_PlayQueuedSounds() {
   std::vector<SoundInfo_t> sounds;
   sounds.swap(s_SoundQueue);
@@ -101,8 +103,8 @@ void CL_PlayReceivedSound(const SoundInfo_t &sound) {
     Q_strncpy(name, cl.GetSoundEntryName(sound.nSoundNum), sizeof(name));
   }
 
-  static const ConVarRef snd_show("snd_show");
-  if (snd_show.IsValid() && snd_show.GetInt() >= 2)
+  const ConVar *pShow = g_pCVar ? g_pCVar->FindVar("snd_show") : nullptr;
+  if (pShow && pShow->GetInt() >= 2)
     ConMsg("%i (seq %i) %s : src %d : ch %d : %d dB : vol %.2f : time %.3f (%.4f delay) @%.1f %.1f %.1f\n",
            g_ClientGlobalVariables.frameCount, sound.nSequenceNumber, name, sound.nEntityIndex, sound.nChannel,
            sound.nSoundLevel, double(sound.fVolume), double(cl.GetTime()), double(sound.fDelay),

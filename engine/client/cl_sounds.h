@@ -8,6 +8,8 @@ struct StartSoundParams_t;
 
 void CL_QueueReceivedSound(const SoundInfo_t &sound);
 int CL_QueuedSoundCount();
+// The queued sound at a position of the play order.
+const SoundInfo_t &CL_QueuedSound(int nIndex);
 // Starts every queued sound by ascending sequence (equal ones in arrival
 // order) and empties the queue.
 void CL_PlayQueuedSounds();

@@ -86,8 +86,8 @@ void CClientState::ConnectionCrashed(const char *reason) {
 
 void CClientState::FileRequested(const char *fileName, unsigned int transferID, bool isDemoFile) {
   ConMsg("File '%s' requested from server %s.\n", fileName, m_NetChannel ? m_NetChannel->GetAddress() : "");
-  static const ConVarRef cl_allowupload("cl_allowupload");
-  if (!cl_allowupload.IsValid() || cl_allowupload.GetBool()) {
+  const ConVar *pAllowUpload = g_pCVar ? g_pCVar->FindVar("cl_allowupload") : nullptr;
+  if (!pAllowUpload || pAllowUpload->GetBool()) {
     if (m_NetChannel)
       m_NetChannel->SendFile(fileName, transferID, isDemoFile);
     return;
@@ -98,15 +98,14 @@ void CClientState::FileRequested(const char *fileName, unsigned int transferID, 
 }
 
 void CClientState::Disconnect(bool bShowMainMenu) {
+  const bool bWasConnected = m_nSignonState != SIGNONSTATE_NONE;
   CBaseClientState::Disconnect(bShowMainMenu);
-  if (m_bSplitScreenUser)
+  if (m_bSplitScreenUser || !bWasConnected)
     return;
-  static ConVarRef map_wants_save_disable("map_wants_save_disable");
-  if (map_wants_save_disable.IsValid())
-    map_wants_save_disable.SetValue(0);
+  if (ConVar *pSaveDisable = g_pCVar ? g_pCVar->FindVar("map_wants_save_disable") : nullptr)
+    pSaveDisable->SetValue(0);
   S_StopAllSounds(true);
   R_ClearDecalLists();
-  CL_ResetClientWorldState();
   if (bShowMainMenu)
     SCR_EndLoadingPlaque();
   HostState_OnClientDisconnected();
