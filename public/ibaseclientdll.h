@@ -13,7 +13,9 @@
 
 class CGlobalVarsBase;
 class ClientClass;
+class bf_read;
 class bf_write;
+class QAngle;
 
 // Where the engine is in its frame when it notifies the client library.
 enum ClientFrameStage_t {
@@ -74,6 +76,12 @@ public:
   virtual void CreateMove(int sequence_number, float input_sample_frametime, bool active) = 0;
   virtual void ExtraMouseSample(float frametime, bool active) = 0;
   virtual bool WriteUsercmdDeltaToBuffer(int nSlot, bf_write *buf, int from, int to, bool isnewcommand) = 0;
+
+  // The server's crosshair angle for the local player.
+  virtual void SetCrosshairAngle(const QAngle &angle) = 0;
+  // A user message of a type number; false when the library cannot
+  // dispatch it (the packet is then abandoned).
+  virtual bool DispatchUserMessage(int msg_type, bf_read &msg_data) = 0;
 
 protected:
   ~IBaseClientDLL() = default;

@@ -16,3 +16,30 @@ void S_Update(const void *pListenerStates);
 // The sound of that name, made ready to play; null when none can be.
 class CSfxTable;
 CSfxTable *S_PrecacheSound(const char *pName);
+
+// Starting sounds the server sent.
+struct StartSoundParams_t {
+  bool staticsound = false;
+  int soundsource = 0; // entity
+  int entchannel = 0;
+  CSfxTable *pSfx = nullptr;
+  float origin[3] = {};
+  float fvol = 1.0f;
+  int soundlevel = 75;
+  int flags = 0;
+  int pitch = 100;
+  float delay = 0.0f;
+  int speakerentity = -1;
+};
+// Starts a sound; the channel's guid, 0 when none started.
+int S_StartSound(const StartSoundParams_t &params);
+// Starts a sound-script entry by its name's hash with a random seed.
+int S_StartSoundEntry(const StartSoundParams_t &params, unsigned int nEntryHash, int nSeed);
+// A placeholder sound for a name that is not precached (sentences).
+CSfxTable *S_DummySfx(const char *pName);
+// The server's time at which a sound starts, for the mixer's clock.
+void S_SyncServerStartTime(float flStartTime);
+// Loads a precached sound's data ahead of its first use.
+void S_PrefetchSound(const char *pName, bool bPlayOnce);
+// Whether the sound was loaded after the level finished loading.
+bool S_IsLateLoad(const CSfxTable *pSfx);

@@ -14,6 +14,19 @@ void Voice_Deinit();
 bool Voice_Idle(float flFrameTime);
 bool Voice_IsRecording();
 
+// Received voice, as the client's voice message handler passes it on.
+// Voice chat is enabled ("voice_enable" and a started codec).
+bool Voice_Enabled();
+bool Voice_IsDebugOn();
+// The local player's own voice came back from the server (slot 0 or 1).
+void Voice_MarkLocalPlayerHeard(int nSlot);
+// The channel that plays an entity's voice; -1 when none.
+int Voice_ChannelOfEntity(int nEntity);
+// Gives an entity a channel; -1 when every channel is busy.
+int Voice_AssignChannel(int nEntity, bool bProximity, float flTimePad);
+// Adds compressed voice data to a channel, in the order of the sequence.
+void Voice_AddIncomingData(int nChannel, const char *pData, int nBytes, int nSequence);
+
 // "voice_enable": on a change to non-zero starts voice with the codec that
 // "sv_voicecodec" names ("FCVAR_NEVER_AS_STRING" when it keeps no text).
 void Voice_EnableChanged(IConVar *pConVar, const char *pOldString, float flOldValue);

@@ -2,6 +2,7 @@
 // server, given as one address or as a public and a private one.
 #include "client/cl_frame.h"
 #include "client/client.h"
+#include "client/splitscreen.h"
 #include "host/common.h"
 #include "host/host.h"
 #include "host/host_neighbours.h"
@@ -69,5 +70,39 @@ void Connect_f(const CCommand &args) {
 }
 
 ConCommand connect("connect", Connect_f, "Connect to specified server.", FCVAR_DONTRECORD);
+
+// Only a local server takes added split-screen players; any other address
+// passes the checks and then does nothing.
+void ConnectSplitScreen_f(const CCommand &args) {
+  if (args.ArgC() < 3) {
+    ConMsg("Usage:  connect <server> <# of players>\n");
+    return;
+  }
+  const std::vector<std::string> tokens = SplitConnectArgs(args.ArgS());
+  if (tokens.size() != 2 && tokens.size() != 3) {
+    ConMsg("connect_splitscreen:  can't parse '%s'\n", args.ArgS());
+    return;
+  }
+  const int nPlayers = Q_atoi(tokens.back().c_str());
+  if (nPlayers <= 0) {
+    ConMsg("Must have at least one player.\n");
+    return;
+  }
+  if (nPlayers > MAX_SPLITSCREEN_SLOTS) {
+    ConMsg("Too many players\n");
+    return;
+  }
+  const std::string &publicAddress = tokens[0];
+  const std::string &privateAddress = tokens.size() == 3 ? tokens[1] : tokens[0];
+  if (publicAddress.compare(0, 9, "localhost") != 0)
+    return;
+  CL_Disconnect(false);
+  GetBaseLocalClient().ConnectSplitScreen(publicAddress.c_str(), privateAddress.c_str(), nPlayers);
+  COM_ClearPendingDisconnection();
+}
+
+ConCommand connect_splitscreen("connect_splitscreen", ConnectSplitScreen_f,
+                               "Connect to specified server. With multiple players.",
+                               FCVAR_UNLISTED | FCVAR_DONTRECORD | FCVAR_BIT19);
 
 } // namespace

@@ -129,9 +129,6 @@ ConCommand s_DemoUI2Up("+demoui2", Cmd_NotBuilt_f,
 ConCommand s_DemoUI2Down("-demoui2", Cmd_NotBuilt_f,
                          "Send the advanced demo player UI (demoui2) to background.", FCVAR_DONTRECORD);
 
-ConCommand s_ConnectSplitScreen("connect_splitscreen", Cmd_NotBuilt_f,
-                                "Connect to specified server. With multiple players.",
-                                FCVAR_UNLISTED | FCVAR_DONTRECORD | FCVAR_BIT19);
 ConCommand s_Screenshot("screenshot", Cmd_NotBuilt_f, "Take a screenshot.", FCVAR_CLIENTCMD_CAN_EXECUTE);
 ConCommand s_DevShotsScreenshot("devshots_screenshot", Cmd_NotBuilt_f,
                                 "Used by the -makedevshots system to take a screenshot. For taking your own "
@@ -140,18 +137,11 @@ ConCommand s_DevShotsScreenshot("devshots_screenshot", Cmd_NotBuilt_f,
 ConCommand s_Jpeg("jpeg", Cmd_NotBuilt_f, "Take a jpeg screenshot:  jpeg <filename> <quality 1-100>.");
 ConCommand s_StartMovie("startmovie", Cmd_NotBuilt_f, "Start recording movie frames.", FCVAR_DONTRECORD);
 ConCommand s_EndMovie("endmovie", Cmd_NotBuilt_f, "Stop recording movie frames.", FCVAR_DONTRECORD);
-ConCommand s_Rcon("rcon", Cmd_NotBuilt_f, "Issue an rcon command.", FCVAR_DONTRECORD);
-ConCommand s_Box("box", Cmd_NotBuilt_f, "Draw a debug box.", FCVAR_CHEAT);
-ConCommand s_ClView("cl_view", Cmd_NotBuilt_f, "Set the view entity index.", FCVAR_CHEAT);
-ConCommand s_ClShowEnts("cl_showents", Cmd_NotBuilt_f, "Dump entity list to console.", FCVAR_CHEAT);
 // Kept for old configurations; the menu decides on its own.
 ConCommand
     s_StartupMenu("startupmenu", NoAction_f,
                   "Opens initial menu screen and loads the background bsp, but only if no other level is "
                   "being loaded, and we're not in developer mode.");
-ConCommand s_ClFullUpdate("cl_fullupdate", Cmd_NotBuilt_f, "Forces the server to send a full update packet",
-                          FCVAR_CHEAT);
-ConCommand s_ClPrecacheInfo("cl_precacheinfo", Cmd_NotBuilt_f, "Show precache info (client).");
 
 // Remote profiling is not offered by this client: both handlers do nothing.
 ConCommand s_MProfRemoteStart("mprof_remote_start", NoAction_f,

@@ -27,3 +27,5 @@ void CL_SetRegistryInteger(const char *pPath, int nValue);
 // the previous one.
 void RCon_SetTargetAddress(const netadr_t &address);
 const netadr_t &RCon_GetTargetAddress();
+// Sends one command line to the remote console's target.
+void RCon_SendCommand(const char *pCommandLine);

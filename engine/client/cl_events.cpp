@@ -55,6 +55,8 @@ void CL_QueueEvent(CQueuedEvent event) { s_Events.push_back(std::move(event)); }
 
 int CL_QueuedEventCount() { return int(s_Events.size()); }
 
+const std::vector<CQueuedEvent> &CL_QueuedEvents() { return s_Events; }
+
 void CL_FireQueuedEvents() {
   const CClientState &client = GetBaseLocalClient();
   if (client.m_nSignonState != SIGNONSTATE_FULL) {

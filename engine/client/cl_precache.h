@@ -29,5 +29,7 @@ bool CL_CheckCRCs(const char *pMapName);
 // Fetches the whitelist from the "server_query_info" table and applies it.
 void CL_FetchPureServerWhitelist();
 void CL_RegisterResources();
+// Makes a whitelist (or none) the one the client state applies.
+void CL_ApplyPureServerWhitelist(CPureServerWhitelist *pWhitelist);
 // Gives up a whitelist the client state held.
 void CL_ReleasePureServerWhitelist(CPureServerWhitelist *pWhitelist);

@@ -2,6 +2,8 @@
 // messages it sends the server, the user's customization files, entity
 // messages waiting for their entity, and the area visibility.
 #include "client.h"
+#include "client/cl_dll.h"
+#include "icliententitylist.h"
 
 #include "basis0/dbg.h"
 #include "basis1/bitbuf.h"
@@ -217,7 +219,10 @@ void CClientState::DeliverPendingEntityMessages(int nEntityIndex) {
     msg.m_nLength = queued.m_nBits;
     msg.m_DataIn.StartReading(queued.m_Data, sizeof(queued.m_Data), 0, queued.m_nBits);
     msg.m_DataIn.SetDebugName("EntityMessage(read) Queued");
-    ProcessEntityMessage(&msg);
+    // Delivered only to an entity that exists by now, else dropped (never
+    // queued again).
+    if (entitylist && entitylist->GetClientNetworkable(nEntityIndex))
+      ProcessEntityMessage(&msg);
   }
 }
 

@@ -77,7 +77,19 @@ public:
   // update applied to the client library's entities.
   bool ProcessPacketEntities(SVC_PacketEntities *msg) override;
 
-  // The game messages, not handled yet (seams/client_seam.cpp).
+  // The server's tick and description, on top of the connection's handling.
+  bool ProcessTick(NET_Tick *msg) override;
+  bool ProcessServerInfo(SVC_ServerInfo *msg) override;
+  // The channel: packet bracket, closing, file requests; the disconnect
+  // that tears the game down (cl_state_channel.cpp).
+  void PacketStart(int incoming_sequence, int outgoing_acknowledged) override;
+  void PacketEnd() override;
+  void ConnectionClosing(const char *reason) override;
+  void ConnectionCrashed(const char *reason) override;
+  void FileRequested(const char *fileName, unsigned int transferID, bool isDemoFile) override;
+  void Disconnect(bool bShowMainMenu) override;
+
+  // The game messages (cl_gamemessages.cpp, cl_tempents.cpp).
   bool ProcessVoiceInit(SVC_VoiceInit *msg) override;
   bool ProcessVoiceData(SVC_VoiceData *msg) override;
   bool ProcessSounds(SVC_Sounds *msg) override;
@@ -147,6 +159,8 @@ public:
   int m_nPredictedAck = 0;     // acknowledgement already handed to prediction
   int m_nPredictedAckTick = 0; // server tick it was taken at
   int m_nServerAckedCommand = 0;
+  int m_nLastAckedCommand = 0;      // the channel's outgoing acknowledgement of the packet being read
+  int m_nReliableSoundSequence = 0; // numbers reliable sounds, wrapping after 1023
   int m_nLastProgressSent = 0;
   bool m_bRelayServer = false;
   uint32_t m_nServerInfoValue1 = 0; // the two values of the last server info

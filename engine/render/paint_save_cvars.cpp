@@ -43,10 +43,8 @@ ConVar sv_useexplicitdelete("sv_useexplicitdelete", "1", FCVAR_NOCONSOLE,
 ConVar save_in_memory("save_in_memory", "0", 0, "Set to 1 to save to memory instead of disk (Xbox 360)",
                       SaveInMemoryChanged);
 
-// Client uploads and voice.
+// Client uploads.
 ConVar cl_allowupload("cl_allowupload", "1", FCVAR_ARCHIVE, "Client uploads customization files");
-ConVar cl_voice_filter("cl_voice_filter", "", 0, "Filter voice by name substring");
-ConVar voice_debugfeedback("voice_debugfeedback", "0");
 
 // Sound attenuation.
 ConVar snd_refdist("snd_refdist", "36", FCVAR_CHEAT, "Reference distance for snd_refdb");

@@ -14,3 +14,4 @@ void CL_SetRegistryInteger(const char *, int) {}
 void RCon_SetTargetAddress(const netadr_t &address) { s_RconTarget = address; }
 
 const netadr_t &RCon_GetTargetAddress() { return s_RconTarget; }
+void RCon_SendCommand(const char *) {}

@@ -7,3 +7,4 @@ bool CL_CheckCRCs(const char *) { return true; }
 void CL_FetchPureServerWhitelist() {}
 void CL_RegisterResources() {}
 void CL_ReleasePureServerWhitelist(CPureServerWhitelist *) {}
+void CL_ApplyPureServerWhitelist(CPureServerWhitelist *) {}

@@ -2,3 +2,5 @@
 #include "render/debugoverlay.h"
 
 void CDebugOverlay::PurgeServerOverlays() {}
+void CDebugOverlay::AddBoxOverlay(const float *, const float *, const float *, const float *, int, int, int, int,
+                                  float) {}

@@ -10,3 +10,9 @@ void AudioSourceCache_LevelInit(const char *) {}
 void AudioSourceCache_LevelShutdown() {}
 void S_Update(const void *) {}
 CSfxTable *S_PrecacheSound(const char *) { return nullptr; }
+int S_StartSound(const StartSoundParams_t &) { return 0; }
+int S_StartSoundEntry(const StartSoundParams_t &, unsigned int, int) { return 0; }
+CSfxTable *S_DummySfx(const char *) { return nullptr; }
+void S_SyncServerStartTime(float) {}
+void S_PrefetchSound(const char *, bool) {}
+bool S_IsLateLoad(const CSfxTable *) { return false; }

@@ -36,6 +36,8 @@ enum LevelLoadingProgress_e {
   PROGRESS_SIGNONPRESPAWN = 20,  // the client's side of the same step
   PROGRESS_SIGNONSPAWN = 21,
   PROGRESS_CREATEENTITIES = 22,  // the first entities are created
+  PROGRESS_SIGNONCOMPLETE = 23,  // the client is fully signed on
+  PROGRESS_LEVELLOADED = 25,     // the level's set-up after the sign-on is done
   PROGRESS_DEFAULT = -1,         // a refresh without a new step
 };
 

@@ -1,6 +1,7 @@
 // The client library's interfaces for the engine. The game's client side
 // is not here yet: each operation accepts its call and does nothing.
 #include "ibaseclientdll.h"
+#include "mathlib/qangle.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ public:
   void ExtraMouseSample(float, bool) override {}
   // No user command has any content yet: each is written as nothing.
   bool WriteUsercmdDeltaToBuffer(int, bf_write *, int, int, bool) override { return true; }
+  void SetCrosshairAngle(const QAngle &) override {}
+  // No user message is registered yet: each is taken and dropped.
+  bool DispatchUserMessage(int, bf_read &) override { return true; }
 
 private:
   CreateInterfaceFn m_AppSystemFactory = nullptr;

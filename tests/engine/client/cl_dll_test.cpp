@@ -75,6 +75,8 @@ public:
   void CreateMove(int, float, bool) override {}
   void ExtraMouseSample(float, bool) override {}
   bool WriteUsercmdDeltaToBuffer(int, bf_write *, int, int, bool) override { return true; }
+  void SetCrosshairAngle(const QAngle &) override {}
+  bool DispatchUserMessage(int, bf_read &) override { return true; }
 
 private:
   std::vector<std::string> m_Names = [] { std::vector<std::string> v; v.reserve(2048); return v; }();
