@@ -210,8 +210,20 @@ bool SV_SpawnServer(const char *pMapName, const char *pStartspot) {
   sv.m_pStringTables->AllowCreation(false);
   sv.m_nDictionaryValue = int(g_pStringTableDictionary->GetCRC());
 
-  // The precache entries of the empty name, the world and its brush
-  // models come with the precache tables' owner.
+  // Index 0 of these tables means "none" on the wire.
+  sv.PrecacheModel("", 0);
+  sv.PrecacheGenericFile("", 0);
+  sv.PrecacheSound("", 0);
+  COM_TimestampedLog("Precache world model (%s)", mapFile);
+  UpdateProgress(kProgressWorldModel);
+  sv.PrecacheModel(mapFile, RES_FATALIFMISSING | RES_PRELOAD, pWorld);
+  COM_TimestampedLog("Precache brush models");
+  for (int i = 1; i < CM_NumInlineModels(); ++i) {
+    char name[16];
+    Q_snprintf(name, sizeof(name), "*%i", i);
+    model_t *pModel = g_pModelLoader->GetModelForName(name, IModelLoader::FMODELLOADER_SERVER);
+    sv.PrecacheModel(name, RES_FATALIFMISSING | RES_PRELOAD, pModel);
+  }
 
   UpdateProgress(kProgressClearWorld);
   COM_TimestampedLog("SV_ClearWorld");
