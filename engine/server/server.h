@@ -123,6 +123,13 @@ public:
   int m_nMapRevision = 0;
   // The string-table dictionary value of the map (kept at spawn).
   int m_nDictionaryValue = 0;
+  // Precache lookups the edicts' side adds.
+  int LookupGenericIndex(const char *name);
+  int LookupDecalIndex(const char *name);
+  INetworkStringTable *GetModelPrecacheTable() const { return m_pModelPrecacheTable; }
+  INetworkStringTable *GetSoundPrecacheTable() const { return m_pSoundPrecacheTable; }
+  INetworkStringTable *GetGenericPrecacheTable() const { return m_pGenericPrecacheTable; }
+  INetworkStringTable *GetDecalPrecacheTable() const { return m_pDecalPrecacheTable; }
 };
 
 extern CGameServer sv;
