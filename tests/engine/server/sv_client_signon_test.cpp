@@ -349,4 +349,79 @@ TEST_F(GameClientTest, QueuedSoundsRideWithTheSnapshotUpToTheLimit) {
   sv_sound_discardextraunreliable.SetValue(1);
 }
 
+TEST_F(GameClientTest, ABaselineAcknowledgementTakesTheSentEntitiesIntoTheBaseline) {
+  CGameClient *pClient = SignOn();
+  ASSERT_NE(pClient->m_pBaseline, nullptr) << "spawning made an empty baseline";
+  CFrameSnapshot *pSnapshot = framesnapshotmanager.NewEmptySnapshot(30, 8);
+  framesnapshotmanager.NewPackedEntity(pSnapshot, 3);
+  pClient->SetupPackInfo(pSnapshot);
+  pClient->m_nBaselineUpdateTick = 30;
+  pClient->m_BaselinesSent.set(3);
+
+  CLC_BaselineAck otherTick(31, 0), otherBaseline(30, 1), ack(30, 0);
+  EXPECT_TRUE(pClient->ProcessBaselineAck(&otherTick));
+  EXPECT_TRUE(pClient->ProcessBaselineAck(&otherBaseline));
+  EXPECT_EQ(pClient->m_nBaselineUpdateTick, 30) << "neither was the awaited acknowledgement";
+  EXPECT_TRUE(pClient->ProcessBaselineAck(&ack));
+  EXPECT_EQ(pClient->m_pBaseline->m_pSlots[3].m_hPacked, pSnapshot->m_pSlots[3].m_hPacked);
+  EXPECT_EQ(pClient->m_pBaseline->m_iTick, 30);
+  EXPECT_EQ(pClient->m_nBaselineUsed, 1);
+  EXPECT_EQ(pClient->m_nBaselineUpdateTick, -1);
+
+  // A sent entity the acknowledged snapshot does not hold drops the player.
+  pClient->m_nBaselineUpdateTick = 30;
+  pClient->m_nBaselineUsed = 0;
+  pClient->m_BaselinesSent.set(4);
+  EXPECT_FALSE(pClient->ProcessBaselineAck(&ack));
+
+  pClient->Clear();
+  pSnapshot->ReleaseReference();
+  framesnapshotmanager.LevelChanged();
+}
+
+TEST_F(GameClientTest, TheNetspikeLogKeepsOnlyDatagramsAboveItsThreshold) {
+  CGameClient *pClient = SignOn();
+  m_pServer->m_nMaxClients = 1; // up to 255 sounds a snapshot
+  pClient->SetNetspikeThreshold(1000);
+  CFrameSnapshot small, large;
+  small.m_iTick = 40;
+  large.m_iTick = 41;
+
+  // Each of these sounds costs about 170 bits.
+  auto queue = [&](int nSounds) {
+    for (int i = 0; i < nSounds; ++i) {
+      SoundInfo_t sound;
+      sound.nEntityIndex = 100 + i;
+      sound.nSoundNum = 1000 + i;
+      sound.nSequenceNumber = 3 * i;
+      sound.fVolume = 0.5f;
+      sound.nSoundLevel = 90 + i % 2;
+      sound.nPitch = 120 + i % 2;
+      sound.fDelay = 0.01f * float(i);
+      sound.vOrigin.Init(float(8 * i), float(-8 * i), float(16 * i));
+      sound.nSpeakerEntity = i;
+      pClient->QueueSound(sound);
+    }
+  };
+  auto send = [&](CFrameSnapshot &snapshot) {
+    pClient->SetupPackInfo(&snapshot);
+    pClient->m_nForceWaitForTick = -1;
+    pClient->SendSnapshot(pClient->GetSendFrame());
+  };
+
+  queue(40);
+  send(small);
+  EXPECT_FALSE(GameFileExists("netspike.txt")) << "below 1000 bytes nothing is logged";
+
+  queue(60);
+  send(large);
+  ASSERT_TRUE(GameFileExists("netspike.txt"));
+  const std::string log = ReadGameFile("netspike.txt");
+  EXPECT_NE(log.find("Player [Ann][0][adr:loopback] was sent a datagram"), std::string::npos) << log;
+  for (const char *pItem : {"NET_Tick", "Total Delta", "Temp Entities", "Sounds [count=60]", "Finished [delta no]",
+                            "[Reliable payload]", "[Unreliable payload]"})
+    EXPECT_NE(log.find(pItem), std::string::npos) << pItem;
+  pClient->Clear();
+}
+
 } // namespace
