@@ -3,6 +3,7 @@
 #include "server.h"
 #include "sv_precache.h"
 
+#include "audio/soundchars.h"
 #include "basis0/dbg.h"
 #include "basis0/icommandline.h"
 #include "basis1/ccommand.h"
@@ -109,7 +110,7 @@ int CGameServer::PrecacheSound(const char *name, int flags) {
   const char *pTableName = m_pSoundPrecacheTable->GetString(index);
   if (MapReslistGenerator().IsEnabled() && pTableName[0]) {
     char path[MAX_PATH];
-    Q_snprintf(path, sizeof(path), "sound/%s", pTableName);
+    Q_snprintf(path, sizeof(path), "sound/%s", PSkipSoundChars(pTableName));
     MapReslistGenerator().OnResourcePrecached(path);
   }
   sound_precache[index].SetSoundName(pTableName);
