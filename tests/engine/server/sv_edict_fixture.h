@@ -19,12 +19,17 @@ class RecordingGameEnts final : public IServerGameEnts {
 public:
   void MarkEntitiesAsTouching(edict_t *, edict_t *) override {}
   void FreeContainingEntity(edict_t *e) override { m_Freed.push_back(NUM_FOR_EDICT(e)); }
-  edict_t *BaseEntityToEdict(CBaseEntity *) override { return nullptr; }
+  edict_t *BaseEntityToEdict(CBaseEntity *pEnt) override {
+    m_Asked.push_back(pEnt);
+    return pEnt ? m_pAnswer : nullptr;
+  }
   CBaseEntity *EdictToBaseEntity(edict_t *) override { return nullptr; }
   void CheckTransmit(CCheckTransmitInfo *, const unsigned short *, int) override {}
   void PrepareForFullUpdate(edict_t *) override {}
 
   std::vector<int> m_Freed;
+  std::vector<CBaseEntity *> m_Asked;
+  edict_t *m_pAnswer = nullptr; // the edict of any entity asked about
 };
 
 class EdictTest : public testing::Test {

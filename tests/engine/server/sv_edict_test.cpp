@@ -4,6 +4,8 @@
 
 #include "basis1/convar.h"
 #include "iservernetworkable.h"
+#include "iserverunknown.h"
+#include "trace.h"
 
 #include <string>
 
@@ -117,6 +119,29 @@ TEST_F(EdictTest, AForcedSlotMustExistAndBeFree) {
   ED_Free(e);
   EXPECT_EQ(ED_Alloc(3), e) << "forcing ignores the free time";
   EXPECT_EQ(ED_Alloc(3), nullptr) << "occupied";
+}
+
+// A trace names the handle entity it hit; the library maps its entity to
+// the edict.
+TEST_F(EdictTest, ATraceHitsTheEdictOfItsEntity) {
+  class HitEntity final : public IServerUnknown {
+  public:
+    void SetRefEHandle(const CBaseHandle &) override {}
+    const CBaseHandle &GetRefEHandle() const override { return m_Handle; }
+    ICollideable *GetCollideable() override { return nullptr; }
+    IServerNetworkable *GetNetworkable() override { return nullptr; }
+    CBaseEntity *GetBaseEntity() override { return reinterpret_cast<CBaseEntity *>(this); }
+    CBaseHandle m_Handle;
+  } hit;
+  trace_t trace;
+  trace.Clear();
+  EXPECT_EQ(TraceHitEdict(&trace), nullptr);
+  EXPECT_TRUE(m_Ents.m_Asked.empty()) << "nothing hit, nothing asked";
+  m_Ents.m_pAnswer = EDICT_NUM(2);
+  trace.entity = &hit;
+  EXPECT_EQ(TraceHitEdict(&trace), EDICT_NUM(2));
+  ASSERT_EQ(m_Ents.m_Asked.size(), 1u);
+  EXPECT_EQ(m_Ents.m_Asked[0], hit.GetBaseEntity());
 }
 
 TEST_F(EdictTest, ClassNamesForMessages) {

@@ -44,10 +44,10 @@ protected:
     ModuleRegistrations::SetUp();
     ResetGameServer();
     m_Tables.AllowCreation(true);
-    sv.m_pModelPrecacheTable = m_Tables.CreateStringTable("modelprecache", MAX_MODELS, 1, 8);
-    sv.m_pGenericPrecacheTable = m_Tables.CreateStringTable("genericprecache", MAX_GENERIC, 1, 8);
-    sv.m_pSoundPrecacheTable = m_Tables.CreateStringTable("soundprecache", MAX_SOUNDS, 1, 8);
-    sv.m_pDecalPrecacheTable = m_Tables.CreateStringTable("decalprecache", MAX_BASE_DECALS, 1, 8);
+    sv.m_pModelPrecacheTable = m_Tables.CreateStringTable("modelprecache", MAX_MODELS, 1, 2, true);
+    sv.m_pGenericPrecacheTable = m_Tables.CreateStringTable("genericprecache", MAX_GENERIC, 1, 2, true);
+    sv.m_pSoundPrecacheTable = m_Tables.CreateStringTable("soundprecache", MAX_SOUNDS, 1, 2, true);
+    sv.m_pDecalPrecacheTable = m_Tables.CreateStringTable("decalprecache", MAX_BASE_DECALS, 1, 2, true);
     m_Tables.AllowCreation(false);
     // Entry 0 of three tables is the empty name.
     sv.PrecacheModel("", 0);
