@@ -61,7 +61,7 @@ void CFrameSnapshot::ReleaseReference() {
   SnapshotLock lock(framesnapshotmanager.m_SnapshotListMutex);
   const int refs = --m_nRefs;
   Assert(refs >= 0);
-  if (refs == 0 && m_hListHandle != 0xFFFF)
+  if (refs == 0 && m_bMadeByManager)
     framesnapshotmanager.DeleteFrameSnapshot(this);
 }
 
@@ -75,13 +75,16 @@ CFrameSnapshotManager::CFrameSnapshotManager() {
 }
 
 CFrameSnapshotManager::~CFrameSnapshotManager() {
-  // Snapshots still held at process end go with the manager.
-  while (m_Snapshots.Count()) {
-    CFrameSnapshot *pSnapshot = m_Snapshots[m_Snapshots.Head()];
-    DeleteFrameSnapshot(pSnapshot);
-  }
+  // Holders may outlive the manager at process end (static objects go in
+  // no set order): their snapshots leave the list, without packed
+  // entities, and go with their last release.
   LevelChanged();
+  SnapshotLock lock(m_SnapshotListMutex);
+  for (unsigned short h = m_Snapshots.Head(); h != m_Snapshots.InvalidIndex(); h = m_Snapshots.Next(h))
+    m_Snapshots[h]->m_hListHandle = 0xFFFF;
+  m_Snapshots.Purge();
   delete[] m_pExpandedCache;
+  m_pExpandedCache = nullptr;
 }
 
 void CFrameSnapshotManager::LevelChanged() {
@@ -114,6 +117,7 @@ void CFrameSnapshotManager::LevelChanged() {
 CFrameSnapshot *CFrameSnapshotManager::NewEmptySnapshot(int tick, int nSlots) {
   Assert(nSlots >= 0 && nSlots <= MAX_SNAPSHOT_SLOTS);
   CFrameSnapshot *pSnapshot = new CFrameSnapshot;
+  pSnapshot->m_bMadeByManager = true;
   pSnapshot->AddReference();
   pSnapshot->m_iTick = tick;
   pSnapshot->m_nSlots = nSlots;
@@ -122,7 +126,7 @@ CFrameSnapshot *CFrameSnapshotManager::NewEmptySnapshot(int tick, int nSlots) {
   const unsigned short h = m_Snapshots.AddToTail(pSnapshot);
   if (h == m_Snapshots.InvalidIndex()) {
     // The list is full (reported by the list): the snapshot lives unlisted
-    // and its last holder's release leaves it to the process end.
+    // until its last release.
     return pSnapshot;
   }
   pSnapshot->m_hListHandle = h;
@@ -262,7 +266,7 @@ PackedEntity *CFrameSnapshotManager::GetPackedEntity(PackedEntityHandle_t handle
     return nullptr;
   // The handle array may grow under another thread's insert.
   SnapshotLock lock(m_PackedDataMutex);
-  return m_PackedEntityHandles[handle];
+  return m_PackedEntityHandles.IsValidIndex(handle) ? m_PackedEntityHandles[handle] : nullptr;
 }
 
 void CFrameSnapshotManager::HoldPackedEntity(PackedEntityHandle_t handle) {

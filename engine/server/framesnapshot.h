@@ -57,8 +57,8 @@ public:
   CFrameSnapshot &operator=(const CFrameSnapshot &) = delete;
 
   void AddReference();
-  // Drops one holder's reference; the last one deletes the snapshot (a
-  // snapshot the manager made; see NewEmptySnapshot).
+  // Drops one holder's reference; the last one deletes a snapshot the
+  // manager made (also one it let go of at its own end).
   void ReleaseReference();
   int GetReferenceCount() const { return m_nRefs.load(); }
 
@@ -80,6 +80,7 @@ private:
   void FreeContents();
 
   std::atomic<int> m_nRefs{0};
+  bool m_bMadeByManager = false;
 };
 
 // A cache slot for the expanded form of a compressed packed entity.

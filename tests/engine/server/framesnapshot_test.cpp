@@ -132,6 +132,20 @@ TEST_F(FrameSnapshotTest, ANewSerialGetsANewPackedEntityAndTheOldGoesWithItsLast
 
 // Entities encoded against the tick count are repacked when the tick
 // crosses their own staggered multiple of 100: (tick - index % 32) / 100.
+// A level change destroys every packed entity; a snapshot released after
+// it lets go of none of them twice.
+TEST_F(FrameSnapshotTest, ALevelChangeTakesThePackedEntitiesOfSnapshotsStillHeld) {
+  const int index = Spawn(&m_Class, 2);
+  CFrameSnapshot *s = framesnapshotmanager.CaptureTickSnapshot(10);
+  ASSERT_NE(framesnapshotmanager.NewPackedEntity(s, index), nullptr);
+  framesnapshotmanager.LevelChanged();
+  EXPECT_EQ(framesnapshotmanager.CountPackedEntities(), 0);
+  EXPECT_EQ(framesnapshotmanager.PackedEntityOf(s, index), nullptr);
+  const int before = framesnapshotmanager.CountSnapshots();
+  s->ReleaseReference();
+  EXPECT_EQ(framesnapshotmanager.CountSnapshots(), before - 1);
+}
+
 TEST_F(FrameSnapshotTest, TickRelativeEntitiesAreRepackedAtTheirStaggeredHundreds) {
   m_Table.m_Flags |= SENDTABLE_HAS_TICK_RELATIVE;
   for (int i = 0; i < 2; ++i)
