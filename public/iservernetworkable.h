@@ -16,12 +16,12 @@ constexpr int MAX_FAST_ENT_CLUSTERS = 4;
 // entity's bounds, and the game server reads it to decide who may see or
 // hear the entity.
 struct PVSInfo_t {
-  int m_nHeadNode = -1;      // the smallest BSP node holding the whole entity
+  int m_nHeadNode = -1; // the smallest BSP node holding the whole entity
   int m_nAreaNum = 0;
   int m_nAreaNum2 = 0;
-  int m_nClusterCount = 0;   // clusters the entity touches; 0 with a head node only
+  int m_nClusterCount = 0; // clusters the entity touches; 0 with a head node only
   unsigned short *m_pClusters = m_pClustersInline;
-  float m_vCenter[3] = {};   // centre of the collision bounds
+  float m_vCenter[3] = {}; // centre of the collision bounds
   unsigned short m_pClustersInline[MAX_FAST_ENT_CLUSTERS] = {};
 
   PVSInfo_t() = default;

@@ -51,7 +51,8 @@ void PackedEntity::SetServerAndClientClass(ServerClass *pServerClass, ClientClas
   m_pClientClass = pClientClass;
   const bool bCheck = pServerClass && pServerClass->m_pTable &&
                       (pServerClass->m_pTable->m_Flags & SENDTABLE_HAS_TICK_RELATIVE) != 0;
-  m_CreationTick = bCheck ? (m_CreationTick | FLAG_CHECK_CREATION_TICK) : (m_CreationTick & ~FLAG_CHECK_CREATION_TICK);
+  m_CreationTick =
+      bCheck ? (m_CreationTick | FLAG_CHECK_CREATION_TICK) : (m_CreationTick & ~FLAG_CHECK_CREATION_TICK);
 }
 
 void PackedEntity::SetRecipients(const CUtlVector<ProxyRecipients> &recipients) {

@@ -50,4 +50,6 @@ private:
 
 } // namespace
 
-IChangeFrameList *CreateChangeFrameList(int nProperties, int tick) { return new CChangeFrameList(nProperties, tick); }
+IChangeFrameList *CreateChangeFrameList(int nProperties, int tick) {
+  return new CChangeFrameList(nProperties, tick);
+}

@@ -156,7 +156,8 @@ CFrameSnapshot *CFrameSnapshotManager::CaptureTickSnapshot(int tick) {
   for (int i = 0; i < occupied.Count(); ++i)
     pSnapshot->m_pOccupied[i] = occupied[i];
   if (m_bRelayActive)
-    pSnapshot->m_pRelayEntityData = new CRelayEntityData[size_t(occupied.Count() > 0 ? occupied.Count() : 1)]();
+    pSnapshot->m_pRelayEntityData =
+        new CRelayEntityData[size_t(occupied.Count() > 0 ? occupied.Count() : 1)]();
 
   SnapshotLock lock(m_PackedDataMutex);
   pSnapshot->m_DeleteSlots.Swap(m_DeleteSlots);

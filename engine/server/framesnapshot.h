@@ -14,11 +14,11 @@
 // with no job running.
 #pragma once
 
+#include "basehandle.h"
 #include "basis0/platform.h"
 #include "basis0/threadtools.h"
 #include "basis1/utllinkedlist.h"
 #include "basis1/utlvector.h"
-#include "basehandle.h"
 
 #include <atomic>
 
@@ -28,7 +28,7 @@ class PackedEntity;
 class CFrameSnapshotManager;
 
 constexpr int MAX_SNAPSHOT_SLOTS = MAX_EDICTS; // edict slots
-constexpr int MAX_EXPANDED_CACHE = 128;       // cached expanded entities
+constexpr int MAX_EXPANDED_CACHE = 128;        // cached expanded entities
 constexpr int MAX_EXPANDED_ENTITY_BYTES = 16384;
 
 // A packed entity as the manager's handle list knows it.

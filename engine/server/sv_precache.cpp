@@ -1,7 +1,7 @@
 // The game server's precache tables: adding names with their flags, the
 // items beside the entries, look-ups and the statistics.
-#include "server.h"
 #include "sv_precache.h"
+#include "server.h"
 
 #include "audio/soundchars.h"
 #include "basis0/dbg.h"
@@ -167,9 +167,15 @@ const char *CGameServer::LookupSoundName(int index) {
 }
 
 int SV_AddModel(const char *pName, bool bPreload) { return sv.PrecacheModel(pName, PreloadFlags(bPreload)); }
-int SV_PrecacheSound(const char *pName, bool bPreload) { return sv.PrecacheSound(pName, PreloadFlags(bPreload)); }
-int SV_AddGeneric(const char *pName, bool bPreload) { return sv.PrecacheGenericFile(pName, PreloadFlags(bPreload)); }
-int SV_AddDecal(const char *pName, bool bPreload) { return sv.PrecacheDecalFile(pName, PreloadFlags(bPreload)); }
+int SV_PrecacheSound(const char *pName, bool bPreload) {
+  return sv.PrecacheSound(pName, PreloadFlags(bPreload));
+}
+int SV_AddGeneric(const char *pName, bool bPreload) {
+  return sv.PrecacheGenericFile(pName, PreloadFlags(bPreload));
+}
+int SV_AddDecal(const char *pName, bool bPreload) {
+  return sv.PrecacheDecalFile(pName, PreloadFlags(bPreload));
+}
 int SV_LookupModel(const char *pName) { return sv.LookupModelIndex(pName); }
 int SV_SoundIndex(const char *pName) { return sv.LookupSoundIndex(pName); }
 int SV_LookupGeneric(const char *pName) { return sv.LookupGenericIndex(pName); }
@@ -202,7 +208,8 @@ void CGameServer::DumpPrecacheStats(INetworkStringTable *table) {
 
   const int nStrings = table->GetNumStrings();
   ConMsg("\n");
-  ConMsg("Precache table %s:  %i of %i slots used\n", table->GetTableName(), nStrings, table->GetMaxStrings());
+  ConMsg("Precache table %s:  %i of %i slots used\n", table->GetTableName(), nStrings,
+         table->GetMaxStrings());
   for (int i = 0; i < nStrings && i < nItems; ++i) {
     const char *pName = table->GetString(i);
     int length = 0;

@@ -164,7 +164,8 @@ TEST_F(EdictTest, InvalidatingChangeInfoAdvancesTheSerialAndWrapsToOne) {
   ChangeInfoOf(EDICT_NUM(2))->SetChangeInfoSerialNumber(1);
   SV_InvalidateSharedEdictChangeInfos();
   EXPECT_EQ(pShared->m_iSerialNumber, 1);
-  EXPECT_EQ(ChangeInfoOf(EDICT_NUM(2))->GetChangeInfoSerialNumber(), 0) << "an old 1 must not match the new 1";
+  EXPECT_EQ(ChangeInfoOf(EDICT_NUM(2))->GetChangeInfoSerialNumber(), 0)
+      << "an old 1 must not match the new 1";
 }
 
 using EdictDeathTest = EdictTest;

@@ -107,7 +107,8 @@ TEST_F(PrecacheTest, AbsentNamesAndMissingTables) {
     int (*lookUp)(const char *);
     int absent;
   };
-  const Case cases[] = {{SV_LookupModel, -1}, {SV_SoundIndex, 0}, {SV_LookupGeneric, 0}, {SV_LookupDecal, -1}};
+  const Case cases[] = {
+      {SV_LookupModel, -1}, {SV_SoundIndex, 0}, {SV_LookupGeneric, 0}, {SV_LookupDecal, -1}};
   for (const Case &c : cases)
     EXPECT_EQ(c.lookUp("never/precached"), c.absent);
   SV_AddModel("models/a.mdl", false);
@@ -136,9 +137,12 @@ TEST_F(PrecacheTest, PreloadingFollowsTheFlagsTheVariableAndTheCommandLine) {
     bool loadedNow;
   };
   const Case cases[] = {
-      {"", 0, RES_FATALIFMISSING, false},         {"", 0, RES_PRELOAD, true},
-      {"", 1, 0, true},                           {"-preload", 0, 0, true},
-      {"-nopreload", 1, RES_PRELOAD, false},      {"-nopreloadmodels -preload", 0, RES_PRELOAD, false},
+      {"", 0, RES_FATALIFMISSING, false},
+      {"", 0, RES_PRELOAD, true},
+      {"", 1, 0, true},
+      {"-preload", 0, 0, true},
+      {"-nopreload", 1, RES_PRELOAD, false},
+      {"-nopreloadmodels -preload", 0, RES_PRELOAD, false},
   };
   int n = 0;
   for (const Case &c : cases) {
@@ -182,8 +186,9 @@ TEST_F(PrecacheTest, InfoDumpsTheTableNamedOrAllFour) {
   sv.PrecacheSound("hum.wav", 0);
   const std::string model = Run("sv_precacheinfo Model");
   EXPECT_NE(model.find("Precache table modelprecache:  2 of 1024 slots used"), std::string::npos) << model;
-  EXPECT_NE(model.find("001:  models/box.mdl (RES_FATALIFMISSING | RES_PRELOAD):    1 refs, first 0.00 mru 0.00"),
-            std::string::npos)
+  EXPECT_NE(
+      model.find("001:  models/box.mdl (RES_FATALIFMISSING | RES_PRELOAD):    1 refs, first 0.00 mru 0.00"),
+      std::string::npos)
       << model;
   EXPECT_EQ(model.find("soundprecache"), std::string::npos) << model;
   const std::string all = Run("sv_precacheinfo");
@@ -194,7 +199,8 @@ TEST_F(PrecacheTest, InfoDumpsTheTableNamedOrAllFour) {
   EXPECT_NE(all.find("001:  hum.wav (None):    never used"), std::string::npos) << all;
 
   ResetGameServer();
-  EXPECT_NE(Run("sv_precacheinfo sound").find("Can only dump stats when active in a level"), std::string::npos);
+  EXPECT_NE(Run("sv_precacheinfo sound").find("Can only dump stats when active in a level"),
+            std::string::npos);
 }
 
 } // namespace
