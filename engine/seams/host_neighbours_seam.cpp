@@ -31,8 +31,6 @@ bool SV_IsMapValid(const char *pMapName, bool) {
 bool SV_GameDLLSupportsSaveRestore() { return true; }
 const char *SV_GameDLLGetGameDescription() { return "Marrowfen"; }
 void SV_GameDLLPostInit() {}
-bool SV_SpawnServer(const char *, const char *) { return false; }
-bool SV_ActivateServer() { return false; }
 void SV_SetPausedFromSave() {}
 void SV_InactivateClientsForChangelevel() {}
 void SV_PluginsLevelInit(const char *, const char *, const char *, const char *, bool, bool) {}

@@ -83,11 +83,22 @@ public:
   int PrecacheSound(const char *pName, int flags);
   int PrecacheGenericFile(const char *pName, int flags);
   int PrecacheDecalFile(const char *pName, int flags);
-  int LookupModelIndex(const char *pName);
-  int LookupSoundIndex(const char *pName);
+  // Adding answers the index, -1 without a table or when it is full; flags
+  // accumulate over adds of one name.
+  int LookupModelIndex(const char *pName);   // -1 when absent
+  int LookupSoundIndex(const char *pName);   // 0 when absent
+  int LookupGenericIndex(const char *pName); // 0 when absent
+  int LookupDecalIndex(const char *pName);   // -1 when absent
+  // The model of an index, loaded on first use; null for index 0 or below,
+  // without a table or past its entries.
   model_t *GetModel(int index);
   const char *LookupSoundName(int index);
+  // Prints one table's entries with their flags and use counts.
   void DumpPrecacheStats(INetworkStringTable *pTable);
+  INetworkStringTable *GetModelPrecacheTable() const { return m_pModelPrecacheTable; }
+  INetworkStringTable *GetSoundPrecacheTable() const { return m_pSoundPrecacheTable; }
+  INetworkStringTable *GetGenericPrecacheTable() const { return m_pGenericPrecacheTable; }
+  INetworkStringTable *GetDecalPrecacheTable() const { return m_pDecalPrecacheTable; }
 
   bool m_bRestorePending = false;
   char m_szStartspot[64] = {};
