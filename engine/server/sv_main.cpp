@@ -3,9 +3,11 @@
 #include "server.h"
 
 #include "sv_cvars.h"
+#include "sv_edict.h"
 
 #include "basis0/dbg.h"
 #include "basis0/icommandline.h"
+#include "framesnapshot.h"
 #include "host/host.h"
 #include "host/host_cvars.h"
 #include "host/host_neighbours.h"
@@ -30,6 +32,7 @@ CGlobalVars g_ServerGlobals;
 CGameServer::CGameServer() { m_FullSendTables.SetDebugName("m_FullSendTables"); }
 
 CGameServer::~CGameServer() {
+  m_pStringTables = nullptr; // the engine's container, not ours
   SetupPureWhitelist(nullptr);
   m_PendingTempEntities.PurgeAndDeleteElements();
 }
@@ -58,10 +61,7 @@ void CGameServer::Clear() {
   m_bRestorePending = false;
   host_state.SetWorldModel(nullptr);
   m_szStartspot[0] = 0;
-  num_edicts = 0;
-  max_edicts = 0;
-  edicts = nullptr;
-  edictchangeinfo = nullptr;
+  SV_FreeEdicts();
   g_ServerGlobals.maxEntities = 0;
   g_ServerGlobals.pEdicts = nullptr;
   if (serverGameDLL) {
@@ -78,6 +78,7 @@ void CGameServer::Clear() {
 void CGameServer::Shutdown() {
   m_bIsLevelMainMenuBackground = false;
   CBaseServer::Shutdown();
+  framesnapshotmanager.LevelChanged();
   if (IGameEvent *pEvent = g_GameEventManager.CreateEvent("server_shutdown")) {
     pEvent->SetString("reason", "quit");
     g_GameEventManager.FireEvent(pEvent);
