@@ -46,6 +46,8 @@ public:
   void Init(bool isDedicated) override;
   void Clear() override;
   void Shutdown() override;
+  // A game client for the slot.
+  CBaseClient *CreateNewClient(int slot) override;
   // Re-evaluates hibernation and the reservation when a human connects or
   // leaves.
   void UpdateHibernationState() override { CheckHibernation(); }

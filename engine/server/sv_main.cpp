@@ -2,6 +2,7 @@
 // clear, shutdown), the player slots and the class ids.
 #include "server.h"
 
+#include "sv_client.h"
 #include "sv_cvars.h"
 #include "sv_edict.h"
 
@@ -87,7 +88,20 @@ void CGameServer::Shutdown() {
 }
 
 void CGameServer::DropClientEntity(CBaseClient *pClient) {
-  (void)pClient; // the game client's edict arrives with the game client
+  edict_t *pEdict = static_cast<CGameClient *>(pClient)->GetEdict();
+  if (!pEdict || !pClient->IsSpawned() || !IsActive())
+    return;
+  // No server plugins are loaded to hear of the disconnect.
+  if (serverGameEnts)
+    serverGameEnts->FreeContainingEntity(pEdict);
+}
+
+CBaseClient *CGameServer::CreateNewClient(int slot) {
+  auto *pClient = new CGameClient(slot, this);
+  const int nTrace = CommandLine()->ParmValue("-netspike", 0);
+  if (nTrace > 0)
+    pClient->SetNetspikeThreshold(nTrace);
+  return pClient;
 }
 
 bool CGameServer::IsPausable() const {
