@@ -79,7 +79,6 @@ const std::set<std::string> kArrivingLater = {
     "VModelInfoServer002",
     "VModelInfoClient004",
     "INETSUPPORT_001",
-    "VEngineRandom001",
     "SpatialPartition001",
     "FileLoggingListener001",
     "VENGINE_GVDS_API_VERSION002",
