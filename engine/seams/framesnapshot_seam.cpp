@@ -11,3 +11,9 @@ void CFrameSnapshotManager::BuildSnapshotList(CFrameSnapshot *pCurrent, CFrameSn
   pCurrent->AddReference();
   list.AddToTail(pCurrent);
 }
+
+// Without snapshots there are no baselines to keep: every full update is
+// written against the class baselines.
+CFrameSnapshot *CFrameSnapshotManager::NewEmptySnapshot(int, int) { return nullptr; }
+void CFrameSnapshotManager::HoldPackedEntity(PackedEntityHandle_t) {}
+void CFrameSnapshotManager::UnholdPackedEntity(PackedEntityHandle_t) {}

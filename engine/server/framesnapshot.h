@@ -7,6 +7,18 @@
 #include "basis1/utlvector.h"
 
 class CEventInfo;
+class ServerClass;
+class PackedEntity;
+
+// A packed entity as snapshots and the history refer to it; null for none.
+using PackedEntityHandle_t = struct PackedEntityHandleNode *;
+
+// One edict slot of a snapshot.
+struct SnapshotSlot {
+  ServerClass *m_pSlotClass = nullptr; // none: the slot is empty
+  int m_iSerial = -1;
+  PackedEntityHandle_t m_hPacked = nullptr;
+};
 
 class CFrameSnapshot {
 public:
@@ -15,12 +27,19 @@ public:
   void ReleaseReference();
 
   int m_iTick = 0;
+  SnapshotSlot *m_pSlots = nullptr; // one per edict slot
+  int m_nSlots = 0;
   CEventInfo *m_pTickEvents = nullptr; // the temporary entities of this tick
   int m_nTickEvents = 0;
 };
 
 class CFrameSnapshotManager {
 public:
+  // An empty snapshot of nSlots slots at that tick, holding one reference.
+  CFrameSnapshot *NewEmptySnapshot(int nTick, int nSlots);
+  // One more, or one fewer, holder of a packed entity.
+  void HoldPackedEntity(PackedEntityHandle_t handle);
+  void UnholdPackedEntity(PackedEntityHandle_t handle);
   // Appends, each with a reference, every snapshot after pLast up to and
   // including pCurrent; only pCurrent without pLast.
   void BuildSnapshotList(CFrameSnapshot *pCurrent, CFrameSnapshot *pLast, CUtlVector<CFrameSnapshot *> &list);
