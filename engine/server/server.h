@@ -83,11 +83,17 @@ public:
   int PrecacheSound(const char *pName, int flags);
   int PrecacheGenericFile(const char *pName, int flags);
   int PrecacheDecalFile(const char *pName, int flags);
-  int LookupModelIndex(const char *pName);
-  int LookupSoundIndex(const char *pName);
+  int LookupModelIndex(const char *pName); // -1 when absent
+  int LookupSoundIndex(const char *pName); // 0 when absent
+  int LookupGenericIndex(const char *pName);
+  int LookupDecalIndex(const char *pName);
   model_t *GetModel(int index);
   const char *LookupSoundName(int index);
   void DumpPrecacheStats(INetworkStringTable *pTable);
+  INetworkStringTable *GetModelPrecacheTable() const { return m_pModelPrecacheTable; }
+  INetworkStringTable *GetSoundPrecacheTable() const { return m_pSoundPrecacheTable; }
+  INetworkStringTable *GetGenericPrecacheTable() const { return m_pGenericPrecacheTable; }
+  INetworkStringTable *GetDecalPrecacheTable() const { return m_pDecalPrecacheTable; }
 
   bool m_bRestorePending = false;
   char m_szStartspot[64] = {};
