@@ -75,9 +75,10 @@ public:
   bool ProcessSignonStateMsg(int nState, int nSpawnCount) override;
   void PerformDisconnection(const char *pReason) override;
 
-  // A new client frame bound to the snapshot becomes the frame being
-  // prepared; the oldest frames beyond the budget go.
-  void SetupClientFrame(CFrameSnapshot *pSnapshot);
+  // Once per tick before the transmit check: a new client frame bound to
+  // the snapshot becomes the frame being prepared; the oldest frames beyond
+  // the budget go.
+  void SetupPackInfo(CFrameSnapshot *pSnapshot);
   // The frame to send this tick; null when there is none.
   CClientFrame *GetSendFrame();
   // Queues a sound for the next snapshot.
