@@ -9,10 +9,13 @@
 class IVoiceServer {
 public:
   virtual ~IVoiceServer() = default;
-  // Whether player a's voice reaches player b.
-  virtual bool GetClientListening(int iReceiver, int iSender) = 0;
-  // Lets player a hear player b (or stops it); false for a number out of
-  // range.
-  virtual bool SetClientListening(int iReceiver, int iSender, bool bListen) = 0;
-  virtual bool SetClientProximity(int iReceiver, int iSender, bool bUseProximity) = 0;
+  // Whether player a's voice reaches player b (player b's connection hears
+  // a); false for a number out of range.
+  virtual bool GetClientListening(int a, int b) = 0;
+  // Lets player a hear player b (or stops it): slot a - 1 in player b's
+  // voice set. Not the inverse of GetClientListening. False for a number
+  // out of range.
+  virtual bool SetClientListening(int a, int b, bool bListen) = 0;
+  // The same on player b's proximity set.
+  virtual bool SetClientProximity(int a, int b, bool bProximity) = 0;
 };

@@ -15,23 +15,22 @@ namespace {
 // The voice sets of the players' connections, one bit per player slot.
 class CVoiceServer final : public IVoiceServer {
 public:
-  bool GetClientListening(int iReceiver, int iSender) override {
-    if (!InRange(iReceiver) || !InRange(iSender))
+  bool GetClientListening(int a, int b) override {
+    if (!InRange(a) || !InRange(b))
       return false;
-    CBaseClient *pClient = sv.GetClient(iSender - 1);
-    return pClient && pClient->IsHearingClient(iReceiver - 1);
+    CBaseClient *pClient = sv.GetClient(b - 1);
+    return pClient && pClient->IsHearingClient(a - 1);
   }
-  bool SetClientListening(int iReceiver, int iSender, bool bListen) override {
-    if (!InRange(iReceiver) || !InRange(iSender))
+  bool SetClientListening(int a, int b, bool bListen) override {
+    if (!InRange(a) || !InRange(b))
       return false;
-    SetBit(static_cast<CGameClient *>(sv.GetClient(iSender - 1))->m_VoiceStreams, iReceiver - 1, bListen);
+    SetBit(static_cast<CGameClient *>(sv.GetClient(b - 1))->m_VoiceStreams, a - 1, bListen);
     return true;
   }
-  bool SetClientProximity(int iReceiver, int iSender, bool bUseProximity) override {
-    if (!InRange(iReceiver) || !InRange(iSender))
+  bool SetClientProximity(int a, int b, bool bProximity) override {
+    if (!InRange(a) || !InRange(b))
       return false;
-    SetBit(static_cast<CGameClient *>(sv.GetClient(iSender - 1))->m_VoiceProximity, iReceiver - 1,
-           bUseProximity);
+    SetBit(static_cast<CGameClient *>(sv.GetClient(b - 1))->m_VoiceProximity, a - 1, bProximity);
     return true;
   }
 

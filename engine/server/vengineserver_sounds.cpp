@@ -55,6 +55,9 @@ void CVEngineServer::EmitAmbientSound(int entIndex, const Vector &origin, const 
   if (flSoundTime != 0.0f) {
     sound.nFlags |= SND_DELAY;
     sound.fDelay = flSoundTime - sv.GetTime();
+    // The delay counts from now: without this anchor the record's delay
+    // would be rebased from time 0 when it is written.
+    sound.fTickTime = sv.GetTime();
   }
 
   if (TestSoundChar(pSample, CHAR_SENTENCE)) {

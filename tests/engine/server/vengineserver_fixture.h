@@ -17,6 +17,8 @@
 #include "net/netmessages_svc.h"
 #include "audio/soundinfo.h"
 #include "server/framesnapshot.h"
+#include "networktables/networkstringtablecontainer.h"
+#include "server/precache.h"
 #include "server/server.h"
 #include "server/sv_client.h"
 #include "server/sv_edict.h"
@@ -127,6 +129,7 @@ protected:
     ASSERT_NE(m_pEngine, nullptr);
     for (int slot = 0; slot < kPlayers; ++slot)
       AddPlayer(slot);
+    CreatePrecacheTables();
   }
   void TearDown() override {
     for (CBaseClient *pClient : sv.m_Clients) {
@@ -161,6 +164,20 @@ protected:
 
   RecordingPlayerChannel &Channel(int slot) { return *m_Channels[slot]; }
 
+  // The four precache tables a spawn creates, each seeded with the empty
+  // name so that real entries start at 1.
+  void CreatePrecacheTables() {
+    m_Tables.AllowCreation(true);
+    INetworkStringTable **tables[] = {&sv.m_pModelPrecacheTable, &sv.m_pSoundPrecacheTable,
+                                      &sv.m_pGenericPrecacheTable, &sv.m_pDecalPrecacheTable};
+    const char *names[] = {"modelprecache", "soundprecache", "genericprecache", "decalprecache"};
+    const int sizes[] = {MAX_MODELS, MAX_SOUNDS, MAX_GENERIC, MAX_BASE_DECALS};
+    for (int i = 0; i < 4; ++i) {
+      *tables[i] = m_Tables.CreateStringTable(names[i], sizes[i], 1, 2, true);
+      (*tables[i])->AddString(true, "");
+    }
+  }
+
   // Runs the call and answers everything printed meanwhile.
   template <class F> std::string Printed(F &&call) {
     testing::internal::CaptureStdout();
@@ -170,6 +187,7 @@ protected:
     return out + testing::internal::GetCapturedStderr();
   }
 
+  CNetworkStringTableContainer m_Tables{false};
   IVEngineServer *m_pEngine = nullptr;
   FakeServerGameDLL m_GameDLL;
   IServerGameDLL *m_pOldGameDLL = nullptr;
