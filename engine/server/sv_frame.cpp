@@ -41,9 +41,11 @@ void LockStringTables(bool bLock) {
     networkStringTableContainerServer->Lock(bLock);
 }
 
+// The server library's variable: looked up each tick, as the library may
+// register it after the engine started.
 bool NoClipDuringPause() {
-  static const ConVar *s_pVar = g_pCVar ? g_pCVar->FindVar("sv_noclipduringpause") : nullptr;
-  return s_pVar && s_pVar->GetInt() != 0;
+  const ConVar *pVar = g_pCVar ? g_pCVar->FindVar("sv_noclipduringpause") : nullptr;
+  return pVar && pVar->GetInt() != 0;
 }
 
 bool LocalClientFullySignedOn() { return GetBaseLocalClient().m_nSignonState == SIGNONSTATE_FULL; }
@@ -84,7 +86,7 @@ void SV_RunServerThink(bool bSimulating) {
   CDebugOverlay::PurgeServerOverlays();
   // The plugin handler's game-frame hook ends in the library's GameFrame;
   // with no plugins loaded it is the library's alone.
-  if (serverGameDLL && SV_IsGameDLLLoaded())
+  if (serverGameDLL)
     serverGameDLL->GameFrame(bLibrarySimulating);
 }
 
@@ -105,7 +107,7 @@ void SV_RunDeferredSend() {
 }
 
 void SV_Frame(bool bFinalTick) {
-  if (bFinalTick && serverGameDLL && SV_IsGameDLLLoaded())
+  if (bFinalTick && serverGameDLL)
     serverGameDLL->Think(true);
   if (sv.GetState() < ss_active || !Host_SingleStepAllowsTick()) {
     NET_ProcessSocket(sv.m_Socket, &sv);
@@ -118,7 +120,7 @@ void SV_Frame(bool bFinalTick) {
   LockStringTables(false);
   sv.RunFrame();
   if (sv.GetClientCount() > 0) {
-    if (serverGameDLL && SV_IsGameDLLLoaded() && !serverGameDLL->IsRestoring() && (bSimulating || bPauseNoClip)) {
+    if (serverGameDLL && !serverGameDLL->IsRestoring() && (bSimulating || bPauseNoClip)) {
       ++sv.m_nTickCount;
       SetStringTablesTick(sv.GetTick());
     }
