@@ -21,6 +21,8 @@
 #include "basis1/utlvector.h"
 
 class CEventInfo;
+class IRecipientFilter;
+struct SoundInfo_t;
 class CPureServerWhitelist;
 class INetworkStringTable;
 class IChangeInfoAccessor;
@@ -70,6 +72,10 @@ public:
   void CheckHibernation();
   void SetHibernating(bool bHibernating);
   bool IsHibernating() const { return m_bHibernating; }
+
+  // Hands the sound to every active player of the filter (sv_sound.cpp);
+  // while paused only with "developer" set.
+  void BroadcastSound(SoundInfo_t &sound, IRecipientFilter &filter);
   bool InHibernation() const { return m_bHibernating; }
   // Lets the library apply the game type's settings for the map.
   void ExecGameTypeCfg(const char *pMapName);
