@@ -15,8 +15,8 @@
 #include "host/sys.h"
 #include "iservergamedll.h"
 #include "mathlib/mathlib.h"
-#include "networktables/gameeventmanager.h"
 #include "networkstringtabledefs.h"
+#include "networktables/gameeventmanager.h"
 #include "server_class.h"
 
 #include <algorithm>

@@ -81,6 +81,7 @@ void MaxPlayers_f(const CCommand &args) {
 
 ConCommand s_user("user", User_f, "Show user data.");
 ConCommand s_users("users", Users_f, "Show user info for players on server.");
-ConCommand s_maxplayers("maxplayers", MaxPlayers_f, "Change the maximum number of players allowed on this server.");
+ConCommand s_maxplayers("maxplayers", MaxPlayers_f,
+                        "Change the maximum number of players allowed on this server.");
 
 } // namespace

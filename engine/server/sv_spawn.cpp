@@ -15,9 +15,8 @@
 #include "cmodel/cmodel.h"
 #include "cmodel/mapcrc.h"
 #include "edict.h"
-#include "framesnapshot.h"
-#include "sv_edict.h"
 #include "filesystem.h"
+#include "framesnapshot.h"
 #include "host/cheatcodes.h"
 #include "host/common.h"
 #include "host/host.h"
@@ -36,6 +35,7 @@
 #include "render/imodelloader.h"
 #include "render/model.h"
 #include "render/staticpropmgr.h"
+#include "sv_edict.h"
 #include "ui/enginemgui.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // the map generator: the server spawns (collision world, edicts, tables),
 // the server library activates it and the class baselines are built;
 // the local player connects; "status" and "users" see the running server
-// and its map, and "changelevel" spawns the map again. The copied tree runs the fixture server library in the place
-// of the game's own, which asks the engine for services not all served yet.
+// and its map, and "changelevel" spawns the map again. The copied tree runs the fixture server library in the
+// place of the game's own, which asks the engine for services not all served yet.
 #include "shipped_game.h"
 
 #include <algorithm>
@@ -60,7 +60,8 @@ TEST_F(BlackboxMap, MapSpawnsAndActivatesTheServerAndChangelevelReloadsIt) {
   EXPECT_EQ(Count(lines, "Game started"), 2) << run;
   EXPECT_EQ(Count(lines, "<slot:userid:\"name\">"), 1) << "a running server lists its users: " << run;
   EXPECT_EQ(Count(lines, "map     : boxroom at: 0 x, 0 y, 0 z"), 2) << run;
-  EXPECT_EQ(Count(lines, "players : 1 humans, 0 bots (1 max) (not hibernating)"), 2) << "the local player: " << run;
+  EXPECT_EQ(Count(lines, "players : 1 humans, 0 bots (1 max) (not hibernating)"), 2)
+      << "the local player: " << run;
   EXPECT_FALSE(run.ConsoleHas("Couldn't spawn server")) << run;
 }
 

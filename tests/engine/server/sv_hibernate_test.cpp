@@ -64,7 +64,8 @@ TEST_F(GameServerPolicies, SvPureKeepsItsValueForTheNextMapAndExplainsBadArgumen
   EXPECT_EQ(Run("sv_pure 5"), rule + help + rule);
   EXPECT_EQ(Run("sv_pure"), rule + help + "\nCurrent sv_pure value is 0.\n" + rule);
   EXPECT_EQ(Run("sv_pure 1"),
-            rule + "sv_pure set to 1.\nNote: Changes to sv_pure take effect when the next map is loaded.\n" + rule);
+            rule + "sv_pure set to 1.\nNote: Changes to sv_pure take effect when the next map is loaded.\n" +
+                rule);
   EXPECT_EQ(Run("sv_pure 1"), rule + "sv_pure value unchanged (current value is 1).\n" + rule);
 }
 

@@ -8,6 +8,7 @@
 #include "basis0/icommandline.h"
 #include "basis1/interface.h"
 #include "cmodel/cmodel.h"
+#include "edict.h"
 #include "fixtures/fixture_server_game.h"
 #include "host/host.h"
 #include "host/sys.h"
@@ -15,7 +16,6 @@
 #include "mapwrite.h"
 #include "net/netmessage.h"
 #include "net/netmessages_svc.h"
-#include "edict.h"
 #include "networkstringtabledefs.h"
 #include "networktables/networkstringtablecontainer.h"
 #include "render/imodelloader.h"
@@ -59,7 +59,8 @@ protected:
     CreateInterfaceFn factory = Sys_GetFactory(m_pLibrary);
     serverGameDLL = static_cast<IServerGameDLL *>(factory(INTERFACEVERSION_SERVERGAMEDLL, nullptr));
     serverGameEnts = static_cast<IServerGameEnts *>(factory(INTERFACEVERSION_SERVERGAMEENTS, nullptr));
-    serverGameClients = static_cast<IServerGameClients *>(factory(INTERFACEVERSION_SERVERGAMECLIENTS, nullptr));
+    serverGameClients =
+        static_cast<IServerGameClients *>(factory(INTERFACEVERSION_SERVERGAMECLIENTS, nullptr));
     m_pControl = static_cast<IFixtureServerControl *>(factory(FIXTURE_SERVERCONTROL_VERSION, nullptr));
     ASSERT_TRUE(serverGameDLL && serverGameEnts && serverGameClients && m_pControl);
     m_pControl->SetClassCount(0);
@@ -227,9 +228,9 @@ TEST_F(GameServerTest, ASpawnLoadsTheMapAndMakesTheLevelsTablesAndEdicts) {
   const struct {
     const char *pName;
     int nEntries;
-  } tables[] = {{"downloadables", 0}, {"modelprecache", 3}, {"genericprecache", 1}, {"soundprecache", 1},
-                {"decalprecache", 0}, {"instancebaseline", 0}, {"lightstyles", 64}, {"userinfo", 64},
-                {"server_query_info", 1}};
+  } tables[] = {{"downloadables", 0}, {"modelprecache", 3}, {"genericprecache", 1},
+                {"soundprecache", 1}, {"decalprecache", 0}, {"instancebaseline", 0},
+                {"lightstyles", 64},  {"userinfo", 64},     {"server_query_info", 1}};
   for (const auto &t : tables) {
     INetworkStringTable *pTable = networkStringTableContainerServer->FindTable(t.pName);
     ASSERT_NE(pTable, nullptr) << t.pName;
