@@ -3,6 +3,7 @@
 // "user".
 #include "engine/server/server_test_util.h"
 
+#include "host/engine.h"
 #include "server/server.h"
 #include "server/sv_cvars.h"
 
@@ -11,6 +12,9 @@
 #include <string>
 
 namespace {
+
+double s_flNow = 0.0;
+double Now() { return s_flNow; }
 
 class GameServerPolicies : public ServerClientTest {
 protected:
@@ -41,6 +45,36 @@ TEST_F(GameServerPolicies, AnEmptyDedicatedServerHibernatesUntilAHumanConnects) 
   EXPECT_EQ(InitDedicated(), "Server waking up from hibernation\n");
   EXPECT_FALSE(sv.IsHibernating());
 
+  sv.m_bIsDedicated = false;
+  sv.m_bHibernating = false;
+}
+
+// A reservation keeps an empty server awake; once the last player has been
+// gone for the post-game delay (and the reservation has expired) it is
+// dropped and the server sleeps.
+TEST_F(GameServerPolicies, AReservationIsDroppedAfterThePostGameDelayAndTheServerSleeps) {
+  Engine_SetClock(Now);
+  s_flNow = 100.0;
+  sv_hibernate_postgame_delay.SetValue(5);
+  sv.m_nReservationCookie = 0x1234;
+  sv.m_flReservationExpiryTime = 0.0;
+  sv.m_flTimeLastClientLeft = -1.0;
+  EXPECT_EQ(InitDedicated(), "");
+  EXPECT_FALSE(sv.IsHibernating());
+  EXPECT_EQ(sv.m_flTimeLastClientLeft, 100.0) << "the server emptied now";
+
+  s_flNow = 105.0;
+  InitDedicated();
+  EXPECT_TRUE(sv.HasReservation()) << "the delay has not passed";
+  EXPECT_FALSE(sv.IsHibernating());
+
+  s_flNow = 105.5;
+  const std::string out = InitDedicated();
+  EXPECT_FALSE(sv.HasReservation());
+  EXPECT_TRUE(sv.IsHibernating());
+  EXPECT_NE(out.find("Server is hibernating\n"), std::string::npos) << out;
+
+  Engine_SetClock(nullptr);
   sv.m_bIsDedicated = false;
   sv.m_bHibernating = false;
 }
