@@ -21,6 +21,8 @@
 #include "basis1/utlvector.h"
 
 class CEventInfo;
+class IRecipientFilter;
+struct SoundInfo_t;
 class CPureServerWhitelist;
 class INetworkStringTable;
 class IChangeInfoAccessor;
@@ -46,6 +48,8 @@ public:
   void Init(bool isDedicated) override;
   void Clear() override;
   void Shutdown() override;
+  // A game client for the slot.
+  CBaseClient *CreateNewClient(int slot) override;
   // Re-evaluates hibernation and the reservation when a human connects or
   // leaves.
   void UpdateHibernationState() override { CheckHibernation(); }
@@ -68,6 +72,10 @@ public:
   void CheckHibernation();
   void SetHibernating(bool bHibernating);
   bool IsHibernating() const { return m_bHibernating; }
+
+  // Hands the sound to every active player of the filter (sv_sound.cpp);
+  // while paused only with "developer" set.
+  void BroadcastSound(SoundInfo_t &sound, IRecipientFilter &filter);
   bool InHibernation() const { return m_bHibernating; }
   // Lets the library apply the game type's settings for the map.
   void ExecGameTypeCfg(const char *pMapName);
@@ -104,6 +112,7 @@ public:
   char m_szStartspot[64] = {};
   int num_edicts = 0;
   int max_edicts = 0;
+  // Edicts (sv_edict.cpp): the level's slots, allocated at a spawn.
   edict_t *edicts = nullptr;                      // level memory
   IChangeInfoAccessor *edictchangeinfo = nullptr; // one per edict, level memory
   int m_nMinClientsLimit = 1;

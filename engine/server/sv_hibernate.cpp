@@ -12,8 +12,8 @@
 #include "basis1/keyvalues.h"
 #include "host/engine.h"
 #include "host/host_state.h"
-#include "iservergamedll.h"
 #include "host/sys.h"
+#include "iservergamedll.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ void SvShutdown_f(const CCommand &) {
   }
 }
 
-ConCommand s_sv_shutdown("sv_shutdown", SvShutdown_f, "Sets the server to shutdown when all games have completed",
-                         FCVAR_CHEAT);
+ConCommand s_sv_shutdown("sv_shutdown", SvShutdown_f,
+                         "Sets the server to shutdown when all games have completed", FCVAR_CHEAT);
 
 bool HasHumanClient() {
   for (int i = 0; i < sv.GetClientCount(); ++i) {

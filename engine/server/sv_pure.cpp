@@ -29,16 +29,18 @@ void SvPure_f(const CCommand &args) {
         ConMsg("Note: Changes to sv_pure take effect when the next map is loaded.\n");
     }
   } else {
-    ConMsg("sv_pure:\n\nIf set to 1, the server will force all client files except the whitelisted ones (in "
-           "pure_server_whitelist.txt) to match the server's files. \n\nIf set to 2, the server will force all "
-           "client files to come from Plexo (and it will not load pure_server_whitelist.txt).\n");
+    ConMsg(
+        "sv_pure:\n\nIf set to 1, the server will force all client files except the whitelisted ones (in "
+        "pure_server_whitelist.txt) to match the server's files. \n\nIf set to 2, the server will force all "
+        "client files to come from Plexo (and it will not load pure_server_whitelist.txt).\n");
     if (args.ArgC() < 2)
       ConMsg("\nCurrent sv_pure value is %d.\n", s_nPureValue);
   }
   ConMsg("%s", kRule);
 }
 
-ConCommand s_sv_pure("sv_pure", SvPure_f, "Show or set the pure server mode (0, 1 or 2; takes effect at the next map).");
+ConCommand s_sv_pure("sv_pure", SvPure_f,
+                     "Show or set the pure server mode (0, 1 or 2; takes effect at the next map).");
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include "cmodel/mapcrc.h"
 #include "edict.h"
 #include "filesystem.h"
+#include "framesnapshot.h"
 #include "host/cheatcodes.h"
 #include "host/common.h"
 #include "host/host.h"
@@ -35,11 +36,11 @@
 #include "render/imodelloader.h"
 #include "render/model.h"
 #include "render/staticpropmgr.h"
+#include "sv_edict.h"
 #include "ui/enginemgui.h"
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -60,14 +61,6 @@ int s_nSkillLevel = 0;
 void UpdateProgress(int nStage) {
   if (EngineMGui())
     EngineMGui()->UpdateProgressBar(nStage);
-}
-
-// The player edicts, the world edict and the free ones, with their change
-// information and free times.
-void AllocateEdicts() {
-  COM_TimestampedLog("SV_AllocateEdicts");
-  SV_AllocateEdicts(sv.max_edicts, sv.GetMaxClients());
-  g_ServerGlobals.pEdicts = sv.edicts;
 }
 
 void PublishGlobals() {
@@ -138,6 +131,8 @@ bool SV_SpawnServer(const char *pMapName, const char *pStartspot) {
 
   COM_TimestampedLog("sv.Clear()");
   sv.Clear();
+  COM_TimestampedLog("framesnapshotmanager->LevelChanged()");
+  framesnapshotmanager.LevelChanged();
 
   Q_strncpy(sv.m_szMapName, pMapName, sizeof(sv.m_szMapName));
   Q_strncpy(sv.m_szStartspot, pStartspot ? pStartspot : "", sizeof(sv.m_szStartspot));
@@ -148,11 +143,18 @@ bool SV_SpawnServer(const char *pMapName, const char *pStartspot) {
   g_ServerGlobals.network_protocol = GetHostVersion();
   sv.num_edicts = sv.GetMaxClients() + 1;
 
-  AllocateEdicts();
+  COM_TimestampedLog("SV_AllocateEdicts");
+  SV_AllocateEdicts(MAX_EDICTS, sv.GetMaxClients());
+  g_ServerGlobals.pEdicts = sv.edicts;
   sv.allowsignonwrites = true;
   sv.m_nServerClasses = 0;
   sv.m_nServerClassBits = 0;
   sv.AssignClassIds();
+
+  COM_TimestampedLog("Set up players");
+  for (int i = 1; i <= sv.GetMaxClients(); ++i)
+    InitializeEntityDLLFields(&sv.edicts[i]);
+  COM_TimestampedLog("Set up players(done)");
 
   sv.m_State = ss_loading;
   sv.SendPendingReservationReply();
@@ -210,25 +212,27 @@ bool SV_SpawnServer(const char *pMapName, const char *pStartspot) {
   sv.m_pStringTables->AllowCreation(false);
   sv.m_nDictionaryValue = int(g_pStringTableDictionary->GetCRC());
 
-  // Index 0 of these tables means "none" on the wire.
   sv.PrecacheModel("", 0);
   sv.PrecacheGenericFile("", 0);
   sv.PrecacheSound("", 0);
+
   COM_TimestampedLog("Precache world model (%s)", mapFile);
   UpdateProgress(kProgressWorldModel);
   sv.PrecacheModel(mapFile, RES_FATALIFMISSING | RES_PRELOAD, pWorld);
+
   COM_TimestampedLog("Precache brush models");
+  char inlineName[16];
   for (int i = 1; i < CM_NumInlineModels(); ++i) {
-    char name[16];
-    Q_snprintf(name, sizeof(name), "*%i", i);
-    model_t *pModel = g_pModelLoader->GetModelForName(name, IModelLoader::FMODELLOADER_SERVER);
-    sv.PrecacheModel(name, RES_FATALIFMISSING | RES_PRELOAD, pModel);
+    Q_snprintf(inlineName, sizeof(inlineName), "*%i", i);
+    sv.PrecacheModel(inlineName, RES_FATALIFMISSING | RES_PRELOAD,
+                     g_pModelLoader->GetModelForName(inlineName, IModelLoader::FMODELLOADER_SERVER));
   }
 
   UpdateProgress(kProgressClearWorld);
   COM_TimestampedLog("SV_ClearWorld");
 
   COM_TimestampedLog("InitializeEntityDLLFields");
+  InitializeEntityDLLFields(&sv.edicts[0]);
   sv.edicts[0].m_fStateFlags &= ~FL_EDICT_FREE;
 
   PublishGlobals();
