@@ -18,6 +18,8 @@ class ServerClass;
 class CSaveRestoreData;
 class KeyValues;
 struct edict_t;
+class CBaseEntity;
+class CCheckTransmitInfo;
 struct datamap_t;
 struct typedescription_t;
 struct StandardSendProxies;
@@ -93,7 +95,19 @@ protected:
   ~IServerGameDLL() = default;
 };
 
+// The library's entities as the engine reaches them through their edicts.
 class IServerGameEnts {
+public:
+  // Both edicts' entities touch (one call per touching pair).
+  virtual void MarkEntitiesAsTouching(edict_t *e1, edict_t *e2) = 0;
+  // Frees the game entity that still holds the edict, if any.
+  virtual void FreeContainingEntity(edict_t *e) = 0;
+  virtual edict_t *BaseEntityToEdict(CBaseEntity *pEnt) = 0;
+  virtual CBaseEntity *EdictToBaseEntity(edict_t *pEdict) = 0;
+  // Sets the transmit bits of the client in pInfo for the listed edicts.
+  virtual void CheckTransmit(CCheckTransmitInfo *pInfo, const unsigned short *pEdictIndices, int nEdicts) = 0;
+  virtual void PrepareForFullUpdate(edict_t *pEdict) = 0;
+
 protected:
   ~IServerGameEnts() = default;
 };

@@ -8,8 +8,27 @@ class ServerClass;
 struct edict_t;
 class CBaseEntity;
 class CBaseNetworkable;
-struct PVSInfo_t;
 struct datamap_t;
+
+constexpr int MAX_FAST_ENT_CLUSTERS = 4;
+
+// Where an entity is for visibility tests: the engine fills it from the
+// entity's bounds, and the game server reads it to decide who may see or
+// hear the entity.
+struct PVSInfo_t {
+  int m_nHeadNode = -1;      // the smallest BSP node holding the whole entity
+  int m_nAreaNum = 0;
+  int m_nAreaNum2 = 0;
+  int m_nClusterCount = 0;   // clusters the entity touches; 0 with a head node only
+  unsigned short *m_pClusters = m_pClustersInline;
+  float m_vCenter[3] = {};   // centre of the collision bounds
+  unsigned short m_pClustersInline[MAX_FAST_ENT_CLUSTERS] = {};
+
+  PVSInfo_t() = default;
+  // m_pClusters may point into the record itself, so a copy points into its own.
+  PVSInfo_t(const PVSInfo_t &) = delete;
+  PVSInfo_t &operator=(const PVSInfo_t &) = delete;
+};
 
 class IServerNetworkable {
 public:

@@ -37,9 +37,7 @@ ConVar paintsplat_max_alpha_noise("paintsplat_max_alpha_noise", "0.1f", FCVAR_RE
 ConVar paint_min_valid_alpha_value("paint_min_valid_alpha_value", "0.7f", FCVAR_NOCONSOLE | FCVAR_REPLICATED);
 ConVar debug_paint_alpha("debug_paint_alpha", "0", FCVAR_NOCONSOLE);
 
-// Client entities and in-memory saves.
-ConVar sv_useexplicitdelete("sv_useexplicitdelete", "1", FCVAR_NOCONSOLE,
-                            "Explicitly delete dormant client entities caused by AllowImmediateReuse().");
+// In-memory saves.
 ConVar save_in_memory("save_in_memory", "0", 0, "Set to 1 to save to memory instead of disk (Xbox 360)",
                       SaveInMemoryChanged);
 

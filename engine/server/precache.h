@@ -20,12 +20,15 @@ constexpr int RES_PRELOAD = 1 << 1;        // load it at level start
 
 class CPrecacheItem {
 public:
-  enum Kind { TYPE_UNK = 0, TYPE_MODEL = 1, TYPE_GENERIC = 2, TYPE_SOUND = 3, TYPE_DECAL = 4 };
+  enum Kind { TYPE_UNK = 0, TYPE_MODEL = 1, TYPE_SOUND = 2, TYPE_GENERIC = 3, TYPE_DECAL = 4 };
 
   // Setting a value stores its kind; a value (not none) restarts the use
   // count.
   void SetModel(model_t *pModel) { Set(TYPE_MODEL, pModel); }
   void SetSound(CSfxTable *pSound) { Set(TYPE_SOUND, pSound); }
+  // The game server keeps a sound's name, the client its loaded sound; an
+  // item holds one or the other.
+  void SetSoundName(const char *pName) { Set(TYPE_SOUND, pName); }
   void SetGeneric(const char *pName) { Set(TYPE_GENERIC, pName); }
   void SetDecal(const char *pName) { Set(TYPE_DECAL, pName); }
 
@@ -42,6 +45,9 @@ public:
     Use();
     return static_cast<CSfxTable *>(const_cast<void *>(m_pValue));
   }
+  const char *GetSoundName() const {
+    return GetKind() == TYPE_SOUND ? static_cast<const char *>(m_pValue) : nullptr;
+  }
   const char *GetGeneric() const {
     return GetKind() == TYPE_GENERIC ? static_cast<const char *>(m_pValue) : nullptr;
   }
@@ -49,6 +55,8 @@ public:
     return GetKind() == TYPE_DECAL ? static_cast<const char *>(m_pValue) : nullptr;
   }
 
+  // Without counting a use.
+  bool HasModel() const { return GetKind() == TYPE_MODEL && m_pValue; }
   int GetKind() const { return int(m_Word & 7u); }
   int GetReferenceCount() const { return int(m_Word >> 3); }
   // Use times are not kept; both read 0.

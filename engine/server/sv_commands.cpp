@@ -50,7 +50,7 @@ ConCommand s_sv_shutdown("sv_shutdown", Cmd_NotBuilt_f,
 SERVER_COMMAND(setmaster, "add/remove/enable/disable master servers");
 ConCommand s_heartbeat("heartbeat", Cmd_NotBuilt_f, "Force heartbeat of master servers");
 
-// Plugins and precache.
+// Plugins.
 SERVER_COMMAND(plugin_print, "Prints details about loaded plugins");
 SERVER_COMMAND(plugin_pause, "plugin_pause <index> : pauses a loaded plugin");
 SERVER_COMMAND(plugin_unpause, "plugin_unpause <index> : unpauses a disabled plugin");
@@ -58,7 +58,6 @@ SERVER_COMMAND(plugin_pause_all, "pauses all loaded plugins");
 SERVER_COMMAND(plugin_unpause_all, "unpauses all disabled plugins");
 SERVER_COMMAND(plugin_load, "plugin_load <filename> : loads a plugin");
 SERVER_COMMAND(plugin_unload, "plugin_unload <index> : unloads a plugin");
-SERVER_COMMAND(sv_precacheinfo, "Show precache info.");
 
 // Statistics.
 ConCommand s_stats("stats", Cmd_NotBuilt_f, "Prints server performance variables");

@@ -32,8 +32,6 @@ ConVar sv_deltaprint("sv_deltaprint", "0", 0,
                      "Print accumulated CalcDelta profiling data (only if sv_deltatime is on)");
 ConVar sv_filterban("sv_filterban", "1", 0, "Set packet filtering by IP mode");
 
-ConVar sv_creationtickcheck("sv_creationtickcheck", "1", FCVAR_NOCONSOLE | FCVAR_CHEAT,
-                            "Do extended check for encoding of timestamps against tickcount");
 ConVar sv_max_queries_sec("sv_max_queries_sec", "3.0", 0,
                           "Maximum queries per second to respond to from a single IP address.");
 ConVar sv_max_queries_window("sv_max_queries_window", "30", 0,
@@ -130,7 +128,6 @@ ConVar
                        "Make sure entities correctly report whether or not their network data has changed.");
 ConVar sv_parallel_packentities("sv_parallel_packentities", "1");
 
-ConVar sv_forcepreload("sv_forcepreload", "0", FCVAR_ARCHIVE, "Force server side preloading.");
 
 ConVar rcon_password("rcon_password", "", FCVAR_DONTRECORD | FCVAR_BIT19 | FCVAR_NOQUERY,
                      "remote console password.", SV_RconPasswordChanged);

@@ -28,7 +28,6 @@ extern ConVar sv_deltaprint; // registered only
 extern ConVar sv_filterban;
 
 // Snapshots and query limits.
-extern ConVar sv_creationtickcheck;
 extern ConVar sv_max_queries_sec;
 extern ConVar sv_max_queries_window;
 extern ConVar sv_max_queries_sec_global;
@@ -78,9 +77,6 @@ extern ConVar voice_debugfeedbackfrom;
 extern ConVar sv_validate_edict_change_infos;
 extern ConVar sv_debugmanualmode;
 extern ConVar sv_parallel_packentities;
-
-// Plugins and precache.
-extern ConVar sv_forcepreload;
 
 // Remote console.
 extern ConVar rcon_password; // acts only through its change callback

@@ -13,14 +13,6 @@
 class CBaseEntity;
 class ServerClass;
 
-// Where an entity is for visibility tests; the engine fills it.
-struct PVSInfo_t {
-  int m_nHeadNode = -1;
-  int m_nAreaNum = 0;
-  int m_nAreaNum2 = 0;
-  int m_nClusterCount = 0;
-};
-
 class CServerNetworkProperty : public IServerNetworkable {
   DECLARE_SIMPLE_DATADESC();
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 struct ReadEvent {
@@ -31,26 +33,36 @@ protected:
     ASSERT_NE(pClient, nullptr);
   }
 
-  // n events; event i has class classOf(i), one data byte i & 0xFF and the delay.
+  void TearDown() override {
+    if (pSnapshot)
+      pSnapshot->ReleaseReference();
+    BaseServerTest::TearDown();
+  }
+
+  // A fresh snapshot owning n events; event i has class classOf(i), one
+  // data byte i & 0xFF and the delay.
   void MakeEvents(int n, int (*classOf)(int), float delay = 0.0f) {
-    events.assign(size_t(n), CEventInfo());
-    data.assign(size_t(n), 0);
+    if (pSnapshot)
+      pSnapshot->ReleaseReference();
+    pSnapshot = framesnapshotmanager.NewEmptySnapshot(1, 0);
+    CEventInfo *pEvents = new CEventInfo[size_t(n > 0 ? n : 1)];
     for (int i = 0; i < n; ++i) {
-      data[size_t(i)] = uint8(i);
-      events[size_t(i)].classID = classOf(i);
-      events[size_t(i)].fire_delay = delay;
-      events[size_t(i)].bits = 8;
-      events[size_t(i)].pData = &data[size_t(i)];
+      uint8 *pData = new uint8[1];
+      pData[0] = uint8(i);
+      pEvents[i].classID = classOf(i);
+      pEvents[i].fire_delay = delay;
+      pEvents[i].bits = 8;
+      pEvents[i].pData = pData;
     }
-    snapshot.m_pTickEvents = events.data();
-    snapshot.m_nTickEvents = n;
+    pSnapshot->m_pTickEvents = pEvents;
+    pSnapshot->m_nTickEvents = n;
   }
 
   // Writes and reads back the message: the events as the client would see them.
   std::vector<ReadEvent> Write(int nMax, int *pBits = nullptr) {
     alignas(4) static unsigned char buffer[100000];
     bf_write out(buffer, sizeof(buffer));
-    server.WriteTempEntities(pClient, &snapshot, nullptr, out, nMax);
+    server.WriteTempEntities(pClient, pSnapshot, nullptr, out, nMax);
     std::vector<ReadEvent> read;
     if (out.GetNumBitsWritten() == 0)
       return read;
@@ -74,9 +86,7 @@ protected:
   }
 
   CBaseClient *pClient = nullptr;
-  CFrameSnapshot snapshot;
-  std::vector<CEventInfo> events;
-  std::vector<uint8> data;
+  CFrameSnapshot *pSnapshot = nullptr;
 };
 
 TEST_F(TempEntitiesTest, ThreeHundredAreWrittenAsTwoHundredFiftyFive) {
@@ -142,18 +152,19 @@ TEST_F(TempEntitiesTest, InMultiplayerLaterEventsOfAClassAreDeltas) {
 
   server.SetMaxClients(4);
   auto bitsFor = [&](int n) {
-    events.assign(size_t(n), CEventInfo());
-    for (CEventInfo &e : events) {
-      e.classID = 1;
+    MakeEvents(n, [](int) { return 1; });
+    for (int i = 0; i < n; ++i) {
+      CEventInfo &e = pSnapshot->m_pTickEvents[i];
+      delete[] e.pData;
+      uint8 *pData = new uint8[encoded.size()];
+      memcpy(pData, encoded.data(), encoded.size());
       e.pSendTable = pClass->m_pTable;
       e.bits = out.GetNumBitsWritten();
-      e.pData = encoded.data();
+      e.pData = pData;
     }
-    snapshot.m_pTickEvents = events.data();
-    snapshot.m_nTickEvents = n;
     alignas(4) static unsigned char buffer[100000];
     bf_write message(buffer, sizeof(buffer));
-    server.WriteTempEntities(pClient, &snapshot, nullptr, message, 255);
+    server.WriteTempEntities(pClient, pSnapshot, nullptr, message, 255);
     return message.GetNumBitsWritten();
   };
   const int one = bitsFor(1), two = bitsFor(2), three = bitsFor(3);
