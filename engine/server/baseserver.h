@@ -23,6 +23,7 @@
 
 #include <cstdint>
 
+class CClientFrame;
 class CNetworkStringTableContainer;
 class INetworkStringTable;
 class ServerClass;
@@ -138,6 +139,10 @@ public:
   bool ShouldUpdateMasterServer() override { return true; }
   void UpdateMasterServerPlayers() override {}
 
+  // One packet-entities message into buf: the entities of frame `to` as a
+  // delta against frame `from`, or in full against the class baselines when
+  // there is none (sv_ents_write.cpp).
+  void WriteDeltaEntities(CBaseClient *client, CClientFrame *to, CClientFrame *from, bf_write &buf);
   // The per-frame network work: packets, time-outs, user settings, server
   // info, CPU use, master servers, tags, split-screen removals.
   virtual void RunFrame();

@@ -68,3 +68,7 @@ public:
 };
 
 extern CGameServer sv;
+
+// The first packed state of a class without an instance baseline becomes
+// its baseline. Safe from packing jobs on worker threads.
+void SV_EnsureInstanceBaseline(ServerClass *pServerClass, int iEdict, const void *pData, int nBytes);
