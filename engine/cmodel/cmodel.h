@@ -131,3 +131,26 @@ void Map_VisSortViewClusters();
 uint8_t *Map_VisCurrentPVS();
 // True when any listed leaf lies in a cluster of the current set.
 bool Map_VisAnyLeafVisible(const worldbrushdata_t *pBrushData, const int *pLeafList, int nLeafCount);
+
+// --- Visibility and area queries (cmodel_visquery.cpp) -----------------------
+
+class VPlane;
+// Writes the cluster's visibility bits (kind DVIS_PVS or DVIS_PAS of
+// formats/bspfile.h) into the buffer (at most its length,
+// (clusters + 7) / 8 bytes used). Cluster -1, a map without visibility data
+// or damaged data give every bit set.
+void CM_Vis(unsigned char *pBuffer, int nLength, int cluster, int kind);
+// Any leaf inside the box lies in a cluster whose bit is set.
+bool CM_BoxVisible(const Vector &mins, const Vector &maxs, const unsigned char *pVis, int nVisLength);
+// Any leaf under the node lies in a cluster whose bit is set.
+bool CM_HeadnodeVisible(int node, const unsigned char *pVis, int nVisLength);
+// Areas joined through open area portals; area 0 (outside) joins nothing.
+bool CM_AreasConnected(int area1, int area2);
+// One bit per map area connected to the area (every bit for area 0 or
+// out-of-range areas); answers the bytes written.
+int CM_WriteAreaBits(unsigned char *pBuffer, int nLength, int area);
+void CM_SetAreaPortalState(int portalKey, int isOpen);
+void CM_SetAreaPortalStates(const int *pPortalKeys, const int *pIsOpen, int nPortals);
+// The plane of the area portal with that key, facing away from the point;
+// false when no portal has the key.
+bool CM_GetAreaPortalPlane(const Vector &viewOrigin, int portalKey, VPlane *pPlane);

@@ -21,6 +21,8 @@
 #include "render/model_cvars.h"
 #include "server/server.h"
 #include "server/sv_cvars.h"
+#include "server/sv_frame.h"
+#include "server/sv_log.h"
 #include "testscript.h"
 #include "ui/enginemgui.h"
 
@@ -338,7 +340,7 @@ void RunFrameBody(float time) {
   else
     RunTicksClassic(nTicks, prevRemainder);
 
-  systems.ServerLogFrame();
+  SV_LogFlushPeriodically();
   if (bRendering) {
     Host_RenderFrame();
     _Host_RunFrame_Sound();
@@ -360,7 +362,7 @@ void RunFrameBody(float time) {
   // single-player frame does when no worker got to it first.
   if (nServerJobTicks >= 0) {
     Host_RunServerTicksJob(nServerJobTicks);
-    systems.ServerPostFrameCallback();
+    SV_RunDeferredSend();
   }
 
   Host_SpeedsReport();

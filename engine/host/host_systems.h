@@ -68,9 +68,7 @@ public:
   virtual bool ServerStartedFromSave();
   virtual bool ServerAnyClientFullyActive();
   virtual bool ServerAnyClientConnected();
-  virtual void ServerLogFrame();
   virtual void RelayServerFrame();
-  virtual void ServerPostFrameCallback();
   virtual bool ServerGameInit();
   virtual void ServerGameShutdown();
   virtual void ServerPluginsLevelShutdown();

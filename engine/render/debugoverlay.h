@@ -1,5 +1,5 @@
-// The debug overlay as the client and server frames reach it. Until the
-// overlay exists seams/debugoverlay_seam.cpp answers: no overlay is kept.
+// The debug overlay as the client and server frames reach it. Overlays are
+// not drawn yet, so none is kept (debugoverlay.cpp).
 #pragma once
 
 namespace CDebugOverlay {

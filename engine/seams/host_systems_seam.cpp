@@ -42,9 +42,7 @@ int CHostSystems::ServerActiveEdictCount() { return 0; }
 bool CHostSystems::ServerStartedFromSave() { return false; }
 bool CHostSystems::ServerAnyClientFullyActive() { return false; }
 bool CHostSystems::ServerAnyClientConnected() { return false; }
-void CHostSystems::ServerLogFrame() {}
 void CHostSystems::RelayServerFrame() {}
-void CHostSystems::ServerPostFrameCallback() {}
 bool CHostSystems::ServerGameInit() { return true; }
 void CHostSystems::ServerGameShutdown() {}
 void CHostSystems::ServerPluginsLevelShutdown() {}

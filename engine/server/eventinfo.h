@@ -3,6 +3,7 @@
 #pragma once
 
 #include "basis0/platform.h"
+#include "sv_recipientfilter.h"
 
 class SendTable;
 
@@ -13,4 +14,13 @@ public:
   const SendTable *pSendTable = nullptr;
   int bits = 0;                 // encoded properties
   const uint8 *pData = nullptr; // the encoded properties, (bits + 7) / 8 bytes
+  CEngineRecipientFilter filter; // the players it goes to
 };
+
+// Frees a queued record made by PlaybackTempEntity and its property copy
+// (allocated with new[]).
+inline void DeleteEventInfo(CEventInfo *pEvent) {
+  if (pEvent)
+    delete[] pEvent->pData;
+  delete pEvent;
+}

@@ -21,6 +21,8 @@
 #include "basis1/utlvector.h"
 
 class CEventInfo;
+class IRecipientFilter;
+struct SoundInfo_t;
 class CPureServerWhitelist;
 class INetworkStringTable;
 class IChangeInfoAccessor;
@@ -46,6 +48,8 @@ public:
   void Init(bool isDedicated) override;
   void Clear() override;
   void Shutdown() override;
+  // A game client for the slot.
+  CBaseClient *CreateNewClient(int slot) override;
   // Re-evaluates hibernation and the reservation when a human connects or
   // leaves.
   void UpdateHibernationState() override { CheckHibernation(); }
@@ -68,6 +72,10 @@ public:
   void CheckHibernation();
   void SetHibernating(bool bHibernating);
   bool IsHibernating() const { return m_bHibernating; }
+
+  // Hands the sound to every active player of the filter (sv_sound.cpp);
+  // while paused only with "developer" set.
+  void BroadcastSound(SoundInfo_t &sound, IRecipientFilter &filter);
   bool InHibernation() const { return m_bHibernating; }
   // Lets the library apply the game type's settings for the map.
   void ExecGameTypeCfg(const char *pMapName);
@@ -78,21 +86,33 @@ public:
   int GetMinClientsLimit() const { return m_nMinClientsLimit; }
   int GetMaxClientsLimit() const { return m_nMaxClientsLimit; }
 
-  // Precache tables (their own files).
-  int PrecacheModel(const char *pName, int flags, model_t *pModel = nullptr);
-  int PrecacheSound(const char *pName, int flags);
-  int PrecacheGenericFile(const char *pName, int flags);
-  int PrecacheDecalFile(const char *pName, int flags);
-  int LookupModelIndex(const char *pName);
-  int LookupSoundIndex(const char *pName);
+  // Precache tables (sv_precache.cpp). Adding answers the index, -1 without
+  // a table or when it is full; flags accumulate over adds of one name.
+  int PrecacheModel(const char *name, int flags, model_t *model = nullptr);
+  int PrecacheSound(const char *name, int flags);
+  int PrecacheGenericFile(const char *name, int flags);
+  int PrecacheDecalFile(const char *name, int flags);
+  int LookupModelIndex(const char *name); // -1 when absent
+  int LookupSoundIndex(const char *name); // 0 when absent
+  int LookupGenericIndex(const char *name);
+  int LookupDecalIndex(const char *name);
+  // The model of an index, loaded on first use; null for index 0 or below,
+  // without a table or past its entries.
   model_t *GetModel(int index);
   const char *LookupSoundName(int index);
-  void DumpPrecacheStats(INetworkStringTable *pTable);
+  // Prints one table's entries with their flags and use counts.
+  void DumpPrecacheStats(INetworkStringTable *table);
+
+  INetworkStringTable *GetModelPrecacheTable() const { return m_pModelPrecacheTable; }
+  INetworkStringTable *GetSoundPrecacheTable() const { return m_pSoundPrecacheTable; }
+  INetworkStringTable *GetGenericPrecacheTable() const { return m_pGenericPrecacheTable; }
+  INetworkStringTable *GetDecalPrecacheTable() const { return m_pDecalPrecacheTable; }
 
   bool m_bRestorePending = false;
   char m_szStartspot[64] = {};
   int num_edicts = 0;
   int max_edicts = 0;
+  // Edicts (sv_edict.cpp): the level's slots, allocated at a spawn.
   edict_t *edicts = nullptr;                      // level memory
   IChangeInfoAccessor *edictchangeinfo = nullptr; // one per edict, level memory
   int m_nMinClientsLimit = 1;
@@ -123,13 +143,6 @@ public:
   int m_nMapRevision = 0;
   // The string-table dictionary value of the map (kept at spawn).
   int m_nDictionaryValue = 0;
-  // Precache lookups the edicts' side adds.
-  int LookupGenericIndex(const char *name);
-  int LookupDecalIndex(const char *name);
-  INetworkStringTable *GetModelPrecacheTable() const { return m_pModelPrecacheTable; }
-  INetworkStringTable *GetSoundPrecacheTable() const { return m_pSoundPrecacheTable; }
-  INetworkStringTable *GetGenericPrecacheTable() const { return m_pGenericPrecacheTable; }
-  INetworkStringTable *GetDecalPrecacheTable() const { return m_pDecalPrecacheTable; }
 };
 
 extern CGameServer sv;

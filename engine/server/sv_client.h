@@ -81,6 +81,10 @@ public:
   void SetupPackInfo(CFrameSnapshot *pSnapshot);
   // The frame to send this tick; null when there is none.
   CClientFrame *GetSendFrame();
+  // A sound for this player (sv_sound.cpp): reliable ones go at once and
+  // advance the sound counter; others wait for the next snapshot carrying
+  // the counter's value. Nothing for bots or while a replay is shown.
+  void DeliverSound(const SoundInfo_t &sound, bool bReliable);
   // Queues a sound for the next snapshot.
   void QueueSound(const SoundInfo_t &sound) { m_Sounds.AddToTail(sound); }
   // Writes up to nMaxSounds queued sounds into msg; answers how many.

@@ -6,3 +6,9 @@
 
 // Appends a line to the server log while one is open.
 void SV_LogPrintf(const char *pFormat, ...) FMTFUNC(1, 2);
+// Appends the text as it is; whether a log is open.
+void SV_LogPrint(const char *pText);
+bool SV_LogIsEnabled();
+// Flushes an open log at most once per second, with -flushlog; once per
+// host frame.
+void SV_LogFlushPeriodically();

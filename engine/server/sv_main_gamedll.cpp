@@ -106,3 +106,23 @@ void SV_ShutdownGameLibrary() {
     serverGameDLL->DLLShutdown();
   sv.m_bDLLInitialized = false;
 }
+
+bool SV_GameDLLSupportsSaveRestore() { return !serverGameDLL || serverGameDLL->SupportsSaveRestore(); }
+
+void SV_GameDLLPostInit() {
+  if (serverGameDLL && sv.m_bDLLInitialized)
+    serverGameDLL->PostInit();
+}
+
+// No server plugins are loaded, so a level's start and end are the
+// library's alone.
+void SV_PluginsLevelInit(const char *pMapName, const char *pMapEntities, const char *pOldLevel,
+                         const char *pLandmark, bool bLoadGame, bool bBackground) {
+  if (serverGameDLL && sv.m_bDLLInitialized)
+    serverGameDLL->LevelInit(pMapName, pMapEntities, pOldLevel, pLandmark, bLoadGame, bBackground);
+}
+
+void SV_PluginsLevelShutdown() {
+  if (serverGameDLL && sv.m_bDLLInitialized)
+    serverGameDLL->LevelShutdown();
+}

@@ -3,6 +3,30 @@
 #include "sv_random.h"
 
 #include "basis0/platform.h"
+#include "basis1/interface.h"
 #include "mstdlib/random.h"
 
+namespace {
+
+// Forwards to the process-wide generator so every user of the engine
+// stream draws from the one sequence.
+class CEngineUniformRandomStream final : public IUniformRandomStream {
+public:
+  void SetSeed(int) override {}
+  float RandomFloat(float flMinVal, float flMaxVal) override { return ::RandomFloat(flMinVal, flMaxVal); }
+  int RandomInt(int iMinVal, int iMaxVal) override { return ::RandomInt(iMinVal, iMaxVal); }
+  float RandomFloatExp(float flMinVal, float flMaxVal, float flExponent) override {
+    return ::RandomFloatExp(flMinVal, flMaxVal, flExponent);
+  }
+};
+
+CEngineUniformRandomStream s_EngineRandomStream;
+
+} // namespace
+
+EXPOSE_SINGLE_INTERFACE_GLOBALVAR(CEngineUniformRandomStream, IUniformRandomStream, "VEngineRandom001",
+                                  s_EngineRandomStream);
+
 void SV_SeedRandom(bool bInvariant) { RandomSeed(bInvariant ? 0 : static_cast<int>(Plat_MSTime())); }
+
+int SV_RandomInt() { return RandomInt(0, 32767); }

@@ -15,6 +15,8 @@
 #include "cmodel/cmodel.h"
 #include "cmodel/mapcrc.h"
 #include "edict.h"
+#include "framesnapshot.h"
+#include "sv_edict.h"
 #include "filesystem.h"
 #include "host/cheatcodes.h"
 #include "host/common.h"
@@ -38,7 +40,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -59,16 +60,6 @@ int s_nSkillLevel = 0;
 void UpdateProgress(int nStage) {
   if (EngineMGui())
     EngineMGui()->UpdateProgressBar(nStage);
-}
-
-// The player edicts, the world edict and the free ones: 2048 slots from
-// the level memory, all bytes zero.
-void AllocateEdicts() {
-  COM_TimestampedLog("SV_AllocateEdicts");
-  void *pMemory = Hunk_AllocName(int(sizeof(edict_t)) * sv.max_edicts, "edicts");
-  sv.edicts = new (pMemory) edict_t[size_t(sv.max_edicts)];
-  memset(static_cast<void *>(sv.edicts), 0, sizeof(edict_t) * size_t(sv.max_edicts));
-  g_ServerGlobals.pEdicts = sv.edicts;
 }
 
 void PublishGlobals() {
@@ -139,6 +130,8 @@ bool SV_SpawnServer(const char *pMapName, const char *pStartspot) {
 
   COM_TimestampedLog("sv.Clear()");
   sv.Clear();
+  COM_TimestampedLog("framesnapshotmanager->LevelChanged()");
+  framesnapshotmanager.LevelChanged();
 
   Q_strncpy(sv.m_szMapName, pMapName, sizeof(sv.m_szMapName));
   Q_strncpy(sv.m_szStartspot, pStartspot ? pStartspot : "", sizeof(sv.m_szStartspot));
@@ -149,11 +142,18 @@ bool SV_SpawnServer(const char *pMapName, const char *pStartspot) {
   g_ServerGlobals.network_protocol = GetHostVersion();
   sv.num_edicts = sv.GetMaxClients() + 1;
 
-  AllocateEdicts();
+  COM_TimestampedLog("SV_AllocateEdicts");
+  SV_AllocateEdicts(MAX_EDICTS, sv.GetMaxClients());
+  g_ServerGlobals.pEdicts = sv.edicts;
   sv.allowsignonwrites = true;
   sv.m_nServerClasses = 0;
   sv.m_nServerClassBits = 0;
   sv.AssignClassIds();
+
+  COM_TimestampedLog("Set up players");
+  for (int i = 1; i <= sv.GetMaxClients(); ++i)
+    InitializeEntityDLLFields(&sv.edicts[i]);
+  COM_TimestampedLog("Set up players(done)");
 
   sv.m_State = ss_loading;
   sv.SendPendingReservationReply();
@@ -211,13 +211,27 @@ bool SV_SpawnServer(const char *pMapName, const char *pStartspot) {
   sv.m_pStringTables->AllowCreation(false);
   sv.m_nDictionaryValue = int(g_pStringTableDictionary->GetCRC());
 
-  // The precache entries of the empty name, the world and its brush
-  // models come with the precache tables' owner.
+  sv.PrecacheModel("", 0);
+  sv.PrecacheGenericFile("", 0);
+  sv.PrecacheSound("", 0);
+
+  COM_TimestampedLog("Precache world model (%s)", mapFile);
+  UpdateProgress(kProgressWorldModel);
+  sv.PrecacheModel(mapFile, RES_FATALIFMISSING | RES_PRELOAD, pWorld);
+
+  COM_TimestampedLog("Precache brush models");
+  char inlineName[16];
+  for (int i = 1; i < CM_NumInlineModels(); ++i) {
+    Q_snprintf(inlineName, sizeof(inlineName), "*%i", i);
+    sv.PrecacheModel(inlineName, RES_FATALIFMISSING | RES_PRELOAD,
+                     g_pModelLoader->GetModelForName(inlineName, IModelLoader::FMODELLOADER_SERVER));
+  }
 
   UpdateProgress(kProgressClearWorld);
   COM_TimestampedLog("SV_ClearWorld");
 
   COM_TimestampedLog("InitializeEntityDLLFields");
+  InitializeEntityDLLFields(&sv.edicts[0]);
   sv.edicts[0].m_fStateFlags &= ~FL_EDICT_FREE;
 
   PublishGlobals();

@@ -62,7 +62,6 @@ protected:
   void PlayIntroMoviesOnce();
   virtual void RefreshViewRect();
   // Whether the hardware configuration renders in HDR; PFM shots need it.
-  // No until the renderer reports it (seams/videomode_seam.cpp).
   virtual bool HDREnabled();
   // Encodes a BGR888 movie frame (a JPEG reads the frame again) and writes it;
   // a frame that cannot be written stops the movie.

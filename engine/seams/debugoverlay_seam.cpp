@@ -1,4 +1,0 @@
-// Stands in for the debug overlay: no overlay is ever queued, so there is none to expire.
-#include "render/debugoverlay.h"
-
-void CDebugOverlay::PurgeServerOverlays() {}
