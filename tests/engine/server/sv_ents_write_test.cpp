@@ -324,3 +324,17 @@ TEST_F(PacketEntitiesWire, QueuedExplicitDeleteOfAReusedSlot) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PacketEntitiesWire, MarkedButUnpackedSlotIsLeftOut) {
+  CFrameSnapshot *pFirst = FirstSnapshot();
+  auto plain = Frame(pFirst, {0, 1, 5});
+  auto marked = Frame(pFirst, {0, 1, 3, 5}); // slot 3 holds no entity
+  const WrittenMessage a = Write("plain", plain.get(), nullptr);
+  const WrittenMessage b = Write("marked", marked.get(), nullptr);
+  EXPECT_EQ(a.data, b.data);
+  EXPECT_FALSE(marked->m_TransmitBits.IsBitSet(3));
+}
+
+} // namespace
