@@ -14,8 +14,6 @@ namespace {
 int s_nDemoNum = -1;
 } // namespace
 
-void SV_Init(bool) {}
-void SV_Shutdown() {}
 void SV_MasterInit() {}
 void SV_MasterShutdown() {}
 bool SV_MasterRestartIsDue() { return false; }
@@ -24,7 +22,6 @@ void SV_LogShutdown() {}
 void SV_LogClose() {}
 void GVTV_Init() {}
 void GVTV_Shutdown() {}
-void SV_ExecGameTypeCfg(const char *) {}
 // A map is valid when "maps/<name>.bsp" is under the "GAME" search path.
 bool SV_IsMapValid(const char *pMapName, bool) {
   char path[300];
@@ -34,16 +31,10 @@ bool SV_IsMapValid(const char *pMapName, bool) {
 bool SV_GameDLLSupportsSaveRestore() { return true; }
 const char *SV_GameDLLGetGameDescription() { return "Marrowfen"; }
 void SV_GameDLLPostInit() {}
-bool SV_SpawnServer(const char *, const char *) { return false; }
-bool SV_ActivateServer() { return false; }
-float SV_GetTime() { return 0.0f; }
-int SV_GetUDPPort() { return 27015; }
-void SV_SetBackgroundLevel(bool) {}
 void SV_SetPausedFromSave() {}
 void SV_InactivateClientsForChangelevel() {}
 void SV_PluginsLevelInit(const char *, const char *, const char *, const char *, bool, bool) {}
 void SV_PluginsLevelShutdown() {}
-void SV_FireServerShutdownEvent(const char *, const char *) {}
 void SV_NotifyRemoteAdminUpdateMap() {}
 void SV_SetServerBlockCurTime(float) {}
 float SV_GetServerBlockCurTime() { return 0.0f; }

@@ -1,6 +1,4 @@
-// Stands in for the server library loader: no server library loads, so no server frame runs.
+// Stands in for the server frame: none runs.
 #include "host/loop_external.h"
 
-bool SV_InitGameDLL() { return false; }
-bool SV_IsGameDLLLoaded() { return false; }
 void SV_Frame(bool) {}

@@ -1,8 +1,4 @@
-// Stands in for the server's hibernation, relay player limits and remote console behind their callbacks.
+// Stands in for the remote console behind its password callback.
 #include "server/sv_cvarcallbacks.h"
-
-void SV_HibernateWhenEmptyChanged(IConVar *, const char *, float) {}
-
-void SV_TvEnableChanged(IConVar *, const char *, float) {}
 
 void SV_RconPasswordChanged(IConVar *, const char *, float) {}

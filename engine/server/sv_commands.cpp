@@ -1,6 +1,6 @@
-// The game server's console commands: bans, the server log, pure-server
-// mode, users, master servers, plugins, precache, statistics, the black
-// box and the bug reporter. Their handlers belong to the parts of the game
+// The game server's console commands: bans, the server log, master
+// servers, plugins, precache, statistics, the black box and the bug
+// reporter. Their handlers belong to the parts of the game
 // server that own each list or service; until a part is built its commands
 // run the not-built handler.
 #include "basis0/dbg.h"
@@ -38,15 +38,7 @@ SERVER_COMMAND(logaddress_delall, "Remove all udp addresses being logged to");
 SERVER_COMMAND(logaddress_del, "Remove address and port for remote host <ip:port>.");
 SERVER_COMMAND(logaddress_list, "List all addresses currently being used by logaddress.");
 
-// Pure server and users.
-SERVER_COMMAND(sv_pure, "Show or set the pure server mode (0, 1 or 2; takes effect at the next map).");
-SERVER_COMMAND(user, "Show user data.");
-SERVER_COMMAND(users, "Show user info for players on server.");
-SERVER_COMMAND(maxplayers, "Change the maximum number of players allowed on this server.");
-
 // Shutdown and master servers.
-ConCommand s_sv_shutdown("sv_shutdown", Cmd_NotBuilt_f,
-                         "Sets the server to shutdown when all games have completed", FCVAR_CHEAT);
 SERVER_COMMAND(setmaster, "add/remove/enable/disable master servers");
 ConCommand s_heartbeat("heartbeat", Cmd_NotBuilt_f, "Force heartbeat of master servers");
 

@@ -42,9 +42,11 @@ void FreeContainingEntity(edict_t *ed) {
 
 void SV_AllocateEdicts(int maxEdicts, int maxClients) {
   Assert(maxEdicts > 0 && maxEdicts <= MAX_EDICTS && maxClients >= 0 && maxClients < maxEdicts);
-  // Every slot starts free: the world and the player slots are handed out
-  // by forced allocation or by the spawn itself.
-  s_pEdicts.reset(new edict_t[size_t(maxEdicts)]());
+  // All zero: the world and player slots below num_edicts are taken (the
+  // spawn and the library fill them); the rest are made as they are needed.
+  s_pEdicts.reset(new edict_t[size_t(maxEdicts)]);
+  for (int i = 0; i < maxEdicts; ++i)
+    s_pEdicts[i].m_fStateFlags = 0;
   s_pChangeInfos.reset(new IChangeInfoAccessor[size_t(maxEdicts)]());
   sv.edicts = s_pEdicts.get();
   sv.edictchangeinfo = s_pChangeInfos.get();

@@ -13,10 +13,10 @@
 
 struct trace_t;
 
-// Allocates max_edicts zero-filled edicts and their change-info accessors
-// for a spawn, clears the free times and publishes the edict base; every
-// edict starts free with serial -1 except the world and the player slots,
-// which the spawn gives out itself. num_edicts becomes maxClients + 1.
+// Allocates maxEdicts zero-filled edicts and their change-info accessors
+// for a spawn and clears the free times: sv.edicts, sv.edictchangeinfo,
+// sv.max_edicts, and sv.num_edicts = maxClients + 1 (the world and the
+// player slots, which the spawn hands out itself).
 void SV_AllocateEdicts(int maxEdicts, int maxClients);
 // Drops the array (the server is cleared): sv.edicts null, counts 0.
 void SV_FreeEdicts();

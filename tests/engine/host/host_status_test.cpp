@@ -9,6 +9,7 @@
 #include "host/host_cvars.h"
 #include "host/host_version.h"
 #include "server/server.h"
+#include "server/sv_cvars.h"
 
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
@@ -208,7 +209,7 @@ TEST_F(HostAdminTest, KickByNameUserIdOrNetworkId) {
 }
 
 TEST_F(HostAdminTest, PauseTogglesAndTellsEveryClientUnlessNoMsg) {
-  sv.m_bPausable = true;
+  sv_pausable.SetValue(1);
   RunFromClient(0, "pause");
   EXPECT_TRUE(sv.IsPaused());
   EXPECT_EQ(Channel(1).m_Printed, "Alice paused the game\n");
@@ -224,7 +225,7 @@ TEST_F(HostAdminTest, PauseTogglesAndTellsEveryClientUnlessNoMsg) {
             "Alice paused the game\nBob Smith unpaused the game\nBob Smith unpaused the game\n");
 
   // Not pausable: "pause" does nothing; without permission nothing runs.
-  sv.m_bPausable = false;
+  sv_pausable.SetValue(0);
   RunFromClient(0, "pause");
   EXPECT_FALSE(sv.IsPaused());
   GetBaseLocalClient().m_bPausePermission = false;

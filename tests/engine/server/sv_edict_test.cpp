@@ -74,22 +74,22 @@ TEST_F(EdictTest, ImmediateReuseQueuesTheSlotForAnExplicitDelete) {
   sv_useexplicitdelete.SetValue(1);
 }
 
+// The world and player slots below num_edicts start taken (all zero).
 TEST_F(EdictTest, PlayerSlotsAreNeverFreedButTheWorldIs) {
   AllocateFor(4);
   edict_t *player = EDICT_NUM(1);
-  ED_ResetEdict(player);
   ED_Free(player);
   EXPECT_FALSE(player->IsFree());
-  EXPECT_EQ(player->m_NetworkSerialNumber, -1);
+  EXPECT_EQ(player->m_NetworkSerialNumber, 0);
 
-  edict_t *world = ED_Alloc(0);
-  ASSERT_EQ(world, EDICT_NUM(0));
+  edict_t *world = EDICT_NUM(0);
+  EXPECT_FALSE(world->IsFree());
   ED_Free(world);
   EXPECT_TRUE(world->IsFree());
-  EXPECT_EQ(world->m_NetworkSerialNumber, 0);
+  EXPECT_EQ(world->m_NetworkSerialNumber, 1);
   // Freeing a free slot changes nothing.
   ED_Free(world);
-  EXPECT_EQ(world->m_NetworkSerialNumber, 0);
+  EXPECT_EQ(world->m_NetworkSerialNumber, 1);
 }
 
 TEST_F(EdictTest, EachFreeGivesTheNextOccupantAnotherSerial) {
@@ -111,9 +111,12 @@ TEST_F(EdictTest, AForcedSlotMustExistAndBeFree) {
   EXPECT_EQ(ED_Alloc(3), nullptr) << "not below num_edicts";
   const std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("ED_Alloc( 3 ) - invalid edict index specified."), std::string::npos) << said;
-  edict_t *e = ED_Alloc(2);
-  ASSERT_EQ(e, EDICT_NUM(2));
-  EXPECT_EQ(ED_Alloc(2), nullptr) << "occupied";
+  EXPECT_EQ(ED_Alloc(2), nullptr) << "a player slot is taken";
+  SetTime(5.0f);
+  edict_t *e = ED_Alloc();
+  ED_Free(e);
+  EXPECT_EQ(ED_Alloc(3), e) << "forcing ignores the free time";
+  EXPECT_EQ(ED_Alloc(3), nullptr) << "occupied";
 }
 
 TEST_F(EdictTest, ClassNamesForMessages) {
