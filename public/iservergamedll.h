@@ -17,6 +17,9 @@ class CGlobalVars;
 class ServerClass;
 class CSaveRestoreData;
 class KeyValues;
+class CCommand;
+class CPlayerState;
+class bf_read;
 struct edict_t;
 class CBaseEntity;
 class CCheckTransmitInfo;
@@ -112,10 +115,36 @@ protected:
   ~IServerGameEnts() = default;
 };
 
+// The engine's player connections reach the game through this: a player's
+// arrival, activation and departure, commands, movement and settings.
 class IServerGameClients {
 public:
   // The smallest, largest and default number of players the game allows.
   virtual void GetPlayerLimits(int &nMinPlayers, int &nMaxPlayers, int &nDefaultMaxPlayers) const = 0;
+  // False refuses the player; the reason is then in pReject (NUL-terminated
+  // within maxRejectLen bytes).
+  virtual bool ClientConnect(edict_t *pEntity, const char *pName, const char *pAddress, char *pReject,
+                             int maxRejectLen) = 0;
+  virtual void ClientActive(edict_t *pEntity, bool bLoadGame) = 0;
+  virtual void ClientFullyConnect(edict_t *pEntity) = 0;
+  virtual void ClientDisconnect(edict_t *pEntity) = 0;
+  virtual void ClientPutInServer(edict_t *pEntity, const char *pPlayerName) = 0;
+  virtual void ClientCommand(edict_t *pEntity, const CCommand &args) = 0;
+  // The player slot whose commands run next; -1 for none.
+  virtual void SetCommandClient(int nIndex) = 0;
+  virtual void ClientSettingsChanged(edict_t *pEntity) = 0;
+  // Reads the movement commands of one CLC_Move from buf and runs them. The
+  // engine checks afterwards that exactly the message's bits were read.
+  virtual float ProcessUsercmds(edict_t *pPlayer, bf_read *buf, int numCmds, int totalCmds, int droppedPackets,
+                                bool bIgnore, bool bPaused) = 0;
+  // Fills the PVS bytes and areas for the view (pViewEntity null: the player).
+  virtual void ClientSetupVisibility(edict_t *pViewEntity, edict_t *pClient, unsigned char *pvs, int pvssize) = 0;
+  virtual void ClientVoice(edict_t *pEntity) = 0;
+  virtual void ClientCommandKeyValues(edict_t *pEntity, KeyValues *pKeyValues) = 0;
+  // The player's state record; null for none.
+  virtual CPlayerState *GetPlayerState(edict_t *pPlayer) = 0;
+  // The replay delay in ticks (0: none) and the entity whose view is replayed.
+  virtual int GetReplayDelay(edict_t *pPlayer, int &nEntity) = 0;
 
 protected:
   ~IServerGameClients() = default;

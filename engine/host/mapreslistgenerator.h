@@ -14,6 +14,8 @@ public:
   void OnLevelShutdown();
   // A model or sound the client precached goes into the level's list.
   void OnResourcePrecached(const char *pRelativePathFileName);
+  // A player became active: while lists are generated, the next stage begins.
+  void OnPlayerSpawn();
   const char *CurrentLevel() const { return m_szLevel; }
 
 private:

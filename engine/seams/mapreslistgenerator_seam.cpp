@@ -5,3 +5,4 @@ void CMapReslistGenerator::RunFrame() {}
 void CMapReslistGenerator::OnLevelShutdown() {}
 void MapReslistGenerator_Start() {}
 void CMapReslistGenerator::OnResourcePrecached(const char *) {}
+void CMapReslistGenerator::OnPlayerSpawn() {}

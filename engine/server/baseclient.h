@@ -14,9 +14,9 @@
 // Threads: the server frame's thread; snapshot sending may run one job per
 // connection, each touching only its own.
 //
-// The sign-on progression, send timing, snapshots, acknowledgements and the
-// netspike log are declared here and answered by seams/baseclient_seam.cpp
-// until the sign-on code lands.
+// The sign-on progression is in baseclient_signon.cpp; send timing,
+// snapshots and acknowledgements in baseclient_snapshot.cpp; the netspike log
+// in baseclient_netspike.cpp.
 #pragma once
 
 #include "iclient.h"
@@ -152,6 +152,9 @@ public:
   bool IsNetspikeTracing() const { return m_nNetspikeThreshold != 0; }
   void TraceNetspikeBits(bf_write &buf, const char *pFormat, ...) FMTFUNC(3, 4);
   void TraceNetspikeValue(int nBits, const char *pFormat, ...) FMTFUNC(3, 4);
+  // Writes the traced entries to the log when the traced size reached the
+  // threshold, and clears them either way.
+  void FlushNetspike();
 
   // Fields in the order every kind of connection shares them.
   int m_nListenerDebugID = EVENT_DEBUG_ID_INIT; // EVENT_DEBUG_ID_SHUTDOWN once destroyed

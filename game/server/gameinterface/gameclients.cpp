@@ -1,7 +1,8 @@
-// The entity and client interfaces the engine binds with the game one. Their
-// operations come with the entity and client interfaces of the library.
+// The entity and client interfaces the engine binds with the game one. Until
+// the game has players, a client is let in and its commands change nothing.
 #include "iservergamedll.h"
 
+#include "basis1/bitbuf.h"
 #include "entity/baseentity.h"
 #include "seams/library_systems_seam.h"
 
@@ -36,6 +37,28 @@ public:
     nMinPlayers = 1;
     nMaxPlayers = 1;
     nDefaultMaxPlayers = 1;
+  }
+  bool ClientConnect(edict_t *, const char *, const char *, char *, int) override { return true; }
+  void ClientActive(edict_t *, bool) override {}
+  void ClientFullyConnect(edict_t *) override {}
+  void ClientDisconnect(edict_t *) override {}
+  void ClientPutInServer(edict_t *, const char *) override {}
+  void ClientCommand(edict_t *, const CCommand &) override {}
+  void SetCommandClient(int) override {}
+  void ClientSettingsChanged(edict_t *) override {}
+  // No movement format yet: the commands are skipped whole.
+  float ProcessUsercmds(edict_t *, bf_read *buf, int, int, int, bool, bool) override {
+    if (buf && buf->GetNumBitsLeft() > 0)
+      buf->Seek(buf->GetNumBitsRead() + buf->GetNumBitsLeft());
+    return 0.0f;
+  }
+  void ClientSetupVisibility(edict_t *, edict_t *, unsigned char *, int) override {}
+  void ClientVoice(edict_t *) override {}
+  void ClientCommandKeyValues(edict_t *, KeyValues *) override {}
+  CPlayerState *GetPlayerState(edict_t *) override { return nullptr; }
+  int GetReplayDelay(edict_t *, int &nEntity) override {
+    nEntity = 0;
+    return 0;
   }
 };
 

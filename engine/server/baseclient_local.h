@@ -1,0 +1,14 @@
+// What the connection's sign-on and snapshot files share.
+#pragma once
+
+class bf_write;
+class NET_SignonState;
+struct StringTableCreateData;
+struct StringTableUpdateData;
+
+// The string-table container's writers: one create or update message each.
+bool SV_WriteCreateStringTable(const StringTableCreateData &create, bf_write &buf);
+bool SV_WriteUpdateStringTable(const StringTableUpdateData &update, bf_write &buf);
+
+// Every sign-on state the server sends names the host's current level.
+void BaseClient_SetSignonMapName(NET_SignonState &msg);

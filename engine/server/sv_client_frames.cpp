@@ -1,0 +1,187 @@
+// A player's per-tick traffic: movement commands in, and out the client
+// frames that snapshots delta against, the queued sounds and forced view
+// angles that ride with each snapshot.
+#include "sv_client.h"
+
+#include "framesnapshot.h"
+#include "server.h"
+#include "sv_cvars.h"
+
+#include "host/engine.h"
+#include "host/host_cvars.h"
+#include "host/sys.h"
+#include "net/netmessages_clc.h"
+#include "net/netmessages_svc.h"
+#include "ui/enginemgui.h"
+
+#include "basis0/dbg.h"
+#include "basis1/bitbuf.h"
+#include "edict.h"
+#include "iservergamedll.h"
+#include "playerstate.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kSoundMessageBufferSize = 96000;
+constexpr int kMinClientFrames = 128;
+
+bool IsPaused(const CBaseServer &server) {
+  if (server.IsPaused())
+    return true;
+  return !server.IsMultiplayer() && EngineMGui() && EngineMGui()->IsConsoleVisible();
+}
+
+} // namespace
+
+bool CGameClient::ProcessMove(CLC_Move *msg) {
+  // At most one movement message per player and server tick reaches the game.
+  if (!IsActive() || m_LastMovementTick == m_Server->GetTick())
+    return true;
+  m_LastMovementTick = m_Server->GetTick();
+
+  const CBaseClient *pOwner = m_bSplitScreenUser && m_pSplitScreenOwner ? m_pSplitScreenOwner : this;
+  INetChannel *pChannel = pOwner->GetNetChannel();
+  const int nDropped = pChannel ? pChannel->GetDropNumber() : 0;
+  const bool bIgnore = m_Server->GetState() < ss_active;
+  const bool bPaused = IsPaused(*m_Server);
+
+  g_ServerGlobals.curtime = m_Server->GetTime();
+  g_ServerGlobals.frametime = m_Server->GetTickInterval();
+
+  if (!serverGameClients || !m_pEdict)
+    return true;
+  serverGameClients->ProcessUsercmds(m_pEdict, &msg->m_DataIn, msg->m_nNewCommands,
+                                     msg->m_nNewCommands + msg->m_nBackupCommands, nDropped, bIgnore, bPaused);
+  if (msg->m_DataIn.IsOverflowed()) {
+    Disconnect("ProcessUsercmds:  Overflowed reading usercmd data (check sending and receiving code for "
+               "mismatches)!\n");
+    return false;
+  }
+  if (msg->m_DataIn.GetNumBitsLeft() != 0) { // the payload reader ends with the message's data
+    Disconnect("ProcessUsercmds:  Incorrect reading frame (check sending and receiving code for mismatches)!\n");
+    return false;
+  }
+  return true;
+}
+
+bool CGameClient::UpdateAcknowledgedFramecount(int nTick) {
+  // Frames go only once the acknowledgement is taken: one ignored while a
+  // full update is awaited must not take the awaited frame with it.
+  const int nPreviousTick = m_nDeltaTick;
+  if (!CBaseClient::UpdateAcknowledgedFramecount(nTick))
+    return false;
+  if (m_nDeltaTick == nTick && nTick != nPreviousTick) {
+    int nRemoveTick = nTick;
+    if (sv_maxreplay.GetFloat() > 0.0f)
+      nRemoveTick -= int(sv_maxreplay.GetFloat() / m_Server->GetTickInterval());
+    if (nRemoveTick > 0)
+      DeleteClientFrames(nRemoveTick);
+  }
+  return true;
+}
+
+bool CGameClient::ShouldSendMessages() {
+  if (m_bFakePlayer && !m_bSplitScreenUser && !sv_stressbots.GetBool())
+    return false;
+  return CBaseClient::ShouldSendMessages();
+}
+
+CClientFrame *CGameClient::GetDeltaFrame(int nTick) { return GetClientFrame(nTick, true); }
+
+void CGameClient::SetupPackInfo(CFrameSnapshot *pSnapshot) {
+  CClientFrame *pFrame = AllocateFrame();
+  if (!pFrame) {
+    m_pCurrentFrame = nullptr;
+    return;
+  }
+  pFrame->m_nTickCount = pSnapshot ? pSnapshot->m_iTick : m_Server->GetTick();
+  pFrame->m_pFrameSnapshot = pSnapshot;
+  m_pCurrentFrame = pFrame;
+
+  // Keep enough frames to delta against while the client catches up.
+  const float flTickInterval = std::max(m_Server->GetTickInterval(), 0.001f);
+  int nMaxFrames = std::max(sv_maxclientframes.GetInt(), kMinClientFrames);
+  if (m_fActivationTime >= 0.0f &&
+      float(Engine_Time()) - m_fActivationTime < sv_extra_client_connect_time.GetFloat())
+    nMaxFrames = std::max(nMaxFrames, int(sv_extra_client_connect_time.GetFloat() / flTickInterval));
+  if (sv_maxreplay.GetFloat() > 0.0f)
+    nMaxFrames = std::max(nMaxFrames, int(sv_maxreplay.GetFloat() / flTickInterval));
+
+  if (AddClientFrame(pFrame) > nMaxFrames)
+    DropOldestFrame();
+}
+
+CClientFrame *CGameClient::GetSendFrame() { return m_pCurrentFrame; }
+
+void CGameClient::SendSnapshot(CClientFrame *pFrame) {
+  SendFixAngle();
+  CBaseClient::SendSnapshot(pFrame);
+}
+
+void CGameClient::SendFixAngle() {
+  if (m_bFakePlayer && !m_bSplitScreenUser)
+    return;
+  CPlayerState *pState = serverGameClients && m_pEdict ? serverGameClients->GetPlayerState(m_pEdict) : nullptr;
+  if (!pState)
+    return;
+  if (pState->fixangle == FIXANGLE_RELATIVE) {
+    SVC_FixAngle fix;
+    fix.m_bRelative = true;
+    fix.m_Angle = pState->anglechange;
+    SendNetMsg(fix);
+    pState->anglechange.Init();
+    pState->fixangle = FIXANGLE_NONE;
+  } else if (pState->fixangle == FIXANGLE_ABSOLUTE) {
+    SVC_FixAngle fix;
+    fix.m_bRelative = false;
+    fix.m_Angle = pState->v_angle;
+    SendNetMsg(fix);
+    pState->fixangle = FIXANGLE_NONE;
+  }
+}
+
+int CGameClient::FillSoundsMessage(SVC_Sounds &msg, int nMaxSounds) {
+  const int nSounds = std::min(m_Sounds.Count(), std::max(nMaxSounds, 0));
+  if (nSounds <= 0)
+    return 0;
+  msg.m_bReliableSound = false;
+  msg.m_nNumSounds = nSounds;
+  const float flMessageTime = m_Server->GetTime();
+  SoundInfo_t base;
+  for (int i = 0; i < nSounds; ++i) {
+    SoundInfo_t sound = m_Sounds[i];
+    sound.WriteDelta(base, msg.m_DataOut, flMessageTime);
+    base = sound;
+  }
+
+  int nDropped = 0;
+  if (sv_sound_discardextraunreliable.GetBool()) {
+    nDropped = m_Sounds.Count() - nSounds;
+    m_Sounds.RemoveAll();
+  } else {
+    m_Sounds.RemoveMultiple(0, nSounds);
+    if (m_Sounds.Count() > nMaxSounds) {
+      nDropped = m_Sounds.Count() - nMaxSounds;
+      m_Sounds.RemoveMultiple(0, nDropped);
+    }
+  }
+  if (nDropped > 0)
+    DevMsg(2, "Warning! Dropped %i unreliable sounds for client %s.\n", nDropped, m_Name);
+  return nSounds;
+}
+
+void CGameClient::WriteGameSounds(bf_write &buf, int nMaxSounds) {
+  if (m_Sounds.Count() <= 0)
+    return;
+  std::unique_ptr<unsigned char[]> pData(new unsigned char[kSoundMessageBufferSize]);
+  SVC_Sounds msg;
+  msg.m_DataOut.StartWriting(pData.get(), kSoundMessageBufferSize);
+  const int nSounds = FillSoundsMessage(msg, nMaxSounds);
+  if (nSounds > 0)
+    msg.WriteToBuffer(buf);
+  if (IsNetspikeTracing())
+    TraceNetspikeBits(buf, "Sounds [count=%d]", nSounds);
+}
