@@ -56,6 +56,7 @@ public:
   void ClientCommandKeyValues(edict_t *, KeyValues *) override {}
   CPlayerState *GetPlayerState(edict_t *) override { return nullptr; }
   int GetReplayDelay(edict_t *, int &nEntity) override { return nEntity = 0; }
+  void PostClientMessagesSent() override { m_Calls.push_back("sent"); }
 
   const char *m_pReject = nullptr;
   int m_nShortRead = -1; // bits to read; -1 all
@@ -228,6 +229,7 @@ TEST_F(GameClientTest, AFullUpdateWaitsForItsAcknowledgementAndAcksMoveTheDeltaB
   EXPECT_EQ(pClient->m_pLastSnapshot, nullptr);
   EXPECT_TRUE(pClient->UpdateAcknowledgedFramecount(12)) << "while a full update is due, acks are ignored";
   EXPECT_EQ(pClient->m_nDeltaTick, -1);
+  pClient->DeleteClientFrames(-1); // they hold the snapshots above
 }
 
 TEST_F(GameClientTest, AnAcknowledgementGoingBackwardsDropsThePlayer) {
@@ -422,6 +424,7 @@ TEST_F(GameClientTest, TheNetspikeLogKeepsOnlyDatagramsAboveItsThreshold) {
                             "[Reliable payload]", "[Unreliable payload]"})
     EXPECT_NE(log.find(pItem), std::string::npos) << pItem;
   pClient->Clear();
+  pClient->DeleteClientFrames(-1); // they hold the snapshots above
 }
 
 } // namespace

@@ -67,7 +67,7 @@ protected:
   std::unique_ptr<CClientFrame> Frame(CFrameSnapshot *pSnapshot, std::initializer_list<int> entities) {
     auto pFrame = std::make_unique<CClientFrame>();
     pFrame->m_nTickCount = pSnapshot->m_iTick;
-    pFrame->m_pFrameSnapshot = pSnapshot;
+    pFrame->SetSnapshot(pSnapshot);
     for (int i : entities)
       pFrame->m_TransmitBits.Set(i);
     return pFrame;
