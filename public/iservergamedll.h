@@ -145,6 +145,8 @@ public:
   virtual CPlayerState *GetPlayerState(edict_t *pPlayer) = 0;
   // The replay delay in ticks (0: none) and the entity whose view is replayed.
   virtual int GetReplayDelay(edict_t *pPlayer, int &nEntity) = 0;
+  // The engine sent this tick's snapshots and reliable data.
+  virtual void PostClientMessagesSent() = 0;
 
 protected:
   ~IServerGameClients() = default;

@@ -1,6 +1,8 @@
 // Client frames and their tick-ordered list.
 #include "clientframe.h"
 
+#include "server/framesnapshot.h"
+
 #include "basis0/dbg.h"
 
 #include <new>
@@ -13,7 +15,18 @@ constexpr int FRAMES_PER_BLOB = 128;
 
 CClientFrame::CClientFrame() = default;
 
-CClientFrame::~CClientFrame() { delete m_pRelayAlwaysBits; }
+CClientFrame::~CClientFrame() {
+  SetSnapshot(nullptr);
+  delete m_pRelayAlwaysBits;
+}
+
+void CClientFrame::SetSnapshot(CFrameSnapshot *pSnapshot) {
+  if (pSnapshot)
+    pSnapshot->AddReference();
+  if (m_pFrameSnapshot)
+    m_pFrameSnapshot->ReleaseReference();
+  m_pFrameSnapshot = pSnapshot;
+}
 
 CClientFrameManager::CClientFrameManager()
     : m_FramePool(sizeof(CClientFrame), FRAMES_PER_BLOB, CMemoryPool::GROW_SLOW, "CClientFrameManager",

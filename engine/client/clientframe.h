@@ -26,6 +26,9 @@ public:
 
   // Every frame comes from its manager's pool.
   virtual bool IsPoolAllocated() { return true; }
+  // Binds the frame to a server snapshot with a reference of its own, which
+  // it drops when it is bound to another or destroyed.
+  void SetSnapshot(CFrameSnapshot *pSnapshot);
 
   int m_nLastEntity = 0; // highest entity index written into the frame
   int m_nTickCount = 0;  // server tick the frame belongs to
@@ -33,8 +36,8 @@ public:
   CEntityTransmitBits m_TransmitBits; // entities present in the frame
   // Entities the relay always sends; owned, allocated for relay connections.
   CEntityTransmitBits *m_pRelayAlwaysBits = nullptr;
-  // The server snapshot the frame was built from. Referencing it is the
-  // snapshot manager's to add with the server's frames; null until then.
+  // The server snapshot the frame was built from, referenced while the
+  // frame holds it (SetSnapshot); null on the client.
   CFrameSnapshot *m_pFrameSnapshot = nullptr;
   // On the server: the client's baselines-sent set while this frame may
   // become its new baseline; the delta writer marks every entity it sent

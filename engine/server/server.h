@@ -53,6 +53,9 @@ public:
   // Re-evaluates hibernation and the reservation when a human connects or
   // leaves.
   void UpdateHibernationState() override { CheckHibernation(); }
+  // Once per tick: snapshots to the active clients that are due, reliable
+  // data to the others (sv_packedentities_send.cpp).
+  void SendClientMessages(bool bSendSnapshots) override;
 
   // The client's entity leaves the game (its edict's entity is freed) when
   // it is spawned on an active server.

@@ -97,7 +97,7 @@ void CGameClient::SetupPackInfo(CFrameSnapshot *pSnapshot) {
     return;
   }
   pFrame->m_nTickCount = pSnapshot ? pSnapshot->m_iTick : m_Server->GetTick();
-  pFrame->m_pFrameSnapshot = pSnapshot;
+  pFrame->SetSnapshot(pSnapshot);
   m_pCurrentFrame = pFrame;
 
   // Keep enough frames to delta against while the client catches up.

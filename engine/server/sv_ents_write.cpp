@@ -74,7 +74,8 @@ void SV_ChooseEntityOperation(CEntityWriteInfo &u) {
     u.m_Operation = CEntityInfo::LeavePVS;
     return;
   }
-  if (SV_MustRecreate(u, u.m_iNewIndex)) {
+  // Without a state to compare with, the client gets the entity whole.
+  if (SV_MustRecreate(u, u.m_iNewIndex) || !u.m_pOldPacked) {
     u.m_Operation = CEntityInfo::EnterPVS;
     return;
   }
@@ -263,6 +264,13 @@ void CBaseServer::WriteDeltaEntities(CBaseClient *client, CClientFrame *to, CCli
       u.m_pOldPacked = u.m_iOldIndex < ENTITY_SENTINEL
                            ? framesnapshotmanager.PackedEntityOf(u.m_pOldSnapshot, u.m_iOldIndex)
                            : nullptr;
+      if (u.m_iNewIndex < ENTITY_SENTINEL && !u.m_pNewPacked) {
+        // Marked for the client but not packed (no entity in the slot):
+        // it is not part of this frame.
+        u.m_pNewFrame->m_TransmitBits.Clear(u.m_iNewIndex);
+        u.AdvanceNew();
+        continue;
+      }
       SV_ChooseEntityOperation(u);
       switch (u.m_Operation) {
       case CEntityInfo::EnterPVS:

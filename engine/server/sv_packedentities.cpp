@@ -79,6 +79,7 @@ void SV_PackEntity(int edictIdx, edict_t *edict, ServerClass *pServerClass, CFra
   bf_write writeBuf("SV_PackEntity->writeBuf", packedData, sizeof(packedData));
   const SendTable *pSendTable = pServerClass->m_pTable;
   CUtlVector<ProxyRecipients> recipients;
+  recipients.SetCount(pSendTable->m_pPrecalc->GetNumDataTableProxies());
   if (!SendTable_Encode(pSendTable, EntityBase(edict), &writeBuf, edictIdx, &recipients, false))
     Host_Error("SV_PackEntity: SendTable_Encode returned false (ent %d).\n", edictIdx);
 

@@ -16,10 +16,20 @@
 #include <atomic>
 
 class CBaseClient;
+class CCheckTransmitInfo;
+class CGameClient;
 class CFrameSnapshot;
 class ServerClass;
 class SendTable;
 struct edict_t;
+
+// For each client: its new frame bound to the snapshot, the server
+// library's transmit check into the frame's transmit bits; then packing, or
+// the local backdoor for a single-player client.
+void SV_ComputeClientPacks(int nClients, CGameClient **ppClients, CFrameSnapshot *pSnapshot);
+// The previous tick's transmit-check record of a player slot; null outside
+// the slots.
+const CCheckTransmitInfo *SV_GetPrevPackInfo(int nPlayerSlot);
 
 // Packs every valid entity of the snapshot that at least one of the
 // clients receives this tick (ppTransmit: each client's transmit bits, from

@@ -60,6 +60,7 @@ public:
     nEntity = 0;
     return 0;
   }
+  void PostClientMessagesSent() override {}
 };
 
 } // namespace

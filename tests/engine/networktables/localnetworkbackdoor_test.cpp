@@ -200,6 +200,21 @@ TEST_F(LocalBackdoor, ReportedChangeOffsetsCopyOnlyTheirFields) {
   dt_UsePartialChangeEnts.SetValue(1);
 }
 
+TEST_F(LocalBackdoor, FewFastPropertiesWarn) {
+  const FixtureGameLibraries &games = LoadFixtureGameLibraries();
+  for (bool bRecvProxies : {true, false}) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    LocalTransfer_InitFastCopy(m_pServerClasses, games.m_pServer->GetStandardSendProxies(),
+                               bRecvProxies ? games.m_pClient->GetStandardRecvProxies() : nullptr);
+    std::string printed = testing::internal::GetCapturedStdout();
+    printed += testing::internal::GetCapturedStderr();
+    // Without the client's standard proxies nothing can be copied raw.
+    EXPECT_EQ(printed.find("InitFastCopy: only 0% fast props. Bug?") != std::string::npos, !bRecvProxies)
+        << printed;
+  }
+}
+
 TEST_F(LocalBackdoor, DroppedEntityIsCreatedAgain) {
   Spawn(2, CLASS_BASE, 102, FixtureEntity(1));
   Update(10, {2});

@@ -104,6 +104,7 @@ TEST_F(GameClientTest, AFullUpdateWaitsForItsAcknowledgementAndAcksMoveTheDeltaB
   EXPECT_EQ(pClient->m_pLastSnapshot, nullptr);
   EXPECT_TRUE(pClient->UpdateAcknowledgedFramecount(12)) << "while a full update is due, acks are ignored";
   EXPECT_EQ(pClient->m_nDeltaTick, -1);
+  pClient->DeleteClientFrames(-1); // they hold the snapshots above
 }
 
 TEST_F(GameClientTest, AnAcknowledgementGoingBackwardsDropsThePlayer) {
@@ -211,6 +212,7 @@ TEST_F(GameClientTest, TheNetspikeLogKeepsOnlyDatagramsAboveItsThreshold) {
                             "[Reliable payload]", "[Unreliable payload]"})
     EXPECT_NE(log.find(pItem), std::string::npos) << pItem;
   pClient->Clear();
+  pClient->DeleteClientFrames(-1); // they hold the snapshots above
 }
 
 } // namespace

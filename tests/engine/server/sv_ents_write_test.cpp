@@ -67,7 +67,7 @@ protected:
   std::unique_ptr<CClientFrame> Frame(CFrameSnapshot *pSnapshot, std::initializer_list<int> entities) {
     auto pFrame = std::make_unique<CClientFrame>();
     pFrame->m_nTickCount = pSnapshot->m_iTick;
-    pFrame->m_pFrameSnapshot = pSnapshot;
+    pFrame->SetSnapshot(pSnapshot);
     for (int i : entities)
       pFrame->m_TransmitBits.Set(i);
     return pFrame;
@@ -321,6 +321,20 @@ TEST_F(PacketEntitiesWire, QueuedExplicitDeleteOfAReusedSlot) {
   EXPECT_EQ(int(in.ReadUBitLong(11)), 3);
   EXPECT_EQ(in.ReadOneBit(), 0);
   EXPECT_EQ(in.GetNumBitsLeft(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PacketEntitiesWire, MarkedButUnpackedSlotIsLeftOut) {
+  CFrameSnapshot *pFirst = FirstSnapshot();
+  auto plain = Frame(pFirst, {0, 1, 5});
+  auto marked = Frame(pFirst, {0, 1, 3, 5}); // slot 3 holds no entity
+  const WrittenMessage a = Write("plain", plain.get(), nullptr);
+  const WrittenMessage b = Write("marked", marked.get(), nullptr);
+  EXPECT_EQ(a.data, b.data);
+  EXPECT_FALSE(marked->m_TransmitBits.IsBitSet(3));
 }
 
 } // namespace

@@ -143,6 +143,33 @@ TEST_F(PackedEntitiesTest, EntityNobodyReceivesIsNotPacked) {
   EXPECT_EQ(EDICT_NUM(11)->m_fStateFlags & FL_EDICT_CHANGED, 0);
 }
 
+TEST_F(PackedEntitiesTest, WithARelayBothStatesKeepAChangeList) {
+  framesnapshotmanager.SetRelayActive(true);
+  CFrameSnapshot *pFirst = PackTick(1);
+  Change(7, 99);
+  CFrameSnapshot *pSecond = PackTick(2);
+  framesnapshotmanager.SetRelayActive(false);
+  EXPECT_NE(framesnapshotmanager.PackedEntityOf(pFirst, 7)->GetChangeFrameList(), nullptr);
+  EXPECT_NE(framesnapshotmanager.PackedEntityOf(pSecond, 7)->GetChangeFrameList(), nullptr);
+}
+
+TEST_F(PackedEntitiesTest, ManualModeFindsAnUnreportedChange) {
+  PackTick(1);
+  sv_debugmanualmode.SetValue(1);
+  m_Entities[7].m_Data.m_nValue = 99; // changed without telling the engine
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  CFrameSnapshot *pSecond = PackTick(2);
+  std::string printed = testing::internal::GetCapturedStdout();
+  printed += testing::internal::GetCapturedStderr();
+  sv_debugmanualmode.SetValue(0);
+  EXPECT_NE(printed.find("Entity 7 (class '') reported ENTITY_CHANGE_NONE but 'm_nValue' changed."),
+            std::string::npos)
+      << printed;
+  int changed[MAX_DATATABLE_PROPS];
+  EXPECT_EQ(framesnapshotmanager.PackedEntityOf(pSecond, 7)->GetPropsChangedAfterTick(1, changed, 4), 1);
+}
+
 TEST_F(PackedEntitiesTest, ParallelPackingGivesTheSerialBytes) {
   g_pThreadPool->Start(ThreadPoolStartParams_t{.nThreads = 3});
   std::vector<std::vector<std::vector<int>>> runs[2];
