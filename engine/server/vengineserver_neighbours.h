@@ -41,8 +41,8 @@ void PureServer_ForceModelBounds(const char *pModelName, const Vector &mins, con
 // Paint data of the map.
 bool Paint_SphereSurface(const model_t *pModel, const Vector &centre, float flRadius, unsigned char colour,
                          float flStrength);
-void Paint_SphereTraceSurface(const model_t *pModel, const Vector &centre, const Vector &normal, float flRadius,
-                              CUtlVector<unsigned char> &colours);
+void Paint_SphereTraceSurface(const model_t *pModel, const Vector &centre, const Vector &normal,
+                              float flRadius, CUtlVector<unsigned char> &colours);
 void Paint_RemoveAll();
 void Paint_PaintAllSurfaces(unsigned char colour);
 void Paint_Remove(const model_t *pModel);

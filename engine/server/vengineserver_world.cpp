@@ -185,9 +185,7 @@ void CVEngineServer::SetDedicatedServerBenchmarkMode(bool bBenchmarkMode) {
 
 bool CVEngineServer::IsOverrideLoadGameEntsOn() { return SaveRestore_IsOverrideLoadGameEntsOn(); }
 
-void CVEngineServer::ForceFlushEntity(int iEntity) {
-  LocalBackdoor_DropEntity(iEntity);
-}
+void CVEngineServer::ForceFlushEntity(int iEntity) { LocalBackdoor_DropEntity(iEntity); }
 
 ISPSharedMemory *CVEngineServer::GetSinglePlayerSharedMemorySpace(const char *pName, int entNum) {
   return SaveRestore_GetSinglePlayerSharedMemorySpace(pName, entNum);
@@ -257,8 +255,9 @@ bool CVEngineServer::SpherePaintSurface(const model_t *pModel, const Vector &cen
   return Paint_SphereSurface(pModel, centre, flRadius, colour, flStrength);
 }
 
-void CVEngineServer::SphereTracePaintSurface(const model_t *pModel, const Vector &centre, const Vector &normal,
-                                             float flRadius, CUtlVector<unsigned char> &colours) {
+void CVEngineServer::SphereTracePaintSurface(const model_t *pModel, const Vector &centre,
+                                             const Vector &normal, float flRadius,
+                                             CUtlVector<unsigned char> &colours) {
   Paint_SphereTraceSurface(pModel, centre, normal, flRadius, colours);
 }
 
