@@ -347,6 +347,7 @@ void Host_Shutdown() {
     Plexo3Client_Shutdown();
   TraceDown("sv.Shutdown()");
   SV_Shutdown();
+  SV_ShutdownGameLibrary();
   TraceDown("NET_Shutdown()");
   NET_Shutdown();
   TraceDown("g_pPlexoSocketMgr->Shutdown()");

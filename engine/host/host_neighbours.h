@@ -22,6 +22,7 @@ void Host_SetMaterialQueueing(bool bQueued);
 void SV_Init(bool bDedicated);
 void SV_Shutdown();
 bool SV_InitGameDLL();
+void SV_ShutdownGameLibrary();
 void SV_GameEventManagerInit();
 void SV_GameEventManagerShutdown();
 void SV_MasterInit();

@@ -1,7 +1,10 @@
 // The model loader as far as the engine uses it yet: one record per model
 // path, made when a file of that path exists in the game's search paths.
-// The contents (brushes, studio data) are loaded by their own systems when
-// those exist; no model is drawn yet, so there is none to reload.
+// A world map ("maps/<name>.bsp") asked for by the server brings its
+// collision world with it; the
+// other contents (studio data, brush surfaces) are loaded by their own
+// systems when those exist; no model is drawn yet, so there is none to
+// reload.
 #include "model.h"
 
 #include "imodelloader.h"
@@ -10,10 +13,13 @@
 #include "basis1/pathtools.h"
 #include "basis1/strtools.h"
 #include "basis1/utlvector.h"
+#include "bsp/maploadhelper.h"
+#include "cmodel/cmodel.h"
 #include "filesystem.h"
 #include "host/host_neighbours.h"
 
 #include <memory>
+#include <vector>
 
 IModelLoader *g_pModelLoader = nullptr;
 
@@ -37,6 +43,8 @@ public:
       pModel = pNew.get();
       m_Models.AddToTail(pNew.release());
     }
+    if (referenceType == FMODELLOADER_SERVER && IsWorldMap(pModel) && !LoadWorld(pModel))
+      return nullptr;
     pModel->nLoadFlags |= referenceType;
     return pModel;
   }
@@ -50,6 +58,28 @@ public:
   }
 
 private:
+  static bool IsWorldMap(const model_t *pModel) {
+    return pModel->type == mod_brush && !Q_strnicmp(pModel->szPathName, "maps/", 5);
+  }
+
+  // The map's collision world (with its own texture infos), unless it is
+  // the one loaded; false when the map will not load.
+  static bool LoadWorld(const model_t *pModel) {
+    if (!Q_stricmp(CM_MapName(), pModel->szPathName))
+      return true;
+    std::vector<texinfo_t> texInfo;
+    {
+      CMapLoadScope map(nullptr, pModel->szPathName);
+      if (!CMapLoadHelper::IsMapOpen())
+        return false;
+      CMapLoadHelper lump(LUMP_TEXINFO);
+      texInfo.resize(size_t(lump.LumpSize()) / sizeof(texinfo_t));
+      for (size_t i = 0; i < texInfo.size(); ++i)
+        lump.LoadLumpElement(int(i), int(sizeof(texinfo_t)), &texInfo[i]);
+    }
+    return CM_LoadMap(pModel->szPathName, false, texInfo.data(), int(texInfo.size())) != nullptr;
+  }
+
   model_t *Find(const char *pName) {
     for (model_t *pModel : m_Models) {
       if (!Q_stricmp(pModel->szPathName, pName))

@@ -28,15 +28,9 @@ bool SV_IsMapValid(const char *pMapName, bool) {
   Q_snprintf(path, sizeof(path), "maps/%s.bsp", pMapName);
   return g_pFullFileSystem && g_pFullFileSystem->FileExists(path, "GAME");
 }
-bool SV_GameDLLSupportsSaveRestore() { return true; }
 const char *SV_GameDLLGetGameDescription() { return "Marrowfen"; }
-void SV_GameDLLPostInit() {}
-bool SV_SpawnServer(const char *, const char *) { return false; }
-bool SV_ActivateServer() { return false; }
 void SV_SetPausedFromSave() {}
 void SV_InactivateClientsForChangelevel() {}
-void SV_PluginsLevelInit(const char *, const char *, const char *, const char *, bool, bool) {}
-void SV_PluginsLevelShutdown() {}
 void SV_NotifyRemoteAdminUpdateMap() {}
 void SV_SetServerBlockCurTime(float) {}
 float SV_GetServerBlockCurTime() { return 0.0f; }

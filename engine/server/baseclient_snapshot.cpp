@@ -224,13 +224,13 @@ bool CBaseClient::ProcessBaselineAck(CLC_BaselineAck *msg) {
     if (!m_BaselinesSent.test(size_t(nEntity)))
       continue;
     const bool bInRange = nEntity < pSnapshot->m_nSlots && nEntity < m_pBaseline->m_nSlots;
-    if (!bInRange || !pSnapshot->m_pSlots[nEntity].m_hPacked) {
+    if (!bInRange || pSnapshot->m_pSlots[nEntity].m_hPacked == INVALID_PACKED_ENTITY_HANDLE) {
       DevMsg("CBaseClient::ProcessBaselineAck: invalid packet handle (%i)\n", nEntity);
       return false;
     }
     SnapshotSlot &baseline = m_pBaseline->m_pSlots[nEntity];
     const SnapshotSlot &acknowledged = pSnapshot->m_pSlots[nEntity];
-    if (baseline.m_hPacked)
+    if (baseline.m_hPacked != INVALID_PACKED_ENTITY_HANDLE)
       framesnapshotmanager.UnholdPackedEntity(baseline.m_hPacked);
     framesnapshotmanager.HoldPackedEntity(acknowledged.m_hPacked);
     baseline = acknowledged;

@@ -1,6 +1,6 @@
 // Instance baselines: the encoded default state of each server class, kept
 // in the game server's "instancebaseline" string table. Snapshot writers
-// read them from several threads at once.
+// read them from several threads at once; packing jobs add them.
 #include "baseserver.h"
 
 #include "server.h"
@@ -10,6 +10,8 @@
 #include "networkstringtabledefs.h"
 #include "server_class.h"
 
+#include "basis1/strtools.h"
+#include "edict.h"
 #include "host/sys.h"
 
 namespace {
@@ -40,4 +42,23 @@ bool SV_GetInstanceBaseline(ServerClass *pClass, void const **pData, int *pDatal
   *pData = pBaseline;
   *pDatalen = nLength;
   return pBaseline != nullptr;
+}
+
+void SV_EnsureInstanceBaseline(ServerClass *pServerClass, int iEdict, const void *pData, int nBytes) {
+  const edict_t *pEdict = sv.edicts && iEdict >= 0 && iEdict < sv.max_edicts ? &sv.edicts[iEdict] : nullptr;
+  if (!pEdict || !pEdict->m_pUnk)
+    Sys_Error("SV_EnsureInstanceBaseline: edict %d missing ent", iEdict);
+  if (pServerClass->m_InstanceBaselineIndex != kNoBaseline)
+    return;
+  // The check and the insertion are one step: packing jobs on several
+  // threads may meet the same class's first entity.
+  g_InstanceBaselineMutex.Lock();
+  if (pServerClass->m_InstanceBaselineIndex == kNoBaseline) {
+    char idString[32];
+    Q_snprintf(idString, sizeof(idString), "%d", pServerClass->m_ClassID);
+    INetworkStringTable *pTable = sv.GetInstanceBaselineTable();
+    const int index = pTable ? pTable->AddString(true, idString, nBytes, pData) : INVALID_STRING_INDEX;
+    pServerClass->m_InstanceBaselineIndex = index;
+  }
+  g_InstanceBaselineMutex.Unlock();
 }

@@ -48,6 +48,8 @@ public:
   void Init(bool isDedicated) override;
   void Clear() override;
   void Shutdown() override;
+  // A game client for the slot.
+  CBaseClient *CreateNewClient(int slot) override;
   // Re-evaluates hibernation and the reservation when a human connects or
   // leaves.
   void UpdateHibernationState() override { CheckHibernation(); }
@@ -84,18 +86,23 @@ public:
   int GetMinClientsLimit() const { return m_nMinClientsLimit; }
   int GetMaxClientsLimit() const { return m_nMaxClientsLimit; }
 
-  // Precache tables (their own files).
-  int PrecacheModel(const char *pName, int flags, model_t *pModel = nullptr);
-  int PrecacheSound(const char *pName, int flags);
-  int PrecacheGenericFile(const char *pName, int flags);
-  int PrecacheDecalFile(const char *pName, int flags);
-  int LookupModelIndex(const char *pName); // -1 when absent
-  int LookupSoundIndex(const char *pName); // 0 when absent
-  int LookupGenericIndex(const char *pName);
-  int LookupDecalIndex(const char *pName);
+  // Precache tables (sv_precache.cpp). Adding answers the index, -1 without
+  // a table or when it is full; flags accumulate over adds of one name.
+  int PrecacheModel(const char *name, int flags, model_t *model = nullptr);
+  int PrecacheSound(const char *name, int flags);
+  int PrecacheGenericFile(const char *name, int flags);
+  int PrecacheDecalFile(const char *name, int flags);
+  int LookupModelIndex(const char *name); // -1 when absent
+  int LookupSoundIndex(const char *name); // 0 when absent
+  int LookupGenericIndex(const char *name);
+  int LookupDecalIndex(const char *name);
+  // The model of an index, loaded on first use; null for index 0 or below,
+  // without a table or past its entries.
   model_t *GetModel(int index);
   const char *LookupSoundName(int index);
-  void DumpPrecacheStats(INetworkStringTable *pTable);
+  // Prints one table's entries with their flags and use counts.
+  void DumpPrecacheStats(INetworkStringTable *table);
+
   INetworkStringTable *GetModelPrecacheTable() const { return m_pModelPrecacheTable; }
   INetworkStringTable *GetSoundPrecacheTable() const { return m_pSoundPrecacheTable; }
   INetworkStringTable *GetGenericPrecacheTable() const { return m_pGenericPrecacheTable; }
@@ -105,6 +112,7 @@ public:
   char m_szStartspot[64] = {};
   int num_edicts = 0;
   int max_edicts = 0;
+  // Edicts (sv_edict.cpp): the level's slots, allocated at a spawn.
   edict_t *edicts = nullptr;                      // level memory
   IChangeInfoAccessor *edictchangeinfo = nullptr; // one per edict, level memory
   int m_nMinClientsLimit = 1;

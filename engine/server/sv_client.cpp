@@ -107,7 +107,11 @@ void CGameClient::PacketStart(int incoming_sequence, int outgoing_acknowledged) 
   for (int nSlot = 1; nSlot < MAX_SPLITSCREEN_CLIENTS; ++nSlot)
     if (CBaseClient *pUser = m_SplitScreenUsers[nSlot])
       pUser->PacketStart(incoming_sequence, outgoing_acknowledged);
-  m_LastMovementTick = m_Server->GetTick() - 1;
+  // A tick count that went back (a new level) must not hold back the next
+  // move; a move already taken in this tick stays taken, whatever packet
+  // brings the next one.
+  if (m_LastMovementTick > m_Server->GetTick())
+    m_LastMovementTick = m_Server->GetTick() - 1;
   m_bReceivedPacket = true;
 }
 

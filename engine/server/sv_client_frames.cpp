@@ -60,7 +60,7 @@ bool CGameClient::ProcessMove(CLC_Move *msg) {
                "mismatches)!\n");
     return false;
   }
-  if (msg->m_DataIn.GetNumBitsRead() != msg->m_nLength) {
+  if (msg->m_DataIn.GetNumBitsLeft() != 0) { // the payload reader ends with the message's data
     Disconnect("ProcessUsercmds:  Incorrect reading frame (check sending and receiving code for mismatches)!\n");
     return false;
   }
@@ -68,14 +68,19 @@ bool CGameClient::ProcessMove(CLC_Move *msg) {
 }
 
 bool CGameClient::UpdateAcknowledgedFramecount(int nTick) {
-  if (nTick != m_nDeltaTick) {
+  // Frames go only once the acknowledgement is taken: one ignored while a
+  // full update is awaited must not take the awaited frame with it.
+  const int nPreviousTick = m_nDeltaTick;
+  if (!CBaseClient::UpdateAcknowledgedFramecount(nTick))
+    return false;
+  if (m_nDeltaTick == nTick && nTick != nPreviousTick) {
     int nRemoveTick = nTick;
     if (sv_maxreplay.GetFloat() > 0.0f)
       nRemoveTick -= int(sv_maxreplay.GetFloat() / m_Server->GetTickInterval());
     if (nRemoveTick > 0)
       DeleteClientFrames(nRemoveTick);
   }
-  return CBaseClient::UpdateAcknowledgedFramecount(nTick);
+  return true;
 }
 
 bool CGameClient::ShouldSendMessages() {

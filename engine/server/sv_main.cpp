@@ -2,10 +2,13 @@
 // clear, shutdown), the player slots and the class ids.
 #include "server.h"
 
+#include "sv_client.h"
 #include "sv_cvars.h"
+#include "sv_edict.h"
 
 #include "basis0/dbg.h"
 #include "basis0/icommandline.h"
+#include "framesnapshot.h"
 #include "host/host.h"
 #include "host/host_cvars.h"
 #include "host/host_neighbours.h"
@@ -30,6 +33,7 @@ CGlobalVars g_ServerGlobals;
 CGameServer::CGameServer() { m_FullSendTables.SetDebugName("m_FullSendTables"); }
 
 CGameServer::~CGameServer() {
+  m_pStringTables = nullptr; // the engine's container, not ours
   SetupPureWhitelist(nullptr);
   m_PendingTempEntities.PurgeAndDeleteElements();
 }
@@ -58,10 +62,7 @@ void CGameServer::Clear() {
   m_bRestorePending = false;
   host_state.SetWorldModel(nullptr);
   m_szStartspot[0] = 0;
-  num_edicts = 0;
-  max_edicts = 0;
-  edicts = nullptr;
-  edictchangeinfo = nullptr;
+  SV_FreeEdicts();
   g_ServerGlobals.maxEntities = 0;
   g_ServerGlobals.pEdicts = nullptr;
   if (serverGameDLL) {
@@ -78,6 +79,7 @@ void CGameServer::Clear() {
 void CGameServer::Shutdown() {
   m_bIsLevelMainMenuBackground = false;
   CBaseServer::Shutdown();
+  framesnapshotmanager.LevelChanged();
   if (IGameEvent *pEvent = g_GameEventManager.CreateEvent("server_shutdown")) {
     pEvent->SetString("reason", "quit");
     g_GameEventManager.FireEvent(pEvent);
@@ -86,7 +88,20 @@ void CGameServer::Shutdown() {
 }
 
 void CGameServer::DropClientEntity(CBaseClient *pClient) {
-  (void)pClient; // the game client's edict arrives with the game client
+  edict_t *pEdict = static_cast<CGameClient *>(pClient)->GetEdict();
+  if (!pEdict || !pClient->IsSpawned() || !IsActive())
+    return;
+  // No server plugins are loaded to hear of the disconnect.
+  if (serverGameEnts)
+    serverGameEnts->FreeContainingEntity(pEdict);
+}
+
+CBaseClient *CGameServer::CreateNewClient(int slot) {
+  auto *pClient = new CGameClient(slot, this);
+  const int nTrace = CommandLine()->ParmValue("-netspike", 0);
+  if (nTrace > 0)
+    pClient->SetNetspikeThreshold(nTrace);
+  return pClient;
 }
 
 bool CGameServer::IsPausable() const {

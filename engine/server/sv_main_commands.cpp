@@ -22,7 +22,13 @@ void User_f(const CCommand &args) {
     ConMsg("Usage: user <username / userid>\n");
     return;
   }
-  const int nSlot = Q_atoi(args[1]);
+  // Only a number names a slot: any other text read as a number would be
+  // slot 0.
+  const char *pArg = args[1];
+  bool bNumber = pArg[0] != 0;
+  for (const char *p = pArg; *p; ++p)
+    bNumber = bNumber && *p >= '0' && *p <= '9';
+  const int nSlot = bNumber ? Q_atoi(pArg) : -1;
   for (int i = 0; i < sv.GetClientCount(); ++i) {
     const CBaseClient *pClient = sv.GetClient(i);
     if (!pClient->IsConnected())

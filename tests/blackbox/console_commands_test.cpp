@@ -37,4 +37,15 @@ TEST_F(BlackboxConsole, TurningCheatsOffRevertsCheatVariables) {
   EXPECT_EQ(lines[2].rfind("\"cl_clock_correction\" = \"1\" cheat", 0), 0u) << lines[2];
 }
 
+// Without a level there are no precache tables to show; the archived
+// preload switch is there to set.
+TEST_F(BlackboxConsole, PrecacheInfoNeedsALevel) {
+  const GameRun run = Run({"sv_precacheinfo model", "sv_forcepreload 1", "sv_forcepreload"});
+  ASSERT_EQ(run.m_nExitCode, 0) << run;
+  EXPECT_TRUE(run.ConsoleHas("Can only dump stats when active in a level")) << run;
+  const std::vector<std::string> lines = Descriptions(run, "sv_forcepreload");
+  ASSERT_EQ(lines.size(), 1u) << run;
+  EXPECT_EQ(lines[0].rfind("\"sv_forcepreload\" = \"1\" ( def. \"0\" ) archive", 0), 0u) << lines[0];
+}
+
 } // namespace

@@ -29,7 +29,7 @@ std::vector<std::string> Steps(std::initializer_list<const char *> names) { retu
 const std::vector<std::string> kCommonStart = Steps(
     {"Con_Init()", "Memory_Init()", "Cbuf_Init()", "Cmd_Init()", "g_pCVar->Init()", "V_Init()", "COM_Init()",
      "saverestore->Init()", "Filter_Init()", "InitMixerControls()", "Key_Init()", "g_pPlexoSocketMgr->Init()",
-     "NET_Init( bDedicated )", "g_GameEventManager.Init()", "sv.Init( bDedicated )", "g_pMaster->Init()",
+     "NET_Init( bDedicated )", "g_GameEventManager.Init()", "sv.Init( bDedicated )", "SV_InitGameDLL", "g_pMaster->Init()",
      "g_Log.Init()", "GVTV_Init()"});
 const std::vector<std::string> kCommonShutdown =
     Steps({"GVTV_Shutdown()", "g_Log.Shutdown()", "g_GameEventManager.Shutdown()", "g_pMaster->Shutdown()"});

@@ -7,9 +7,11 @@
 #include "basis1/convar.h"
 #include "iservernetworkable.h"
 #include "iserverunknown.h"
+#include "mstdlib/jobthread.h"
 #include "networktables/packed_entity.h"
 #include "server_class.h"
 
+#include <functional>
 #include <memory>
 
 extern ConVar sv_creationtickcheck;
@@ -211,6 +213,60 @@ TEST_F(FrameSnapshotTest, The129thExpandedEntityEvictsTheLeastRecentlyUsed) {
   EXPECT_EQ(framesnapshotmanager.ExpandedCacheSlot(entities[2].get())->m_nBits, 16) << "still cached";
   EXPECT_EQ(framesnapshotmanager.ExpandedCacheSlot(entities[1].get())->m_nBits, -1) << "evicted";
   framesnapshotmanager.LevelChanged();
+}
+
+} // namespace
+
+namespace {
+
+// Packing runs one job per entity on worker threads: the shared store, the
+// history and the explicit-delete list stay consistent.
+TEST_F(FrameSnapshotTest, PackingJobsOnAThreadPoolAgreeWithTheSerialCounts) {
+  constexpr int ENTITIES = 300;
+  std::vector<int> indices;
+  for (int i = 0; i < ENTITIES; ++i)
+    indices.push_back(Spawn(&m_Class, 1));
+  IThreadPool *pPool = CreateNewThreadPool();
+  ASSERT_TRUE(pPool->Start(3, 0, "PackTest"));
+  auto runAll = [&](const std::function<void(int)> &job) {
+    std::vector<CJob *> jobs;
+    for (int index : indices)
+      jobs.push_back(pPool->QueueCall([&job, index] { job(index); }));
+    EXPECT_EQ(pPool->YieldWait(jobs.data(), int(jobs.size())), int(jobs.size()));
+    for (CJob *pJob : jobs)
+      pJob->Release();
+  };
+
+  CFrameSnapshot *s1 = framesnapshotmanager.CaptureTickSnapshot(10);
+  runAll([&](int index) {
+    framesnapshotmanager.NewPackedEntity(s1, index);
+    framesnapshotmanager.QueueExplicitDelete(index % 7);
+  });
+  // Even slots did not change, odd ones did.
+  CFrameSnapshot *s2 = framesnapshotmanager.CaptureTickSnapshot(11);
+  runAll([&](int index) {
+    if (index % 2 == 0)
+      EXPECT_TRUE(framesnapshotmanager.ReusePreviousPacket(s2, index, 1));
+    else
+      framesnapshotmanager.NewPackedEntity(s2, index);
+  });
+  DestroyThreadPool(pPool);
+
+  EXPECT_EQ(s2->m_DeleteSlots.Count(), 7);
+  int shared = 0;
+  for (int index : indices) {
+    if (index % 2 == 0) {
+      ++shared;
+      EXPECT_EQ(Holders(s2, index), 3) << index;
+    } else {
+      EXPECT_EQ(Holders(s1, index), 1) << index;
+      EXPECT_EQ(Holders(s2, index), 2) << index;
+    }
+  }
+  EXPECT_EQ(framesnapshotmanager.CountPackedEntities(), ENTITIES + (ENTITIES - shared));
+  s1->ReleaseReference();
+  EXPECT_EQ(framesnapshotmanager.CountPackedEntities(), ENTITIES);
+  s2->ReleaseReference();
 }
 
 } // namespace

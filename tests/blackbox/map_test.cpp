@@ -1,0 +1,74 @@
+// "map" in the shipped game starts the local game server on a map built by
+// the map generator: the server spawns (collision world, edicts, tables),
+// the server library activates it and the class baselines are built;
+// "status" and "users" see a running server, and "changelevel" spawns the
+// map again. The copied tree runs the fixture server library in the place
+// of the game's own, which asks the engine for services not all served yet.
+#include "shipped_game.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+class BlackboxMap : public ShippedGameTest {
+protected:
+  void SetUp() override {
+    ShippedGameTest::SetUp();
+    std::filesystem::copy_file(std::string(QUARN_FIXTURE_BIN) + "/testserver.so",
+                               m_Root / "marrowfen" / "bin" / "server.so",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+
+  GameRun RunScript(const std::string &script) {
+    WriteTreeFile("marrowfen/testscripts/map_boxroom.txt", script);
+    std::vector<std::string> args = kHeadless;
+    args.insert(args.end(), {"-testscript", "map_boxroom.txt"});
+    return RunWithArgs(args);
+  }
+};
+
+long Count(const std::vector<std::string> &lines, const std::string &line) {
+  return std::count(lines.begin(), lines.end(), line);
+}
+
+TEST_F(BlackboxMap, MapSpawnsAndActivatesTheServerAndChangelevelReloadsIt) {
+  const GameRun run = RunScript("developer 1\n"
+                                "users\n"
+                                "map boxroom\n"
+                                "Test_RunFrame\n"
+                                "Test_RunFrame\n"
+                                "status\n"
+                                "users\n"
+                                "changelevel boxroom\n"
+                                "Test_RunFrame\n"
+                                "Test_RunFrame\n"
+                                "status\n"
+                                "quit\n");
+  ASSERT_EQ(run.m_nExitCode, 0) << run;
+  const std::vector<std::string> lines = run.ConsoleLines();
+  EXPECT_EQ(Count(lines, "Can't 'users', not running a server"), 1) << "before the map: " << run;
+  EXPECT_EQ(Count(lines, "Spawn Server: boxroom"), 2) << run;
+  EXPECT_EQ(Count(lines, "Host_NewGame on map boxroom"), 1) << run;
+  EXPECT_EQ(Count(lines, "---- Host_Changelevel ----"), 1) << run;
+  EXPECT_EQ(Count(lines, "Created class baseline: 2 classes, 10 bytes."), 2) << run;
+  EXPECT_EQ(Count(lines, "Game started"), 2) << run;
+  EXPECT_EQ(Count(lines, "<slot:userid:\"name\">"), 1) << "a running server lists its users: " << run;
+  EXPECT_EQ(Count(lines, "players : 0 humans, 0 bots (1 max) (not hibernating)"), 2) << run;
+  EXPECT_FALSE(run.ConsoleHas("Couldn't spawn server")) << run;
+}
+
+TEST_F(BlackboxMap, AMapThatDoesNotExistStartsNothing) {
+  const GameRun run = RunScript("map nosuchmap\n"
+                                "Test_RunFrame\n"
+                                "users\n"
+                                "quit\n");
+  ASSERT_EQ(run.m_nExitCode, 0) << run;
+  EXPECT_FALSE(run.ConsoleHas("Spawn Server:")) << run;
+  EXPECT_TRUE(run.ConsoleHas("Can't 'users', not running a server")) << run;
+}
+
+} // namespace
