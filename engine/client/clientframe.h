@@ -11,6 +11,8 @@
 #include "basis1/bitvec.h"
 #include "basis1/mempool.h"
 
+#include <bitset>
+
 class CFrameSnapshot;
 
 using CEntityTransmitBits = CBitVec<MAX_EDICTS>;
@@ -34,6 +36,10 @@ public:
   // The server snapshot the frame was built from. Referencing it is the
   // snapshot manager's to add with the server's frames; null until then.
   CFrameSnapshot *m_pFrameSnapshot = nullptr;
+  // On the server: the client's baselines-sent set while this frame may
+  // become its new baseline; the delta writer marks every entity it sent
+  // against a class baseline. Not owned; null otherwise.
+  std::bitset<MAX_EDICTS> *m_pFromBaselineSent = nullptr;
 };
 
 class CClientFrameManager {

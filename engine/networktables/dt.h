@@ -11,6 +11,7 @@
 #pragma once
 
 #include "basis0/dbg.h"
+#include "basis1/utlmap.h"
 #include "basis1/utlvector.h"
 #include "dt_send.h"
 
@@ -51,6 +52,31 @@ struct ProxyPathStep {
   uint16 m_iProxy = 0;
 };
 
+// The local backdoor's copy of one property: its offsets in the client and
+// the server sub-structure and its flat index.
+struct LocalTransferCopy_t {
+  uint16 m_iRecvOffset = 0;
+  uint16 m_iSendOffset = 0;
+  uint16 m_iProp = 0;
+};
+
+// Raw copies (4, 2, 1 and 12 bytes) where both sides use standard proxies;
+// the other properties go through the codecs' direct copy.
+struct CFastLocalTransferInfo {
+  void Purge();
+  CUtlVector<LocalTransferCopy_t> m_FastInt32;
+  CUtlVector<LocalTransferCopy_t> m_FastInt16;
+  CUtlVector<LocalTransferCopy_t> m_FastInt8;
+  CUtlVector<LocalTransferCopy_t> m_FastVector;
+  CUtlVector<LocalTransferCopy_t> m_OtherProps;
+};
+
+// The flat properties stored at one byte offset of an entity: at most two.
+struct PropIndicesCollection_t {
+  static constexpr uint16 EMPTY = 0xFFFF;
+  uint16 m_Indices[2] = {EMPTY, EMPTY};
+};
+
 class CSendTablePrecalc {
 public:
   CSendTablePrecalc() = default;
@@ -82,6 +108,14 @@ public:
   CSendTreeNode m_Root;
   SendTable *m_pSendTable = nullptr;
   int m_nDataTableProxies = 0;
+
+  // Built by the local backdoor (localnetworkbackdoor.cpp): its copy lists
+  // and the map from a changed field's byte offset to its flat properties,
+  // which the packer's change-offset check reads too.
+  const PropIndicesCollection_t *FindOffsetIndices(uint16 offset) const;
+  CFastLocalTransferInfo m_CopyLists;
+  CUtlMap<uint16, PropIndicesCollection_t> m_PropOffsetToIndexMap{
+      0, 0, [](const uint16 &a, const uint16 &b) { return a < b; }};
 };
 
 // Registers the server's top-level tables (class-list order), flattens each

@@ -1,6 +1,7 @@
 // Property-index streams, encoding an entity, finding and writing changed
 // properties, and decoding and merging states on the client.
 #include "dt_delta.h"
+#include "dt_stack.h"
 
 #include "datatable_cvars.h"
 #include "dt.h"
@@ -118,62 +119,6 @@ int NextOrNone(CPropIndexReader &reader) {
   const int i = reader.ReadNextIndex();
   return i < 0 ? NO_INDEX : i;
 }
-
-// The sub-structure base of every node for one entity on the server.
-class CServerDatatableStack {
-public:
-  CServerDatatableStack(const CSendTablePrecalc *pPrecalc, CUtlVector<ProxyRecipients> *pRecipients,
-                        int objectID)
-      : m_pPrecalc(pPrecalc), m_pRecipients(pRecipients), m_ObjectID(objectID) {}
-
-  void Walk(const CSendTreeNode *pNode, const unsigned char *pBase) {
-    m_pBases[pNode->m_RecursiveProxyIndex] = pBase;
-    for (const CSendTreeNode *pChild : pNode->m_Children) {
-      const unsigned char *pChildBase = nullptr;
-      if (pBase) {
-        const SendProp *pProp = m_pPrecalc->GetDatatableProp(pChild->m_iDatatableProp);
-        ProxyRecipients scratch;
-        ProxyRecipients *pMask = &scratch;
-        if (m_pRecipients && pChild->m_DataTableProxyIndex != DATATABLE_PROXY_INDEX_NOPROXY)
-          pMask = &(*m_pRecipients)[pChild->m_DataTableProxyIndex];
-        pMask->SetAllRecipients();
-        pChildBase = static_cast<const unsigned char *>(
-            pProp->m_DataTableProxyFn(pProp, pBase, pBase + pProp->GetOffset(), pMask, m_ObjectID));
-      }
-      Walk(pChild, pChildBase);
-    }
-  }
-  const unsigned char *Base(int iProp) const { return m_pBases[m_pPrecalc->GetPropNode(iProp)]; }
-
-private:
-  const CSendTablePrecalc *m_pPrecalc;
-  CUtlVector<ProxyRecipients> *m_pRecipients;
-  int m_ObjectID;
-  const unsigned char *m_pBases[MAX_PROXY_RESULTS] = {};
-};
-
-class CClientDatatableStack {
-public:
-  CClientDatatableStack(const CRecvTableDecoder *pDecoder, int objectID)
-      : m_pDecoder(pDecoder), m_ObjectID(objectID) {}
-
-  void Walk(const CSendTreeNode *pNode, unsigned char *pBase) {
-    m_pBases[pNode->m_RecursiveProxyIndex] = pBase;
-    for (const CSendTreeNode *pChild : pNode->m_Children) {
-      void *pChildBase = nullptr;
-      const RecvProp *pProp = m_pDecoder->m_DatatableProps[pChild->m_iDatatableProp];
-      if (pBase && pProp && pProp->m_DataTableProxyFn)
-        pProp->m_DataTableProxyFn(pProp, &pChildBase, pBase + pProp->GetOffset(), m_ObjectID);
-      Walk(pChild, static_cast<unsigned char *>(pChildBase));
-    }
-  }
-  unsigned char *Base(int iProp) const { return m_pBases[m_pDecoder->m_Precalc.GetPropNode(iProp)]; }
-
-private:
-  const CRecvTableDecoder *m_pDecoder;
-  int m_ObjectID;
-  unsigned char *m_pBases[MAX_PROXY_RESULTS] = {};
-};
 
 void SetupDecodeState(PropDecodeState &state, const CRecvTableDecoder *pDecoder, unsigned char *pBase,
                       int iProp) {

@@ -22,6 +22,9 @@ class CSendTablePrecalc;
 class IClientNetworkable;
 class RecvTable;
 class SendTable;
+class ServerClass;
+struct StandardRecvProxies;
+struct StandardSendProxies;
 struct edict_t;
 
 using CEntityBitVec = CBitVec<MAX_EDICTS>;
@@ -85,13 +88,19 @@ CLocalNetworkBackdoor &LocalNetworkBackdoorObject();
 // client class to the server class of the same network name; fatal for a
 // class missing on either side. Nothing when the connection is not loopback.
 void InitFastCopy();
-// Builds the copy lists of one server table against its client table;
-// counts the properties that are copied raw (fast) and by codec (slow).
-void LocalTransfer_BuildCopyLists(SendTable *pSendTable, RecvTable *pRecvTable, int &nFast, int &nSlow);
+// The same over the given server classes, with the two libraries' standard
+// proxy tables (null: no property is copied raw).
+void LocalTransfer_InitFastCopy(ServerClass *pServerClasses, const StandardSendProxies *pSendProxies,
+                                const StandardRecvProxies *pRecvProxies);
+// Builds the offset map and copy lists of one server table against its
+// client table; adds the properties copied raw (fast) and by codec (slow).
+void LocalTransfer_BuildCopyLists(SendTable *pSendTable, RecvTable *pRecvTable,
+                                  const StandardSendProxies *pSendProxies,
+                                  const StandardRecvProxies *pRecvProxies, int &nFast, int &nSlow);
 // Copies one entity's sent fields from server to client memory.
 void LocalTransfer_TransferEntity(const edict_t *pEdict, const SendTable *pSendTable, const void *pSrcEnt,
-                                  RecvTable *pRecvTable, void *pDestEnt, bool bNewlyCreated, bool bJustEnteredPVS,
-                                  int objectID);
+                                  RecvTable *pRecvTable, void *pDestEnt, bool bNewlyCreated,
+                                  bool bJustEnteredPVS, int objectID);
 // Maps changed byte offsets of an entity to flat property indices, each
 // once, in the order found; answers how many.
 int MapPropOffsetsToIndices(const edict_t *pEdict, const CSendTablePrecalc *pPrecalc,

@@ -14,6 +14,7 @@
 #include "host/host_framestats.h"
 #include "net/net.h"
 #include "net/netmessages_clc.h"
+#include "networktables/localnetworkbackdoor.h"
 #include "networktables/networkstringtablecontainer.h"
 
 #include "basis0/dbg.h"
@@ -103,7 +104,8 @@ void CBaseClient::SendSnapshot(CClientFrame *pFrame) {
   if (IsNetspikeTracing())
     TraceNetspikeBits(msg, "NET_Tick");
 
-  if (m_Server->m_pStringTables)
+  // The local backdoor hands a single-player client the tables directly.
+  if (m_Server->m_pStringTables && !g_pLocalNetworkBackdoor)
     m_Server->m_pStringTables->WriteUpdateMessage(this, GetMaxAckTickCount(), msg, SV_WriteUpdateStringTable);
 
   const int nEntityStart = msg.GetNumBitsWritten();

@@ -141,8 +141,7 @@ public:
 
   // One packet-entities message into buf: the entities of frame `to` as a
   // delta against frame `from`, or in full against the class baselines when
-  // there is none. Answered by seams/sv_ents_write_seam.cpp until the delta
-  // writer lands.
+  // there is none (sv_ents_write.cpp).
   void WriteDeltaEntities(CBaseClient *client, CClientFrame *to, CClientFrame *from, bf_write &buf);
   // The per-frame network work: packets, time-outs, user settings, server
   // info, CPU use, master servers, tags, split-screen removals.

@@ -21,7 +21,6 @@
 #include "playerstate.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -176,9 +175,11 @@ int CGameClient::FillSoundsMessage(SVC_Sounds &msg, int nMaxSounds) {
 void CGameClient::WriteGameSounds(bf_write &buf, int nMaxSounds) {
   if (m_Sounds.Count() <= 0)
     return;
-  std::unique_ptr<unsigned char[]> pData(new unsigned char[kSoundMessageBufferSize]);
+  // One buffer per sending thread: snapshots of several players may be
+  // built at once, and none allocates.
+  thread_local unsigned char s_SoundData[kSoundMessageBufferSize];
   SVC_Sounds msg;
-  msg.m_DataOut.StartWriting(pData.get(), kSoundMessageBufferSize);
+  msg.m_DataOut.StartWriting(s_SoundData, kSoundMessageBufferSize);
   const int nSounds = FillSoundsMessage(msg, nMaxSounds);
   if (nSounds > 0)
     msg.WriteToBuffer(buf);

@@ -23,8 +23,8 @@
 // clients may be written on several threads at once.
 #pragma once
 
-#include "basis1/bitvec.h"
 #include "basehandle.h"
+#include "basis1/bitvec.h"
 
 class bf_write;
 class CBaseClient;

@@ -10,6 +10,7 @@
 // only its own edict. Everything else is main thread.
 #pragma once
 
+#include "client/clientframe.h"
 #include "mstdlib/jobthread.h"
 
 #include <atomic>
@@ -20,12 +21,21 @@ class ServerClass;
 class SendTable;
 struct edict_t;
 
-// The server's clients that receive a snapshot this tick, each with the
-// entities it may see (its new frame's transmit bits).
-void SV_ComputeClientPacks(int nClients, CBaseClient **ppClients, CFrameSnapshot *pSnapshot);
-void SV_PackTransmittedEntities(int nClients, CBaseClient **ppClients, CFrameSnapshot *pSnapshot);
+// Packs every valid entity of the snapshot that at least one of the
+// clients receives this tick (ppTransmit: each client's transmit bits, from
+// the server library's transmit check), in parallel when
+// "sv_parallel_packentities" is set; then spends the edicts' change offsets.
+void SV_PackTransmittedEntities(int nClients, const CEntityTransmitBits *const *ppTransmit,
+                                CFrameSnapshot *pSnapshot);
+// Packs one entity into the snapshot, or lets the snapshot share its last
+// packed state when nothing changed. Safe on worker threads, one job per
+// entity.
 void SV_PackEntity(int edictIdx, edict_t *edict, ServerClass *pServerClass, CFrameSnapshot *pSnapshot);
-void SV_SendEntitiesToLocalBackdoor(int nClients, CBaseClient **ppClients, CFrameSnapshot *pSnapshot);
+// Single player without networking: hands every valid entity of the
+// snapshot straight to the local client through the backdoor; transmit is
+// the local client's transmit bits.
+void SV_SendEntitiesToLocalBackdoor(CBaseClient *pClient, const CEntityTransmitBits &transmit,
+                                    CFrameSnapshot *pSnapshot);
 // Debug: warns about every changed property the edict's change offsets
 // did not report.
 void SV_ValidateChangeInfos(const SendTable *pTable, const edict_t *edict, const int *pChangedProps,

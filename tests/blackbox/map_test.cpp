@@ -1,8 +1,8 @@
 // "map" in the shipped game starts the local game server on a map built by
 // the map generator: the server spawns (collision world, edicts, tables),
 // the server library activates it and the class baselines are built;
-// "status" and "users" see a running server, and "changelevel" spawns the
-// map again. The copied tree runs the fixture server library in the place
+// the local player connects; "status" and "users" see the running server
+// and its map, and "changelevel" spawns the map again. The copied tree runs the fixture server library in the place
 // of the game's own, which asks the engine for services not all served yet.
 #include "shipped_game.h"
 
@@ -39,13 +39,15 @@ TEST_F(BlackboxMap, MapSpawnsAndActivatesTheServerAndChangelevelReloadsIt) {
   const GameRun run = RunScript("developer 1\n"
                                 "users\n"
                                 "map boxroom\n"
+                                "Test_StartLoop spawn\n"
                                 "Test_RunFrame\n"
-                                "Test_RunFrame\n"
+                                "Test_LoopCount spawn 60\n"
                                 "status\n"
                                 "users\n"
                                 "changelevel boxroom\n"
+                                "Test_StartLoop change\n"
                                 "Test_RunFrame\n"
-                                "Test_RunFrame\n"
+                                "Test_LoopCount change 60\n"
                                 "status\n"
                                 "quit\n");
   ASSERT_EQ(run.m_nExitCode, 0) << run;
@@ -57,7 +59,8 @@ TEST_F(BlackboxMap, MapSpawnsAndActivatesTheServerAndChangelevelReloadsIt) {
   EXPECT_EQ(Count(lines, "Created class baseline: 2 classes, 10 bytes."), 2) << run;
   EXPECT_EQ(Count(lines, "Game started"), 2) << run;
   EXPECT_EQ(Count(lines, "<slot:userid:\"name\">"), 1) << "a running server lists its users: " << run;
-  EXPECT_EQ(Count(lines, "players : 0 humans, 0 bots (1 max) (not hibernating)"), 2) << run;
+  EXPECT_EQ(Count(lines, "map     : boxroom at: 0 x, 0 y, 0 z"), 2) << run;
+  EXPECT_EQ(Count(lines, "players : 1 humans, 0 bots (1 max) (not hibernating)"), 2) << "the local player: " << run;
   EXPECT_FALSE(run.ConsoleHas("Couldn't spawn server")) << run;
 }
 

@@ -13,6 +13,8 @@
 #include "host/sys.h"
 #include "iservergamedll.h"
 #include "mapwrite.h"
+#include "net/netmessage.h"
+#include "net/netmessages_svc.h"
 #include "edict.h"
 #include "networkstringtabledefs.h"
 #include "networktables/networkstringtablecontainer.h"
@@ -286,6 +288,40 @@ TEST_F(GameServerTest, AClassBaselineComesFromItsLowestEdict) {
   const std::string base = propBaseline(11, 33);
   EXPECT_EQ(propBaseline(11, 99), base);
   EXPECT_NE(propBaseline(22, 33), base);
+}
+
+// With "sv_sendtables" the full description goes with the baselines: each
+// class's table once, needing a decoder, then the class list, as a client
+// reads them.
+TEST_F(GameServerTest, FullSendTablesDescribeEachTableOnceThenListTheClasses) {
+  sv_sendtables.SetValue(1);
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(Spawn());
+  ASSERT_TRUE(Activate()) << m_Output;
+  sv_sendtables.SetValue(0);
+  ASSERT_FALSE(sv.m_FullSendTables.IsOverflowed());
+
+  bf_read in(sv.m_FullSendTables.GetBasePointer(), sv.m_FullSendTables.GetNumBytesWritten(),
+             sv.m_FullSendTables.GetNumBitsWritten());
+  std::vector<bool> decoders;
+  for (;;) {
+    const int type = int(in.ReadUBitLong(NETMSG_TYPE_BITS));
+    if (type != svc_SendTable) {
+      ASSERT_EQ(type, svc_ClassInfo);
+      break;
+    }
+    SVC_SendTable table;
+    ASSERT_TRUE(table.ReadFromBuffer(in));
+    decoders.push_back(table.m_bNeedsDecoder);
+  }
+  EXPECT_EQ(decoders, (std::vector<bool>{true, true}));
+  SVC_ClassInfo classes;
+  ASSERT_TRUE(classes.ReadFromBuffer(in));
+  EXPECT_FALSE(classes.m_bCreateOnClient);
+  ASSERT_EQ(classes.m_Classes.Count(), 2);
+  EXPECT_STREQ(classes.m_Classes[0].classname, "CFixtureWorld");
+  EXPECT_STREQ(classes.m_Classes[1].datatablename, "DT_FixtureProp");
+  EXPECT_EQ(classes.m_Classes[1].classID, 1);
 }
 
 TEST_F(GameServerTest, AMultiplayerSpawnChecksumsTheMap) {
