@@ -56,6 +56,3 @@ void WorldLeafBounds(int, Vector &centre, Vector &halfSize, bool &bSolid, int &c
   bSolid = true;
   cluster = -1;
 }
-
-void LocalBackdoor_QueueDormantCheck(int) {}
-void LocalBackdoor_DropEntity(int) {}

@@ -100,9 +100,3 @@ const CCheckTransmitInfo *GameClient_PrevCheckTransmitInfo(CBaseClient *pClient)
 // and cluster.
 int WorldLeafCount();
 void WorldLeafBounds(int leaf, Vector &centre, Vector &halfSize, bool &bSolid, int &cluster);
-
-// The local network backdoor, when it runs: a dormancy check for a
-// never-sent edict, and dropping a client entity so the next update
-// recreates it.
-void LocalBackdoor_QueueDormantCheck(int iEdict);
-void LocalBackdoor_DropEntity(int iEntity);
