@@ -1,6 +1,5 @@
 // What the engine frame calls of the system layer, the host, networking,
-// the server library loader, sound and voice. The server library loader's
-// part answers from seams/loop_external_seam.cpp until it is built.
+// the server library loader and the server frame, sound and voice.
 #pragma once
 
 #include "basis1/interface.h"

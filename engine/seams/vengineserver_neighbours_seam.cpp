@@ -1,4 +1,4 @@
-// Stands in for the systems around the engine-server interface: no save system, pure rules, paint, titles, plugins or spatial links yet.
+// Stands in for what the engine-server interface and the server frame call of unbuilt systems.
 #include "server/vengineserver_neighbours.h"
 
 bool SaveRestore_LoadGameState(const char *, bool) { return false; }
@@ -15,7 +15,8 @@ void PureServer_ForceFile(const char *, int) {}
 void PureServer_ForceModelBounds(const char *, const Vector &, const Vector &) {}
 
 bool Paint_SphereSurface(const model_t *, const Vector &, float, unsigned char, float) { return false; }
-void Paint_SphereTraceSurface(const model_t *, const Vector &, const Vector &, float, CUtlVector<unsigned char> &) {}
+void Paint_SphereTraceSurface(const model_t *, const Vector &, const Vector &, float,
+                              CUtlVector<unsigned char> &) {}
 void Paint_RemoveAll() {}
 void Paint_PaintAllSurfaces(unsigned char) {}
 void Paint_Remove(const model_t *) {}
@@ -55,6 +56,3 @@ void WorldLeafBounds(int, Vector &centre, Vector &halfSize, bool &bSolid, int &c
   bSolid = true;
   cluster = -1;
 }
-
-void LocalBackdoor_QueueDormantCheck(int) {}
-void LocalBackdoor_DropEntity(int) {}

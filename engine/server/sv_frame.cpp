@@ -15,8 +15,8 @@
 #include "networktables/networkstringtablecontainer.h"
 #include "render/debugoverlay.h"
 #include "render/r_devicestate.h"
-#include "vengineserver_neighbours.h"
 #include "ui/enginemgui.h"
+#include "vengineserver_neighbours.h"
 
 #include <memory>
 

@@ -34,9 +34,10 @@ const char *ReportedName(const SoundInfo_t &sound) {
 
 } // namespace
 
-void SV_StartSound(IRecipientFilter &filter, edict_t *pEntity, int iChannel, const char *, const char *pSample,
-                   int nSoundNum, float flVolume, int iSoundLevel, int iFlags, int iPitch, const Vector *pOrigin,
-                   float flSoundTime, int nSpeakerEntity, CUtlVector<Vector> *pOrigins, int nExtra) {
+void SV_StartSound(IRecipientFilter &filter, edict_t *pEntity, int iChannel, const char *,
+                   const char *pSample, int nSoundNum, float flVolume, int iSoundLevel, int iFlags,
+                   int iPitch, const Vector *pOrigin, float flSoundTime, int nSpeakerEntity,
+                   CUtlVector<Vector> *pOrigins, int nExtra) {
   SoundInfo_t sound;
   sound.nEntityIndex = pEntity && sv.edicts ? NUM_FOR_EDICT(pEntity) : 0;
   sound.nChannel = iChannel;
@@ -91,7 +92,8 @@ void CGameServer::BroadcastSound(SoundInfo_t &sound, IRecipientFilter &filter) {
   for (int i = 0; i < filter.GetRecipientCount(); ++i) {
     const int index = filter.GetRecipientIndex(i);
     if (index < 1 || index > GetClientCount()) {
-      Msg("CGameServer::BroadcastSound:  Recipient Filter for sound (reliable: %s, init: %s) with bogus client "
+      Msg("CGameServer::BroadcastSound:  Recipient Filter for sound (reliable: %s, init: %s) with bogus "
+          "client "
           "index (%i) in list of %i clients\n",
           bReliable ? "yes" : "no", filter.IsInitMessage() ? "yes" : "no", index, filter.GetRecipientCount());
       continue;

@@ -15,6 +15,6 @@ struct edict_t;
 constexpr int SND_IGNORE_NAME = 1 << 10; // the sound number is given directly
 
 void SV_StartSound(IRecipientFilter &filter, edict_t *pEntity, int iChannel, const char *pSoundEntry,
-                   const char *pSample, int nSoundNum, float flVolume, int iSoundLevel, int iFlags, int iPitch,
-                   const Vector *pOrigin, float flSoundTime, int nSpeakerEntity, CUtlVector<Vector> *pOrigins,
-                   int nExtra);
+                   const char *pSample, int nSoundNum, float flVolume, int iSoundLevel, int iFlags,
+                   int iPitch, const Vector *pOrigin, float flSoundTime, int nSpeakerEntity,
+                   CUtlVector<Vector> *pOrigins, int nExtra);

@@ -10,8 +10,8 @@
 #include "basis0/dbg.h"
 #include "basis1/utlvector.h"
 #include "cmodel/cmodel.h"
-#include "formats/bspfile.h"
 #include "eiface.h"
+#include "formats/bspfile.h"
 #include "host/sys.h"
 
 #include <cstring>

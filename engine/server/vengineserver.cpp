@@ -3,8 +3,8 @@
 #include "vengineserver_local.h"
 
 #include "cmodel/cmodel.h"
-#include "formats/bspfile.h"
 #include "console/cmd.h"
+#include "formats/bspfile.h"
 #include "host/host.h"
 #include "host/host_admin.h"
 #include "host/host_neighbours.h"
@@ -36,7 +36,8 @@ int PrecacheChecked(const char *pName, int index, const char *pOverflowFormat) {
 
 } // namespace
 
-EXPOSE_SINGLE_INTERFACE_GLOBALVAR(CVEngineServer, IVEngineServer, INTERFACEVERSION_VENGINESERVER, s_VEngineServer);
+EXPOSE_SINGLE_INTERFACE_GLOBALVAR(CVEngineServer, IVEngineServer, INTERFACEVERSION_VENGINESERVER,
+                                  s_VEngineServer);
 
 void CVEngineServer::Changelevel(const char *pMapName, const char *pLandmark) {
   // One request per server tick: a second call in the same tick is dropped
@@ -91,14 +92,17 @@ int CVEngineServer::PrecacheGeneric(const char *pName, bool bPreload) {
     Host_Error("Bad string: %s", pName);
     return -1;
   }
-  return PrecacheChecked(pName, SV_AddGeneric(pName, bPreload), "CVEngineServer::PrecacheGeneric: '%s' overflow");
+  return PrecacheChecked(pName, SV_AddGeneric(pName, bPreload),
+                         "CVEngineServer::PrecacheGeneric: '%s' overflow");
 }
 
 bool CVEngineServer::IsModelPrecached(const char *pName) const { return SV_LookupModel(pName) != -1; }
 bool CVEngineServer::IsDecalPrecached(const char *pName) const { return SV_LookupDecal(pName) != -1; }
 bool CVEngineServer::IsGenericPrecached(const char *pName) const { return SV_LookupGeneric(pName) != -1; }
 
-int CVEngineServer::GetClusterForOrigin(const Vector &origin) { return CM_LeafCluster(CM_PointLeafnum(origin)); }
+int CVEngineServer::GetClusterForOrigin(const Vector &origin) {
+  return CM_LeafCluster(CM_PointLeafnum(origin));
+}
 
 int CVEngineServer::GetPVSForOrigin(int cluster, int nBufferLength, unsigned char *pBuffer) {
   const int size = (CM_NumClusters() + 7) / 8;

@@ -89,7 +89,8 @@ void SV_BuildClusterListForBounds(const Vector &mins, const Vector &maxs, Entity
   if (nLeaves >= 16) {
     std::sort(clusters, clusters + nLeaves);
     for (int i = 0; i < nLeaves; ++i)
-      if (clusters[i] != -1 && (i == 0 || clusters[i] != clusters[i - 1]) && !AppendCluster(info, clusters[i]))
+      if (clusters[i] != -1 && (i == 0 || clusters[i] != clusters[i - 1]) &&
+          !AppendCluster(info, clusters[i]))
         return;
     return;
   }

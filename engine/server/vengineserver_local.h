@@ -23,7 +23,8 @@ public:
   int GetClusterForOrigin(const Vector &origin) override;
   int GetPVSForOrigin(int cluster, int nBufferLength, unsigned char *pBuffer) override;
   bool CheckOriginInPVS(const Vector &origin, const unsigned char *pPVS, int nPVSLength) override;
-  bool CheckBoxInPVS(const Vector &mins, const Vector &maxs, const unsigned char *pPVS, int nPVSLength) override;
+  bool CheckBoxInPVS(const Vector &mins, const Vector &maxs, const unsigned char *pPVS,
+                     int nPVSLength) override;
   int GetPlayerUserId(const edict_t *pEdict) override;
   const char *GetPlayerNetworkIDString(const edict_t *pEdict) override;
   bool IsUserIDInUse(int userID) override;
@@ -36,10 +37,13 @@ public:
   void FreeEntPrivateData(void *pBlock) override;
   void *SaveAllocMemory(size_t nCount, size_t nSize) override;
   void SaveFreeMemory(void *pBlock) override;
-  void EmitAmbientSound(int entIndex, const Vector &origin, const char *pSample, float flVolume, int soundLevel, int fFlags, int pitch, float flSoundTime) override;
-  void FadeClientVolume(const edict_t *pEdict, float flFadePercent, float flFadeOutSeconds, float flHoldTime, float flFadeInSeconds) override;
+  void EmitAmbientSound(int entIndex, const Vector &origin, const char *pSample, float flVolume,
+                        int soundLevel, int fFlags, int pitch, float flSoundTime) override;
+  void FadeClientVolume(const edict_t *pEdict, float flFadePercent, float flFadeOutSeconds, float flHoldTime,
+                        float flFadeInSeconds) override;
   int SentenceGroupPick(int groupIndex, char *pName, int nNameLength) override;
-  int SentenceGroupPickSequential(int groupIndex, char *pName, int nNameLength, int sentenceIndex, int reset) override;
+  int SentenceGroupPickSequential(int groupIndex, char *pName, int nNameLength, int sentenceIndex,
+                                  int reset) override;
   int SentenceIndexFromName(const char *pSentenceName) override;
   const char *SentenceNameFromIndex(int sentenceIndex) override;
   int SentenceGroupIndexFromName(const char *pGroupName) override;
@@ -49,8 +53,10 @@ public:
   void ServerExecute() override;
   void ClientCommand(edict_t *pEdict, const char *pFormat, ...) override;
   void LightStyle(int style, const char *pPattern) override;
-  void StaticDecal(const Vector &origin, int decalIndex, int entityIndex, int modelIndex, bool bLowPriority) override;
-  void Message_DetermineMulticastRecipients(bool bUsePAS, const Vector &origin, CPlayerBitVec &playerBits) override;
+  void StaticDecal(const Vector &origin, int decalIndex, int entityIndex, int modelIndex,
+                   bool bLowPriority) override;
+  void Message_DetermineMulticastRecipients(bool bUsePAS, const Vector &origin,
+                                            CPlayerBitVec &playerBits) override;
   bf_write *EntityMessageBegin(int entIndex, ServerClass *pClass, bool bReliable) override;
   bf_write *UserMessageBegin(IRecipientFilter *pFilter, int msgType, const char *pName) override;
   void MessageEnd() override;
@@ -69,7 +75,8 @@ public:
   void ResetPVS(unsigned char *pPVS, int nPVSSize) override;
   void AddOriginToPVS(const Vector &origin) override;
   void SetAreaPortalState(int portalNumber, int isOpen) override;
-  void PlaybackTempEntity(IRecipientFilter &filter, float flDelay, const void *pSender, const SendTable *pTable, int classID) override;
+  void PlaybackTempEntity(IRecipientFilter &filter, float flDelay, const void *pSender,
+                          const SendTable *pTable, int classID) override;
   bool CheckHeadnodeVisible(int nodeNum, const unsigned char *pPVS, int nPVSLength) override;
   bool CheckAreasConnected(int area1, int area2) override;
   int GetArea(const Vector &origin) override;
@@ -83,7 +90,8 @@ public:
   void LogPrint(const char *pText) override;
   bool IsLogEnabled() override;
   void BuildEntityClusterList(edict_t *pEdict, EntityClusterInfo *pInfo) override;
-  void SolidMoved(edict_t *pSolidEnt, ICollideable *pSolidCollide, const Vector *pPrevAbsOrigin, bool bTestSurroundingBoundsOnly) override;
+  void SolidMoved(edict_t *pSolidEnt, ICollideable *pSolidCollide, const Vector *pPrevAbsOrigin,
+                  bool bTestSurroundingBoundsOnly) override;
   void TriggerMoved(edict_t *pTriggerEnt, bool bTestSurroundingBoundsOnly) override;
   ISpatialPartition *CreateSpatialPartition(const Vector &worldMin, const Vector &worldMax) override;
   void DestroySpatialPartition(ISpatialPartition *pPartition) override;
@@ -138,8 +146,10 @@ public:
   void HostValidateSession() override;
   void RefreshScreenIfNecessary() override;
   bool HasPaintmap() override;
-  bool SpherePaintSurface(const model_t *pModel, const Vector &centre, float flRadius, unsigned char colour, float flStrength) override;
-  void SphereTracePaintSurface(const model_t *pModel, const Vector &centre, const Vector &normal, float flRadius, CUtlVector<unsigned char> &colours) override;
+  bool SpherePaintSurface(const model_t *pModel, const Vector &centre, float flRadius, unsigned char colour,
+                          float flStrength) override;
+  void SphereTracePaintSurface(const model_t *pModel, const Vector &centre, const Vector &normal,
+                               float flRadius, CUtlVector<unsigned char> &colours) override;
   void RemoveAllPaint() override;
   void PaintAllSurfaces(unsigned char colour) override;
   void RemovePaint(const model_t *pModel) override;
@@ -153,7 +163,6 @@ public:
   float GetLatencyForChoreoSounds() override;
   int GetClientCrossPlayPlatform(int playerIndex) override;
 };
-
 
 class CBaseClient;
 

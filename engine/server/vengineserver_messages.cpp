@@ -13,15 +13,15 @@
 
 #include "basis0/dbg.h"
 #include "basis1/bitbuf.h"
-#include "basis1/keyvalues.h"
 #include "basis1/byteswap.h"
+#include "basis1/keyvalues.h"
 #include "console/cmd.h"
 #include "console/console.h"
 #include "host/common.h"
 #include "host/host.h"
 #include "host/sys.h"
-#include "iservergamedll.h"
 #include "irecipientfilter.h"
+#include "iservergamedll.h"
 #include "net/netmessages_cmdkeyvalues.h"
 #include "net/netmessages_net.h"
 #include "net/netmessages_svc.h"
@@ -89,16 +89,18 @@ int BytesWritten(const bf_write &buf) { return (buf.GetNumBitsWritten() + 7) / 8
 void EndUserMessage(MsgData_t &data) {
   char name[256] = {};
   int size = -1;
-  if (!serverGameDLL || !serverGameDLL->GetUserMessageInfo(data.userMsg.m_nMsgType, name, sizeof(name), size)) {
+  if (!serverGameDLL ||
+      !serverGameDLL->GetUserMessageInfo(data.userMsg.m_nMsgType, name, sizeof(name), size)) {
     Warning("Unable to find user message for index %i\n", data.userMsg.m_nMsgType);
     return;
   }
   const int bytes = BytesWritten(data.userMsg.m_DataOut);
   if (size == -1) {
     if (bytes > MAX_USER_MSG_DATA) {
-      Warning("DLL_MessageEnd:  Refusing to send user message %s of %i bytes to client, user message size limit "
-              "is %i bytes\n",
-              name, bytes, MAX_USER_MSG_DATA);
+      Warning(
+          "DLL_MessageEnd:  Refusing to send user message %s of %i bytes to client, user message size limit "
+          "is %i bytes\n",
+          name, bytes, MAX_USER_MSG_DATA);
       return;
     }
   } else if (bytes != size) {
@@ -144,9 +146,10 @@ void CVEngineServer::ClientCommand(edict_t *pEdict, const char *pFormat, ...) {
   }
   CBaseClient *pClient = VEngineServer_ClientOfEdict(pEdict);
   if (!pClient) {
-    ConMsg("\n!!!\n\nStuffCmd:  Some entity tried to stuff '%s' to console buffer of entity %i when maxclients "
-           "was set to %i, ignoring\n\n",
-           text, pEdict && sv.edicts ? NUM_FOR_EDICT(pEdict) : -1, sv.GetMaxClients());
+    ConMsg(
+        "\n!!!\n\nStuffCmd:  Some entity tried to stuff '%s' to console buffer of entity %i when maxclients "
+        "was set to %i, ignoring\n\n",
+        text, pEdict && sv.edicts ? NUM_FOR_EDICT(pEdict) : -1, sv.GetMaxClients());
     return;
   }
   NET_StringCmd msg(text);

@@ -41,8 +41,8 @@ void PureServer_ForceModelBounds(const char *pModelName, const Vector &mins, con
 // Paint data of the map.
 bool Paint_SphereSurface(const model_t *pModel, const Vector &centre, float flRadius, unsigned char colour,
                          float flStrength);
-void Paint_SphereTraceSurface(const model_t *pModel, const Vector &centre, const Vector &normal, float flRadius,
-                              CUtlVector<unsigned char> &colours);
+void Paint_SphereTraceSurface(const model_t *pModel, const Vector &centre, const Vector &normal,
+                              float flRadius, CUtlVector<unsigned char> &colours);
 void Paint_RemoveAll();
 void Paint_PaintAllSurfaces(unsigned char colour);
 void Paint_Remove(const model_t *pModel);
@@ -100,9 +100,3 @@ const CCheckTransmitInfo *GameClient_PrevCheckTransmitInfo(CBaseClient *pClient)
 // and cluster.
 int WorldLeafCount();
 void WorldLeafBounds(int leaf, Vector &centre, Vector &halfSize, bool &bSolid, int &cluster);
-
-// The local network backdoor, when it runs: a dormancy check for a
-// never-sent edict, and dropping a client entity so the next update
-// recreates it.
-void LocalBackdoor_QueueDormantCheck(int iEdict);
-void LocalBackdoor_DropEntity(int iEntity);

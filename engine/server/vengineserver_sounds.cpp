@@ -108,8 +108,8 @@ int CVEngineServer::SentenceGroupPick(int groupIndex, char *pName, int nNameLeng
   return VOX_GroupPick(groupIndex, pName, nNameLength);
 }
 
-int CVEngineServer::SentenceGroupPickSequential(int groupIndex, char *pName, int nNameLength, int sentenceIndex,
-                                                int reset) {
+int CVEngineServer::SentenceGroupPickSequential(int groupIndex, char *pName, int nNameLength,
+                                                int sentenceIndex, int reset) {
   if (!pName)
     Sys_Error("SentenceGroupPickSequential with NULL name\n");
   return VOX_GroupPickSequential(groupIndex, pName, nNameLength, sentenceIndex, reset);
@@ -133,7 +133,9 @@ int CVEngineServer::SentenceGroupIndexFromName(const char *pGroupName) {
   return VOX_GroupIndexFromName(pGroupName);
 }
 
-const char *CVEngineServer::SentenceGroupNameFromIndex(int groupIndex) { return VOX_GroupNameFromIndex(groupIndex); }
+const char *CVEngineServer::SentenceGroupNameFromIndex(int groupIndex) {
+  return VOX_GroupNameFromIndex(groupIndex);
+}
 
 float CVEngineServer::SentenceLength(int sentenceIndex) { return VOX_SentenceLength(sentenceIndex); }
 

@@ -21,6 +21,7 @@
 #include "host/hunk.h"
 #include "host/mapreslistgenerator.h"
 #include "mathlib/vplane.h"
+#include "networktables/localnetworkbackdoor.h"
 #include "saverestore/saverestore_iface.h"
 #include "sv_cvars.h"
 
@@ -148,8 +149,9 @@ void CVEngineServer::SetAreaPortalStates(const int *pPortalNumbers, const int *p
 }
 
 void CVEngineServer::NotifyEdictFlagsChange(int iEdict) {
-  if (iEdict >= 0 && iEdict < sv.num_edicts && (EDICT_NUM(iEdict)->m_fStateFlags & FL_EDICT_DONTSEND))
-    LocalBackdoor_QueueDormantCheck(iEdict);
+  if (g_pLocalNetworkBackdoor && iEdict >= 0 && iEdict < sv.num_edicts &&
+      (EDICT_NUM(iEdict)->m_fStateFlags & FL_EDICT_DONTSEND))
+    g_pLocalNetworkBackdoor->QueueDormantCheck(iEdict);
 }
 
 const CCheckTransmitInfo *CVEngineServer::GetPrevCheckTransmitInfo(edict_t *pPlayerEdict) {
@@ -186,7 +188,8 @@ void CVEngineServer::SetDedicatedServerBenchmarkMode(bool bBenchmarkMode) {
 bool CVEngineServer::IsOverrideLoadGameEntsOn() { return SaveRestore_IsOverrideLoadGameEntsOn(); }
 
 void CVEngineServer::ForceFlushEntity(int iEntity) {
-  LocalBackdoor_DropEntity(iEntity);
+  if (g_pLocalNetworkBackdoor)
+    g_pLocalNetworkBackdoor->DropEntity(iEntity);
 }
 
 ISPSharedMemory *CVEngineServer::GetSinglePlayerSharedMemorySpace(const char *pName, int entNum) {
@@ -257,8 +260,9 @@ bool CVEngineServer::SpherePaintSurface(const model_t *pModel, const Vector &cen
   return Paint_SphereSurface(pModel, centre, flRadius, colour, flStrength);
 }
 
-void CVEngineServer::SphereTracePaintSurface(const model_t *pModel, const Vector &centre, const Vector &normal,
-                                             float flRadius, CUtlVector<unsigned char> &colours) {
+void CVEngineServer::SphereTracePaintSurface(const model_t *pModel, const Vector &centre,
+                                             const Vector &normal, float flRadius,
+                                             CUtlVector<unsigned char> &colours) {
   Paint_SphereTraceSurface(pModel, centre, normal, flRadius, colours);
 }
 

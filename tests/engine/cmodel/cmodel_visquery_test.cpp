@@ -75,10 +75,10 @@ TEST_F(VisQueryTest, DamagedRowsSeeEverything) {
     void (*damage)(std::vector<uint8_t> &vis);
     unsigned char expected; // both bytes
   } cases[] = {
-      {"a row offset past the lump", [](std::vector<uint8_t> &vis) { std::memset(vis.data() + 4 + 9 * 8, 0x7F, 4); },
-       0xFF},
-      {"a negative row offset", [](std::vector<uint8_t> &vis) { std::memset(vis.data() + 4 + 9 * 8, 0xFF, 4); },
-       0xFF},
+      {"a row offset past the lump",
+       [](std::vector<uint8_t> &vis) { std::memset(vis.data() + 4 + 9 * 8, 0x7F, 4); }, 0xFF},
+      {"a negative row offset",
+       [](std::vector<uint8_t> &vis) { std::memset(vis.data() + 4 + 9 * 8, 0xFF, 4); }, 0xFF},
       {"a cluster count past the lump", [](std::vector<uint8_t> &vis) { vis[1] = 0x7F; }, 0xFF},
       {"a lump cut short", [](std::vector<uint8_t> &vis) { vis.resize(3); }, 0xFF},
       // The row stops where its data does; what it did not reach stays clear.

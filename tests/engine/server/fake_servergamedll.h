@@ -14,7 +14,9 @@
 
 class FakeServerGameDLL final : public IServerGameDLL {
 public:
-  bool DLLInit(CreateInterfaceFn, CreateInterfaceFn, CreateInterfaceFn, CGlobalVars *) override { return true; }
+  bool DLLInit(CreateInterfaceFn, CreateInterfaceFn, CreateInterfaceFn, CGlobalVars *) override {
+    return true;
+  }
   bool GameInit() override { return true; }
   bool LevelInit(const char *, const char *, const char *, const char *, bool, bool) override { return true; }
   void ServerActivate(edict_t *, int, int) override {}
@@ -28,8 +30,10 @@ public:
   const char *GetGameDescription() override { return "fake"; }
   void CreateNetworkStringTables() override {}
   CSaveRestoreData *SaveInit(int) override { return nullptr; }
-  void SaveWriteFields(CSaveRestoreData *, const char *, void *, datamap_t *, typedescription_t *, int) override {}
-  void SaveReadFields(CSaveRestoreData *, const char *, void *, datamap_t *, typedescription_t *, int) override {}
+  void SaveWriteFields(CSaveRestoreData *, const char *, void *, datamap_t *, typedescription_t *,
+                       int) override {}
+  void SaveReadFields(CSaveRestoreData *, const char *, void *, datamap_t *, typedescription_t *,
+                      int) override {}
   void SaveGlobalState(CSaveRestoreData *) override {}
   void RestoreGlobalState(CSaveRestoreData *) override {}
   void PreSave(CSaveRestoreData *) override {}

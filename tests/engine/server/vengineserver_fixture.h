@@ -1,23 +1,23 @@
 // The local game server sv running a map's worth of state for the
 // engine-server interface: edicts, a fake server library, and players
-// fully signed on, whose channels record what the server sends them. The interface is taken by name, as the server
-// library takes it. Time moves only through NET_SetTime.
+// fully signed on, whose channels record what the server sends them. The interface is taken by name, as the
+// server library takes it. Time moves only through NET_SetTime.
 #pragma once
 
 #include "engine/console/console_fixture.h"
+#include "engine/net/net_diag_test_channel.h"
 #include "engine/server/fake_servergamedll.h"
 #include "engine/server/game_server_reset.h"
-#include "engine/net/net_diag_test_channel.h"
 
+#include "audio/soundinfo.h"
 #include "basis1/interface.h"
 #include "eiface.h"
 #include "host/sys.h"
 #include "net/net.h"
 #include "net/netmessages_net.h"
 #include "net/netmessages_svc.h"
-#include "audio/soundinfo.h"
-#include "server/framesnapshot.h"
 #include "networktables/networkstringtablecontainer.h"
+#include "server/framesnapshot.h"
 #include "server/precache.h"
 #include "server/server.h"
 #include "server/sv_client.h"
@@ -125,7 +125,8 @@ protected:
     SV_AllocateEdicts(MAX_EDICTS, kPlayers);
     m_pOldGameDLL = serverGameDLL;
     serverGameDLL = &m_GameDLL;
-    m_pEngine = static_cast<IVEngineServer *>(CreateInterfaceInternal(INTERFACEVERSION_VENGINESERVER, nullptr));
+    m_pEngine =
+        static_cast<IVEngineServer *>(CreateInterfaceInternal(INTERFACEVERSION_VENGINESERVER, nullptr));
     ASSERT_NE(m_pEngine, nullptr);
     for (int slot = 0; slot < kPlayers; ++slot)
       AddPlayer(slot);

@@ -6,6 +6,10 @@
 #include "basis1/commandbuffer.h"
 #include "console/cmd.h"
 #include "server/sv_recipientfilter.h"
+#include "server/sv_replicate.h"
+
+#include "basis1/convar.h"
+#include "icvar.h"
 
 namespace {
 
@@ -56,8 +60,9 @@ TEST_F(VEngineServerTest, UserMessageSizeLimits) {
     const char *warning;
   } cases[] = {
       {1, 511 * 8, true, nullptr},
-      {1, 512 * 8, false, "Refusing to send user message Variable of 512 bytes to client, user message size limit "
-                          "is 511 bytes"},
+      {1, 512 * 8, false,
+       "Refusing to send user message Variable of 512 bytes to client, user message size limit "
+       "is 511 bytes"},
       {2, 32, true, nullptr},
       {2, 31, true, nullptr}, // rounds up to the fixed size
       {2, 24, false, "User Msg 'Fixed': 3 bytes written, expected 4"},
@@ -152,6 +157,28 @@ TEST_F(VEngineServerTest, PlayersAreFoundByEdictAndIndex) {
   EXPECT_EQ(m_pEngine->GetPlayerUserId(PlayerEdict(1)), -1);
   EXPECT_EQ(m_pEngine->GetLoadingProgressForUserID(10), 0);
   EXPECT_FALSE(m_pEngine->IsUserIDInUse(10));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VEngineServerTest, ServerConsoleChangesReachPlayersOfAMultiplayerGame) {
+  ConVar *pVar = g_pCVar->FindVar("sv_cheats");
+  ASSERT_NE(pVar, nullptr);
+  SV_ReplicateConVarChange(pVar, "1.500");
+  SV_SendStringCommand("echo everyone", -1);
+  SV_SendStringCommand("echo second", 0); // slot index + 1
+  EXPECT_EQ(Channel(0).OfType(net_SetConVar).size(), 1u);
+  EXPECT_EQ(Channel(1).OfType(net_SetConVar).size(), 1u);
+  ASSERT_EQ(Channel(0).OfType(net_StringCmd).size(), 1u);
+  ASSERT_EQ(Channel(1).OfType(net_StringCmd).size(), 2u);
+  EXPECT_EQ(Channel(1).OfType(net_StringCmd)[1].text, "echo second");
+
+  // A single-player game has nobody else to tell.
+  sv.m_nMaxClients = 1;
+  SV_SendStringCommand("echo nobody", -1);
+  EXPECT_EQ(Channel(0).OfType(net_StringCmd).size(), 1u);
 }
 
 } // namespace

@@ -4,10 +4,10 @@
 #include "engine/server/vengineserver_fixture.h"
 
 #include "ivoiceserver.h"
+#include "server/sv_cvars.h"
 #include "server/sv_recipientfilter.h"
 #include "server/sv_sound.h"
 #include "server/sv_voice.h"
-#include "server/sv_cvars.h"
 
 namespace {
 
@@ -61,12 +61,14 @@ TEST_F(ServerSoundTest, SoundsThatNameNothingAreRefused) {
     filter.AddAllPlayers();
     filter.MakeReliable();
     const std::string out = Printed([&] {
-      SV_StartSound(filter, nullptr, 0, nullptr, c.sample, 0, 1.0f, 75, 0, 100, nullptr, 0.0f, -1, nullptr, 0);
+      SV_StartSound(filter, nullptr, 0, nullptr, c.sample, 0, 1.0f, 75, 0, 100, nullptr, 0.0f, -1, nullptr,
+                    0);
     });
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
     EXPECT_TRUE(Channel(0).OfType(svc_Sounds).empty());
   }
-  const std::string out = Printed([&] { m_pEngine->EmitAmbientSound(0, Vector(0, 0, 0), "!12", 1, 75, 0, 100, 0); });
+  const std::string out =
+      Printed([&] { m_pEngine->EmitAmbientSound(0, Vector(0, 0, 0), "!12", 1, 75, 0, 100, 0); });
   EXPECT_NE(out.find("EmitAmbientSound: invalid sentence number: 12"), std::string::npos) << out;
 }
 
