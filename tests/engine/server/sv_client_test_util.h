@@ -59,6 +59,7 @@ public:
   void ClientCommandKeyValues(edict_t *, KeyValues *) override {}
   CPlayerState *GetPlayerState(edict_t *) override { return &m_State; }
   int GetReplayDelay(edict_t *, int &nEntity) override { return nEntity = 0; }
+  void PostClientMessagesSent() override { m_Calls.push_back("sent"); }
 
   const char *m_pReject = nullptr;
   int m_nShortRead = -1; // bits to read; -1 all
