@@ -58,19 +58,6 @@ bool ShouldPreload(INetworkStringTable *pTable, int index, const char *pKindSwit
   return true;
 }
 
-const char *FlagsText(int flags) {
-  switch (flags & (RES_FATALIFMISSING | RES_PRELOAD)) {
-  case RES_FATALIFMISSING:
-    return "RES_FATALIFMISSING";
-  case RES_PRELOAD:
-    return "RES_PRELOAD";
-  case RES_FATALIFMISSING | RES_PRELOAD:
-    return "RES_FATALIFMISSING | RES_PRELOAD";
-  default:
-    return "None";
-  }
-}
-
 } // namespace
 
 bool CClientState::HookStringTable(const char *pTableName) {
@@ -250,7 +237,7 @@ void CClientState::PrintPrecacheReport(const char *pTableName) {
     if (!pName || !pTable->GetStringUserData(i, &length))
       continue;
     const CPrecacheItem &item = pItems[i];
-    ConMsg("%03i:  %s (%s):   ", i, pName, FlagsText(CL_GetPrecacheUserData(pTable, i)));
+    ConMsg("%03i:  %s (%s):   ", i, pName, PrecacheFlagsText(CL_GetPrecacheUserData(pTable, i)));
     if (item.GetReferenceCount() > 0)
       ConMsg(" %i refs, first %.2f mru %.2f\n", item.GetReferenceCount(), item.GetFirstReference(),
              item.GetMostRecentReference());

@@ -29,6 +29,7 @@
 #include "plexoid.h"
 
 #include <bitset>
+#include <cstdarg>
 
 class CBaseServer;
 class CClientFrame;
@@ -209,4 +210,5 @@ public:
     int bits;
   };
   CUtlVector<NetspikeEntry_t> m_NetspikeEntries;
+  void AddNetspikeEntry(int nBits, const char *pFormat, va_list args);
 };

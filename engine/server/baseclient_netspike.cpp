@@ -33,23 +33,25 @@ void AppendToNetspikeFile(const std::string &text) {
 void CBaseClient::TraceNetspikeBits(bf_write &buf, const char *pFormat, ...) {
   if (!IsNetspikeTracing())
     return;
-  NetspikeEntry_t &entry = m_NetspikeEntries[m_NetspikeEntries.AddToTail()];
   va_list args;
   va_start(args, pFormat);
-  Q_vsnprintf(entry.label, sizeof(entry.label), pFormat, args);
+  AddNetspikeEntry(buf.GetNumBitsWritten() - m_nNetspikeLastBit, pFormat, args);
   va_end(args);
-  entry.bits = buf.GetNumBitsWritten() - m_nNetspikeLastBit;
   m_nNetspikeLastBit = buf.GetNumBitsWritten();
 }
 
 void CBaseClient::TraceNetspikeValue(int nBits, const char *pFormat, ...) {
   if (!IsNetspikeTracing())
     return;
-  NetspikeEntry_t &entry = m_NetspikeEntries[m_NetspikeEntries.AddToTail()];
   va_list args;
   va_start(args, pFormat);
-  Q_vsnprintf(entry.label, sizeof(entry.label), pFormat, args);
+  AddNetspikeEntry(nBits, pFormat, args);
   va_end(args);
+}
+
+void CBaseClient::AddNetspikeEntry(int nBits, const char *pFormat, va_list args) {
+  NetspikeEntry_t &entry = m_NetspikeEntries[m_NetspikeEntries.AddToTail()];
+  Q_vsnprintf(entry.label, sizeof(entry.label), pFormat, args);
   entry.bits = nBits;
 }
 

@@ -18,6 +18,20 @@ constexpr int MAX_BASE_DECALS = 512; // decal slots
 constexpr int RES_FATALIFMISSING = 1 << 0; // the client cannot go on without it
 constexpr int RES_PRELOAD = 1 << 1;        // load it at level start
 
+// The flags as the precache listings print them.
+inline const char *PrecacheFlagsText(int flags) {
+  switch (flags & (RES_FATALIFMISSING | RES_PRELOAD)) {
+  case RES_FATALIFMISSING:
+    return "RES_FATALIFMISSING";
+  case RES_PRELOAD:
+    return "RES_PRELOAD";
+  case RES_FATALIFMISSING | RES_PRELOAD:
+    return "RES_FATALIFMISSING | RES_PRELOAD";
+  default:
+    return "None";
+  }
+}
+
 class CPrecacheItem {
 public:
   enum Kind { TYPE_UNK = 0, TYPE_MODEL = 1, TYPE_SOUND = 2, TYPE_GENERIC = 3, TYPE_DECAL = 4 };

@@ -60,19 +60,6 @@ void TellReslist(const char *pName) {
     MapReslistGenerator().OnResourcePrecached(pName);
 }
 
-const char *FlagsText(int flags) {
-  switch (flags & (RES_FATALIFMISSING | RES_PRELOAD)) {
-  case RES_FATALIFMISSING:
-    return "RES_FATALIFMISSING";
-  case RES_PRELOAD:
-    return "RES_PRELOAD";
-  case RES_FATALIFMISSING | RES_PRELOAD:
-    return "RES_FATALIFMISSING | RES_PRELOAD";
-  default:
-    return "None";
-  }
-}
-
 int PreloadFlags(bool bPreload) { return RES_FATALIFMISSING | (bPreload ? RES_PRELOAD : 0); }
 
 } // namespace
@@ -219,7 +206,7 @@ void CGameServer::DumpPrecacheStats(INetworkStringTable *table) {
     if (!pName || !pData)
       continue;
     const CPrecacheItem &item = pItems[i];
-    ConMsg("%03i:  %s (%s):   ", i, pName, FlagsText(*static_cast<const unsigned char *>(pData)));
+    ConMsg("%03i:  %s (%s):   ", i, pName, PrecacheFlagsText(*static_cast<const unsigned char *>(pData)));
     if (item.GetReferenceCount() > 0)
       ConMsg(" %i refs, first %.2f mru %.2f\n", item.GetReferenceCount(), item.GetFirstReference(),
              item.GetMostRecentReference());

@@ -1,6 +1,7 @@
 // The local backdoor against the fixture client library: the notifications
 // of an update in their order, sleeping and waking, releases, and field
 // values equal to what decoding the same state gives.
+#include "engine/server/data_entity.h"
 #include "engine/client/packet_entities_fixture.h"
 #include "engine/server/game_server_reset.h"
 
@@ -18,17 +19,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class FixtureEntityUnknown : public IServerUnknown {
-public:
-  void SetRefEHandle(const CBaseHandle &handle) override { m_Handle = handle; }
-  const CBaseHandle &GetRefEHandle() const override { return m_Handle; }
-  ICollideable *GetCollideable() override { return nullptr; }
-  IServerNetworkable *GetNetworkable() override { return nullptr; }
-  CBaseEntity *GetBaseEntity() override { return reinterpret_cast<CBaseEntity *>(&m_Data); }
-
-  CBaseHandle m_Handle;
-  FixtureServerEntity m_Data{};
-};
+using FixtureEntityUnknown = DataEntity<FixtureServerEntity>;
 
 class LocalBackdoor : public PacketEntitiesTest {
 protected:

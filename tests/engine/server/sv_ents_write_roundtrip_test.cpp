@@ -1,6 +1,7 @@
 // The snapshot writer against the client's reader: entities packed from the
 // fixture server library, written as a full update and a delta, and read by
 // the local client into the fixture client library's entities.
+#include "engine/server/data_entity.h"
 #include "engine/client/packet_entities_fixture.h"
 #include "engine/server/game_server_reset.h"
 #include "engine/server/server_test_util.h"
@@ -17,17 +18,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class FixtureUnknown : public IServerUnknown {
-public:
-  void SetRefEHandle(const CBaseHandle &handle) override { m_Handle = handle; }
-  const CBaseHandle &GetRefEHandle() const override { return m_Handle; }
-  ICollideable *GetCollideable() override { return nullptr; }
-  IServerNetworkable *GetNetworkable() override { return nullptr; }
-  CBaseEntity *GetBaseEntity() override { return reinterpret_cast<CBaseEntity *>(&m_Data); }
-
-  CBaseHandle m_Handle;
-  FixtureServerEntity m_Data{};
-};
+using FixtureUnknown = DataEntity<FixtureServerEntity>;
 
 constexpr int kEdicts = 12;
 

@@ -2,6 +2,7 @@
 // a client without a delta base is prepared for a full update, the local
 // backdoor without a local client packs nothing, and a tick without active
 // clients takes no snapshot.
+#include "engine/server/data_entity.h"
 #include "engine/server/snapshot_test_util.h"
 
 #include "host/sys.h"
@@ -19,17 +20,7 @@
 
 namespace {
 
-class ValueEntity : public IServerUnknown {
-public:
-  void SetRefEHandle(const CBaseHandle &handle) override { m_Handle = handle; }
-  const CBaseHandle &GetRefEHandle() const override { return m_Handle; }
-  ICollideable *GetCollideable() override { return nullptr; }
-  IServerNetworkable *GetNetworkable() override { return nullptr; }
-  CBaseEntity *GetBaseEntity() override { return reinterpret_cast<CBaseEntity *>(&m_Data); }
-
-  CBaseHandle m_Handle;
-  WireValueEntity m_Data;
-};
+using ValueEntity = DataEntity<WireValueEntity>;
 
 // The server library's transmit rule of these tests: even edicts only.
 class EvenEntities final : public IServerGameEnts {

@@ -1,6 +1,7 @@
 // Entity packing: sharing of unchanged states between snapshots, change
 // ticks, which entities are packed at all, and the same bytes whether the
 // pack jobs run on the thread pool or on the calling thread.
+#include "engine/server/data_entity.h"
 #include "engine/server/snapshot_test_util.h"
 
 #include "server/sv_cvars.h"
@@ -17,17 +18,7 @@
 namespace {
 
 // A server entity of the value class: its sent data is m_Data.
-class TestEntity : public IServerUnknown {
-public:
-  void SetRefEHandle(const CBaseHandle &handle) override { m_Handle = handle; }
-  const CBaseHandle &GetRefEHandle() const override { return m_Handle; }
-  ICollideable *GetCollideable() override { return nullptr; }
-  IServerNetworkable *GetNetworkable() override { return nullptr; }
-  CBaseEntity *GetBaseEntity() override { return reinterpret_cast<CBaseEntity *>(&m_Data); }
-
-  CBaseHandle m_Handle;
-  WireValueEntity m_Data;
-};
+using TestEntity = DataEntity<WireValueEntity>;
 
 constexpr int kEntities = 300;
 
