@@ -43,3 +43,10 @@ void S_SyncServerStartTime(float flStartTime);
 void S_PrefetchSound(const char *pName, bool bPlayOnce);
 // Whether the sound was loaded after the level finished loading.
 bool S_IsLateLoad(const CSfxTable *pSfx);
+
+// The gain a sound of that level keeps at that distance.
+float S_GetGainFromSoundLevel(int soundLevel, float flDistance);
+// Seconds of the sound file; 0 when it cannot be read.
+float AudioSource_GetSoundDuration(const char *pName);
+// Makes every sentence of the group ready to speak.
+void VOX_PrecacheSentenceGroup(const char *pGroupName);

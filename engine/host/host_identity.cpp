@@ -8,8 +8,10 @@
 #include "host_cvars.h"
 #include "host_neighbours.h"
 
+#include <memory>
+
 namespace {
-KeyValues *g_pLaunchOptions = nullptr;
+std::unique_ptr<KeyValues, KeyValuesDeleter> g_pLaunchOptions;
 } // namespace
 
 void Host_FillDefaultHostname() {
@@ -20,9 +22,7 @@ void Host_FillDefaultHostname() {
 }
 
 void Host_StoreLaunchArguments(int nArgC, const char *const *ppArgV) {
-  if (g_pLaunchOptions)
-    g_pLaunchOptions->deleteThis();
-  g_pLaunchOptions = new KeyValues("LaunchOptions");
+  g_pLaunchOptions.reset(new KeyValues("LaunchOptions"));
   for (int i = 0; i < nArgC; ++i) {
     char key[32];
     Q_snprintf(key, sizeof(key), "Arg%d", i);
@@ -30,4 +30,4 @@ void Host_StoreLaunchArguments(int nArgC, const char *const *ppArgV) {
   }
 }
 
-KeyValues *Host_GetLaunchOptions() { return g_pLaunchOptions; }
+KeyValues *Host_GetLaunchOptions() { return g_pLaunchOptions.get(); }

@@ -19,6 +19,7 @@
 #include "server/server.h"
 
 #include <cstdlib>
+#include <memory>
 
 bool mapEditMode = false;
 
@@ -34,12 +35,10 @@ enum MapStartOption_t {
 };
 
 // The arguments of the last map-family or changelevel command.
-KeyValues *s_pLaunchOptions = nullptr;
+std::unique_ptr<KeyValues, KeyValuesDeleter> s_pLaunchOptions;
 
 void StoreLaunchOptions(const CCommand &args) {
-  if (s_pLaunchOptions)
-    s_pLaunchOptions->deleteThis();
-  s_pLaunchOptions = new KeyValues("LaunchOptions");
+  s_pLaunchOptions.reset(new KeyValues("LaunchOptions"));
   for (int i = 0; i < args.ArgC(); ++i) {
     char key[16];
     Q_snprintf(key, sizeof(key), "Arg%d", i);

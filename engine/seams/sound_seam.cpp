@@ -16,3 +16,8 @@ CSfxTable *S_DummySfx(const char *) { return nullptr; }
 void S_SyncServerStartTime(float) {}
 void S_PrefetchSound(const char *, bool) {}
 bool S_IsLateLoad(const CSfxTable *) { return false; }
+// Without the gain curves, every level keeps the full gain ("snd_gain"'s
+// default); without the sound source readers no file has a length.
+float S_GetGainFromSoundLevel(int, float) { return 1.0f; }
+float AudioSource_GetSoundDuration(const char *) { return 0.0f; }
+void VOX_PrecacheSentenceGroup(const char *) {}

@@ -33,8 +33,6 @@ void SV_PluginsOnEdictFreed(const edict_t *) {}
 
 void SV_SolidMoved(edict_t *, ICollideable *, const Vector *, bool) {}
 void SV_TriggerMoved(edict_t *, bool) {}
-ISpatialPartition *CreateSpatialPartition(const Vector &, const Vector &) { return nullptr; }
-void DestroySpatialPartition(ISpatialPartition *) {}
 void R_DrawWorldToScratchPad(IScratchPad3D *) {}
 
 const CPlexoID *SV_GameServerPlexoID() { return nullptr; }

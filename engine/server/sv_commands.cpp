@@ -1,8 +1,7 @@
 // The game server's console commands: bans, the server log, master
-// servers, plugins, precache, statistics, the black box and the bug
-// reporter. Their handlers belong to the parts of the game
-// server that own each list or service; until a part is built its commands
-// run the not-built handler.
+// servers, plugins, precache, statistics and the bug reporter. Their
+// handlers belong to the parts of the game server that own each list or
+// service; until a part is built its commands run the not-built handler.
 #include "basis0/dbg.h"
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
@@ -54,9 +53,7 @@ SERVER_COMMAND(plugin_unload, "plugin_unload <index> : unloads a plugin");
 // Statistics.
 ConCommand s_stats("stats", Cmd_NotBuilt_f, "Prints server performance variables");
 
-// Black box and bug reporter.
-SERVER_COMMAND_FLAGS(blackbox_record, "Record an entry into the blackbox", FCVAR_DONTRECORD);
-SERVER_COMMAND_FLAGS(blackbox_dump, "Dump the contents of the blackbox", FCVAR_DONTRECORD);
+// Bug reporter.
 SERVER_COMMAND(_bugreporter_restart, "Restarts bug reporter .dll");
 SERVER_COMMAND_FLAGS(bug, "Show the bug reporting UI.", FCVAR_DONTRECORD);
 

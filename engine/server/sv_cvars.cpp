@@ -183,7 +183,6 @@ ConVar
 ConVar sv_debugtempentities("sv_debugtempentities", "0", 0, "Show temp entity bandwidth usage.");
 ConVar sv_hosting_lobby("sv_hosting_lobby", "0", FCVAR_NOCONSOLE | FCVAR_REPLICATED);
 ConVar sv_lan("sv_lan", "0", 0, "Run as a LAN server: only local and private addresses may connect.");
-ConVar blackbox("blackbox", "1");
 
 ConVar bugreporter_includebsp("bugreporter_includebsp", "1", 0, "Include .bsp for internal bug submissions.");
 ConVar bugreporter_uploadasync("bugreporter_uploadasync", "0", FCVAR_ARCHIVE,

@@ -69,15 +69,11 @@ bool SV_InitGameDLL() {
 
   // The library keeps the engine's own factory and the application
   // systems' (physics and the file system come through the same one).
-  COM_TimestampedLog("serverGameDLL->DLLInit - Start");
-  if (!serverGameDLL->DLLInit(g_AppSystemFactory, g_AppSystemFactory, g_AppSystemFactory, &g_ServerGlobals)) {
-    // The shipped server library asks for engine services that are not all
-    // served yet; a refusal leaves the library unconnected (no map can
-    // start) instead of ending the process.
-    Warning("serverGameDLL->DLLInit() failed.\n");
-    return false;
-  }
   sv.m_bDLLInitialized = true;
+  COM_TimestampedLog("serverGameDLL->DLLInit - Start");
+  // A library that cannot start leaves no game to run.
+  if (!serverGameDLL->DLLInit(g_AppSystemFactory, g_AppSystemFactory, g_AppSystemFactory, &g_ServerGlobals))
+    Sys_Error("serverGameDLL->DLLInit() failed.\n");
   COM_TimestampedLog("serverGameDLL->DLLInit - Finish");
 
   COM_TimestampedLog("SV_InitSendTables");

@@ -173,3 +173,6 @@ CBaseClient *VEngineServer_ClientOfIndex(int playerIndex);
 CBaseClient *VEngineServer_ClientOfEdict(const edict_t *pEdict);
 // Whether the server is running a map (neither dead nor loading).
 bool VEngineServer_ServerRunning();
+// The cvar-query counter shared with the server plugins' queries: 1 first,
+// then one more on every call.
+int VEngineServer_NextCvarQueryValue();

@@ -68,7 +68,7 @@ MsgData_t &MsgData() {
   return s_MsgData;
 }
 
-// Each cvar query takes the next value; the cookie is its negative.
+// Every cvar query, the library's and the plugins', takes the next value.
 int s_nCvarQueryCounter = 0;
 
 // Queues a server command unless it is malformed: a command must end in a
@@ -309,13 +309,16 @@ bool CVEngineServer::CopyLocalFile(const char *pSource, const char *pDestination
   return COM_CopyFile(pSource, pDestination);
 }
 
+int VEngineServer_NextCvarQueryValue() { return ++s_nCvarQueryCounter; }
+
 QueryCvarCookie_t CVEngineServer::StartQueryCvarValue(edict_t *pPlayerEdict, const char *pName) {
   CBaseClient *pClient = VEngineServer_ClientOfEdict(pPlayerEdict);
   if (!pClient) {
     Host_Error("StartQueryCvarValue: not a client");
     return 0;
   }
-  const int cookie = -++s_nCvarQueryCounter;
+  // The library's cookies are the negatives; the plugins' the values.
+  const int cookie = -VEngineServer_NextCvarQueryValue();
   SVC_GetCvarValue msg;
   msg.m_iCookie = cookie;
   msg.m_szCvarName = pName;

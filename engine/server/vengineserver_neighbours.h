@@ -14,7 +14,6 @@
 #include <cstdint>
 
 class ICollideable;
-class ISpatialPartition;
 class IScratchPad3D;
 class ISPSharedMemory;
 struct client_textmessage_t;
@@ -60,13 +59,10 @@ bool EngineClient_IsActiveApp();
 void SV_PluginsOnEdictAllocated(edict_t *pEdict);
 void SV_PluginsOnEdictFreed(const edict_t *pEdict);
 
-// The world's spatial links and partitions, and the world's surfaces drawn
-// for debugging.
+// The world's spatial links, and the world's surfaces drawn for debugging.
 void SV_SolidMoved(edict_t *pSolidEnt, ICollideable *pSolidCollide, const Vector *pPrevAbsOrigin,
                    bool bTestSurroundingBoundsOnly);
 void SV_TriggerMoved(edict_t *pTriggerEnt, bool bTestSurroundingBoundsOnly);
-ISpatialPartition *CreateSpatialPartition(const Vector &worldMin, const Vector &worldMax);
-void DestroySpatialPartition(ISpatialPartition *pPartition);
 void R_DrawWorldToScratchPad(IScratchPad3D *pPad);
 
 // The game server's own platform identity; null while it has none.

@@ -16,6 +16,7 @@
 #include "basis0/dbg.h"
 #include "client/clientframe.h"
 #include "cmodel/cmodel.h"
+#include "cmodel/spatialpartition.h"
 #include "host/host.h"
 #include "host/host_cvars.h"
 #include "host/hunk.h"

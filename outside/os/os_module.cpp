@@ -16,7 +16,10 @@
 namespace os {
 
 namespace {
-thread_local std::string t_lastError;
+// A plain buffer: a thread_local with a destructor would keep every module
+// that links this file loaded until the thread ends, so a module unloaded
+// between launcher passes would come back with its old static state.
+thread_local char t_lastError[512];
 
 std::string Dirname(const std::string &path) {
   size_t slash = path.rfind('/');
@@ -76,7 +79,7 @@ void *LoadModule(const char *logical) {
   void *handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char *err = dlerror();
-    t_lastError = err ? err : "unknown error";
+    snprintf(t_lastError, sizeof(t_lastError), "%s", err ? err : "unknown error");
   }
   return handle;
 }
@@ -90,6 +93,6 @@ void *GetModuleSymbol(void *module, const char *name) {
   return module ? dlsym(module, name) : nullptr;
 }
 
-const char *LastModuleError() { return t_lastError.c_str(); }
+const char *LastModuleError() { return t_lastError; }
 
 } // namespace os

@@ -169,16 +169,18 @@ bool Get(const char *key, const char *name, char type, std::string &out) {
 } // namespace
 
 const char *RegistryFilePath() {
-  static thread_local std::string path;
+  // A plain buffer, as a thread_local with a destructor would keep the
+  // calling module loaded until the thread ends.
+  static thread_local char path[PATH_MAX];
   if (const char *env = getenv("QUARN_REGISTRY_FILE"); env && *env) {
-    path = env;
+    snprintf(path, sizeof(path), "%s", env);
   } else if (const char *xdg = getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-    path = std::string(xdg) + "/morvane/registry.txt";
+    snprintf(path, sizeof(path), "%s/morvane/registry.txt", xdg);
   } else {
     const char *home = getenv("HOME");
-    path = std::string(home && *home ? home : "/tmp") + "/.config/morvane/registry.txt";
+    snprintf(path, sizeof(path), "%s/.config/morvane/registry.txt", home && *home ? home : "/tmp");
   }
-  return path.c_str();
+  return path;
 }
 
 bool RegistryKeyExists(const char *key) {

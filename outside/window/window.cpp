@@ -107,6 +107,10 @@ void Shutdown() {
   if (!s_bVideo)
     return;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The last user of SDL also frees its hints and other global state, which
+  // would otherwise be lost when the module holding SDL is unloaded.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+    SDL_Quit();
   s_bVideo = false;
   s_Pending.Clear();
   ResetInputState();

@@ -233,3 +233,12 @@ private:
 // Nesting limit of every reader, so that hostile input cannot exhaust the
 // stack; trees of the system's own files stay far below it.
 #define KEYVALUES_MAX_DEPTH 256
+
+// Frees a root tree held by std::unique_ptr (a module-level holder frees it
+// when the module unloads).
+struct KeyValuesDeleter {
+  void operator()(KeyValues *pKeyValues) const {
+    if (pKeyValues)
+      pKeyValues->deleteThis();
+  }
+};

@@ -8,9 +8,6 @@
 #include <vector>
 
 // Frees a tree (and its following siblings) at the end of a test.
-struct KeyValuesDeleter {
-  void operator()(KeyValues *kv) const { kv->deleteThis(); }
-};
 using KeyValuesPtr = std::unique_ptr<KeyValues, KeyValuesDeleter>;
 
 inline std::vector<std::string> ChildNames(const KeyValues *kv) {

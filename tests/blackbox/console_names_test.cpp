@@ -35,22 +35,7 @@ struct DeclaredName {
 // Declared in the sources but rightly absent from the running game, each
 // with its reason. Keep it short: a name goes here only when no start of
 // the shipped game registers it (a dedicated-server-only declaration, say).
-// The server library registers its names in its DLLInit, which the engine
-// calls once its game server starts the library; until then they are not
-// in the running game.
-const char *const kServerLibraryNotStarted = "the engine does not start the server library yet";
-const std::map<std::string, std::string> kNotInTheGame = {
-    {"dump_globals", kServerLibraryNotStarted},
-    {"dumpgamestringtable", kServerLibraryNotStarted},
-    {"hostfile", kServerLibraryNotStarted},
-    {"motdfile", kServerLibraryNotStarted},
-    {"mp_forcecamera", kServerLibraryNotStarted},
-    {"server_game_time", kServerLibraryNotStarted},
-    {"sv_massreport", kServerLibraryNotStarted},
-    {"sv_showhitboxes", kServerLibraryNotStarted},
-    {"sv_threaded_init", kServerLibraryNotStarted},
-    {"trace_report", kServerLibraryNotStarted},
-};
+const std::map<std::string, std::string> kNotInTheGame = {};
 
 std::vector<DeclaredName> ReadDeclaredNames() {
   std::vector<DeclaredName> names;

@@ -2,8 +2,10 @@
 // the map generator: the server spawns (collision world, edicts, tables),
 // the server library activates it and the class baselines are built;
 // the local player connects; "status" and "users" see the running server
-// and its map, and "changelevel" spawns the map again. The copied tree runs the fixture server library in the
-// place of the game's own, which asks the engine for services not all served yet.
+// and its map, and "changelevel" spawns the map again. The copied tree runs
+// the fixture server library in the place of the game's own, whose entity
+// classes the local player needs to sign on (real_server_map_test.cpp runs
+// the game's own).
 #include "shipped_game.h"
 
 #include <algorithm>

@@ -57,6 +57,26 @@ TEST(GameModules, ClientServesTheGameAndItsRenderTargets) {
   EXPECT_NE(client.Find<IClientRenderTargets>(CLIENTRENDERTARGETS_INTERFACE_VERSION), nullptr);
 }
 
+// Both libraries name the outside modules the engine loads for them, in
+// the same order, so the engine connects the scene cache the server needs.
+TEST(GameModules, BothLibrariesShareTheSoundEmitterAndTheSceneCache) {
+  GameModule client("client.dll");
+  GameModule server("server.dll");
+  auto *pClient = client.Find<IClientDLLSharedAppSystems>(CLIENT_DLL_SHARED_APPSYSTEMS);
+  auto *pServer = server.Find<IServerDLLSharedAppSystems>(SERVER_DLL_SHARED_APPSYSTEMS);
+  ASSERT_TRUE(pClient && pServer);
+  ASSERT_EQ(pClient->Count(), 2);
+  ASSERT_EQ(pServer->Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_STREQ(pClient->GetDllName(i), pServer->GetDllName(i));
+    EXPECT_STREQ(pClient->GetInterfaceName(i), pServer->GetInterfaceName(i));
+  }
+  EXPECT_STREQ(pClient->GetDllName(0), "soundemitkit");
+  EXPECT_STREQ(pClient->GetInterfaceName(1), "SceneCacheKit002");
+  for (int bad : {-1, 2})
+    EXPECT_EQ(pClient->GetDllName(bad), nullptr);
+}
+
 TEST(GameModules, TextModeRunLoadsBothGameLibraries) {
   ShippedGame game;
   const std::string error = game.Prepare();

@@ -62,30 +62,21 @@ const char *const kEngineInterfaces[] = {
 // class lands.
 const std::set<std::string> kArrivingLater = {
     "IEngineSoundClient003",
-    "IEngineSoundServer003",
     "VDebugOverlay004",
     "MPhysicsDebugOverlay001",
     "VEngineModel016",
     "VEngineEffects001",
     "VEngineShadowMgr002",
     "VEngineRenderView013",
-    "ISERVERPLUGINHELPERS001",
     "GameServerData001",
-    "ServerUploadGameStats001",
-    "BlackBoxVersion001",
     "BugReporterUserName001",
-    "VModelInfoServer002",
     "VModelInfoClient004",
     "INETSUPPORT_001",
-    "SpatialPartition001",
-    "FileLoggingListener001",
     "VENGINE_MENUSHELLFUNCS_VERSION005",
     "MProfExport001",
-    "XboxSystemInterface002",
     "VTOOLFRAMEWORKVERSION002",
     "VCLIENTENGINETOOLS001",
     "VSERVERENGINETOOLS001",
-    "VEngineMGui001",
 };
 
 class EngineInterfaces : public ::testing::Test {

@@ -147,10 +147,6 @@ TEST_F(GameServerTest, TheLibraryIsConnectedOnceWithTheServerGlobalsAndItsTickLe
 
   SV_ShutdownGameLibrary();
   EXPECT_FALSE(SV_IsGameDLLLoaded());
-  m_pControl->SetInitResult(false);
-  EXPECT_FALSE(Connect());
-  EXPECT_NE(m_Output.find("serverGameDLL->DLLInit() failed.\n"), std::string::npos) << m_Output;
-  EXPECT_FALSE(SV_IsGameDLLLoaded());
 }
 
 TEST_F(GameServerTest, PlayerSlotsFollowTheLibraryLimitsAndTheCommandLine) {
@@ -196,6 +192,12 @@ TEST_F(GameServerTest, ClassIdsCountTheLibraryClassesAndTheirBitsFollowTheCount)
 }
 
 using GameServerDeathTest = GameServerTest;
+
+TEST_F(GameServerDeathTest, ALibraryThatRefusesToStartEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  m_pControl->SetInitResult(false);
+  EXPECT_EXIT(SV_InitGameDLL(), testing::ExitedWithCode(100), "serverGameDLL->DLLInit\\(\\) failed");
+}
 
 TEST_F(GameServerDeathTest, MoreThan512ClassesEndTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
