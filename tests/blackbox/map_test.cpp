@@ -41,6 +41,13 @@ long Count(const std::vector<std::string> &lines, const std::string &line) {
   return std::count(lines.begin(), lines.end(), line);
 }
 
+// The local client's reports of a finished sign-on (developer 1).
+long CountSignons(const std::vector<std::string> &lines) {
+  return std::count_if(lines.begin(), lines.end(), [](const std::string &line) {
+    return line.rfind("Signon traffic \"CLIENT\":  incoming ", 0) == 0;
+  });
+}
+
 TEST_F(BlackboxMap, MapSpawnsAndActivatesTheServerAndChangelevelReloadsIt) {
   const GameRun run = RunScript("developer 1\n"
                                 "users\n"
@@ -68,6 +75,9 @@ TEST_F(BlackboxMap, MapSpawnsAndActivatesTheServerAndChangelevelReloadsIt) {
   EXPECT_EQ(Count(lines, "map     : boxroom at: 0 x, 0 y, 0 z"), 2) << run;
   EXPECT_EQ(Count(lines, "players : 1 humans, 0 bots (1 max) (not hibernating)"), 2)
       << "the local player: " << run;
+  const long nSignons = CountSignons(lines);
+  EXPECT_EQ(nSignons, 2) << "the local client signs on again on the new level: " << run;
+  EXPECT_FALSE(run.ConsoleHas("Assertion Failed")) << run;
   EXPECT_FALSE(run.ConsoleHas("Couldn't spawn server")) << run;
 }
 
@@ -112,9 +122,7 @@ TEST_F(BlackboxMap, TheLocalClientSignsOnAgainAfterADisconnect) {
                                   "quit\n");
     ASSERT_EQ(run.m_nExitCode, 0) << run;
     const std::vector<std::string> lines = run.ConsoleLines();
-    const long nSignons = std::count_if(lines.begin(), lines.end(), [](const std::string &line) {
-      return line.rfind("Signon traffic \"CLIENT\":  incoming ", 0) == 0;
-    });
+    const long nSignons = CountSignons(lines);
     EXPECT_EQ(nSignons, 2) << "the client reached the full state on each map: " << run;
     EXPECT_EQ(ActiveLoopbackRows(lines), 2) << "the server lists the player as active: " << run;
     EXPECT_EQ(Count(lines, "Receiving uncompressed update from server"), c.nDecodedUpdates) << run;
