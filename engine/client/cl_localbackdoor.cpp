@@ -1,6 +1,7 @@
 // The local client's use of the local network backdoor.
 #include "client/cl_localbackdoor.h"
 
+#include "client/cdll_engine_int.h"
 #include "client/client.h"
 #include "host/host.h"
 #include "host/host_systems.h"
@@ -35,3 +36,5 @@ void CL_UpdateLocalNetworkBackdoor() {
                     sv.IsActive() && !HostSystems().DemoIsPlayingBack() && Host_IsSinglePlayerGame();
   CL_SetLocalNetworkBackdoor(bUse);
 }
+
+bool CEngineClient::IsUsingLocalNetworkBackdoor() { return g_pLocalNetworkBackdoor != nullptr; }
