@@ -41,6 +41,12 @@ long Count(const std::vector<std::string> &lines, const std::string &line) {
   return std::count(lines.begin(), lines.end(), line);
 }
 
+// Script lines that let the game run n frames.
+std::string RunFrames(const std::string &loop, int n) {
+  return "Test_StartLoop " + loop + "\nTest_RunFrame\nTest_LoopCount " + loop + " " + std::to_string(n) +
+         "\n";
+}
+
 // The local client's reports of a finished sign-on (developer 1).
 long CountSignons(const std::vector<std::string> &lines) {
   return std::count_if(lines.begin(), lines.end(), [](const std::string &line) {
@@ -100,26 +106,10 @@ TEST_F(BlackboxMap, TheLocalClientSignsOnAgainAfterADisconnect) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.pName);
-    const GameRun run = RunScript(std::string("developer 1\n"
-                                              "cl_localnetworkbackdoor ") +
-                                  c.pBackdoor +
-                                  "\n"
-                                  "map boxroom\n"
-                                  "Test_StartLoop first\n"
-                                  "Test_RunFrame\n"
-                                  "Test_LoopCount first 60\n"
-                                  "status\n"
-                                  "disconnect\n"
-                                  "Test_StartLoop gone\n"
-                                  "Test_RunFrame\n"
-                                  "Test_LoopCount gone 5\n"
-                                  "status\n"
-                                  "map boxroom\n"
-                                  "Test_StartLoop second\n"
-                                  "Test_RunFrame\n"
-                                  "Test_LoopCount second 60\n"
-                                  "status\n"
-                                  "quit\n");
+    const GameRun run = RunScript(std::string("developer 1\ncl_localnetworkbackdoor ") + c.pBackdoor + "\n" +
+                                  "map boxroom\n" + RunFrames("first", 60) + "status\n" + "disconnect\n" +
+                                  RunFrames("gone", 5) + "status\n" + "map boxroom\n" +
+                                  RunFrames("second", 60) + "status\nquit\n");
     ASSERT_EQ(run.m_nExitCode, 0) << run;
     const std::vector<std::string> lines = run.ConsoleLines();
     const long nSignons = CountSignons(lines);
@@ -139,12 +129,7 @@ TEST_F(BlackboxMap, AClientWithoutTheServersClassesEndsTheGame) {
   std::filesystem::copy_file(std::string(QUARN_ROOT) + "/marrowfen/bin/client.so",
                              m_Root / "marrowfen" / "bin" / "client.so",
                              std::filesystem::copy_options::overwrite_existing);
-  const GameRun run = RunScript("map boxroom\n"
-                                "Test_StartLoop spawn\n"
-                                "Test_RunFrame\n"
-                                "Test_LoopCount spawn 30\n"
-                                "echo still running\n"
-                                "quit\n");
+  const GameRun run = RunScript("map boxroom\n" + RunFrames("spawn", 30) + "echo still running\nquit\n");
   ASSERT_EQ(run.m_nExitCode, 0) << run;
   const std::vector<std::string> lines = run.ConsoleLines();
   EXPECT_EQ(Count(lines, "Client missing DT class CFixtureWorld"), 1) << run;
