@@ -53,8 +53,6 @@ ConVar er_graphwidthfrac("er_graphwidthfrac", "0.2");
 // Client main.
 ConVar tv_nochat("tv_nochat", "0", FCVAR_ARCHIVE | FCVAR_USERINFO,
                  "Don't receive chat messages from other QuarnTV spectators");
-ConVar cl_localnetworkbackdoor("cl_localnetworkbackdoor", "1", 0,
-                               "Enable network optimizations for single player games.");
 ConVar cl_playback_screenshots("cl_playback_screenshots", "0", 0,
                                "Allows the client to playback screenshot and jpeg commands in demos.");
 ConVar jpeg_quality("jpeg_quality", "90", 0, "jpeg screenshot quality.");

@@ -17,6 +17,7 @@
 #include "net/net.h"
 #include "net/netmessages_clc.h"
 #include "net/netmessages_svc.h"
+#include "networktables/localnetworkbackdoor.h"
 #include "render/debugoverlay.h"
 #include "ui/enginemgui.h"
 
@@ -340,6 +341,14 @@ bool CClientState::ProcessPacketEntities(SVC_PacketEntities *msg) {
   } else if (m_nDeltaTick == -1) {
     // No full update arrived since the last request for one: nothing to
     // apply the delta to.
+    return true;
+  }
+  if (g_pLocalNetworkBackdoor) {
+    // The local server wrote the entities into the client library itself;
+    // the message only carries the sign-on and the tick.
+    if (m_nSignonState == SIGNONSTATE_SPAWN)
+      SetSignonState(SIGNONSTATE_FULL, m_nServerCount, nullptr);
+    m_nDeltaTick = m_nServerTick;
     return true;
   }
   if (!CL_ProcessPacketEntities(msg))

@@ -7,6 +7,7 @@
 #include "client/cl_commands.h"
 #include "client/cl_dlights.h"
 #include "client/cl_dll.h"
+#include "client/cl_localbackdoor.h"
 #include "client/cl_pred.h"
 
 void CHostSystems::ClientFrameStageStart() { ClientDLL_FrameStageNotify(FRAME_START); }
@@ -17,6 +18,7 @@ void CHostSystems::ClientMove(float flExtraSampleTime, bool bFinalTick) {
 void CHostSystems::ClientPrediction() { CL_UpdatePrediction(); }
 void CHostSystems::ClientExtraMouseUpdate(float flFrameTime) { CL_SampleExtraMouse(flFrameTime); }
 void CHostSystems::ClientHudUpdate() { ClientDLL_FrameUpdate(); }
+void CHostSystems::ClientSetLocalBackdoor() { CL_UpdateLocalNetworkBackdoor(); }
 
 // The screen update: the lights age, and the client library hears that the
 // view is about to be rendered and has been (the view itself comes with the

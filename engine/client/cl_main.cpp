@@ -13,6 +13,7 @@
 #include "host/host.h"
 #include "host/host_neighbours.h"
 #include "host/sys.h"
+#include "networktables/localnetworkbackdoor.h"
 #include "render/staticpropmgr.h"
 #include "ui/enginemgui.h"
 
@@ -99,6 +100,9 @@ void CL_ResetClientWorldState() {
     AudioSourceCache_LevelShutdown();
     g_ClientDLL->LevelShutdown();
   }
+  // The level's client entities are gone: the backdoor must not touch them.
+  if (g_pLocalNetworkBackdoor)
+    g_pLocalNetworkBackdoor->ResetAll();
   CL_ClearLights();
   Host_FreeStateAndWorld(false);
   Host_FreeToLowMark(false);

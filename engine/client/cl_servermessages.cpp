@@ -293,6 +293,8 @@ bool CBaseClientState::ProcessCreateStringTable(SVC_CreateStringTable *msg) {
       pName, msg->m_nMaxEntries, msg->m_nUserDataSize, msg->m_nUserDataSizeBits, msg->m_bIsFilenames);
   CNetworkStringTable *pOwnTable =
       pTable ? m_StringTableContainer->GetTableInternal(pTable->GetTableId()) : nullptr;
+  // The payload reader starts where the message's data begins in the packet.
+  const int nStartBit = msg->m_DataIn.GetNumBitsRead();
   bool bParsed = false;
   if (pOwnTable) {
     pOwnTable->SetTick(m_nServerTick);
@@ -302,7 +304,7 @@ bool CBaseClientState::ProcessCreateStringTable(SVC_CreateStringTable *msg) {
   }
   m_StringTableContainer->AllowCreation(false);
   COM_TimestampedLog(" CBaseClient::ProcessCreateStringTable(%s)-done", pName);
-  return bParsed && msg->m_DataIn.GetNumBitsRead() == msg->m_nLength;
+  return bParsed && msg->m_DataIn.GetNumBitsRead() - nStartBit == msg->m_nLength;
 }
 
 bool CBaseClientState::ProcessUpdateStringTable(SVC_UpdateStringTable *msg) {
@@ -311,9 +313,10 @@ bool CBaseClientState::ProcessUpdateStringTable(SVC_UpdateStringTable *msg) {
     return false;
   }
   CNetworkStringTable *pTable = m_StringTableContainer->GetTableInternal(msg->m_nTableID);
+  const int nStartBit = msg->m_DataIn.GetNumBitsRead();
   if (!pTable || !pTable->ParseUpdate(msg->m_DataIn, msg->m_nChangedEntries))
     return false;
-  return msg->m_DataIn.GetNumBitsRead() == msg->m_nLength;
+  return msg->m_DataIn.GetNumBitsRead() - nStartBit == msg->m_nLength;
 }
 
 bool CBaseClientState::ProcessSetView(SVC_SetView *msg) {

@@ -10,20 +10,26 @@
 #include "console/cmd.h"
 #include "host/common.h"
 #include "host/host.h"
-#include "host/host_state.h"
 #include "host/host_neighbours.h"
+#include "host/host_state.h"
+#include "host/sys.h"
 #include "net/netmessages_net.h"
 #include "net/netmessages_svc.h"
+#include "networktables/dt_recv_eng.h"
+#include "networktables/localnetworkbackdoor.h"
+#include "networktables/networkstringtablecontainer.h"
 #include "render/r_decal.h"
+#include "server/server.h"
 #include "ui/enginemgui.h"
 
 #include "basis0/dbg.h"
+#include "basis0/icommandline.h"
 #include "basis1/convar.h"
 #include "basis1/strtools.h"
 #include "globalvars.h"
 #include "inetchannel.h"
 #include "iprediction.h"
-#include "basis0/icommandline.h"
+#include "iservergamedll.h"
 
 bool CClientState::ProcessTick(NET_Tick *msg) {
   const int nPreviousTick = m_nServerTick;
@@ -37,6 +43,8 @@ bool CClientState::ProcessTick(NET_Tick *msg) {
 }
 
 bool CClientState::ProcessServerInfo(SVC_ServerInfo *msg) {
+  // A new level: what the last one left on the client goes first.
+  CL_ResetClientWorldState();
   if (!CBaseClientState::ProcessServerInfo(msg)) {
     Disconnect(true);
     return false;
@@ -46,6 +54,44 @@ bool CClientState::ProcessServerInfo(SVC_ServerInfo *msg) {
   m_nServerInfoValue2 = msg->m_nMapCRC;
   g_ClientGlobals.maxClients = m_nMaxClients;
   g_ClientGlobals.network_protocol = msg->m_nProtocol;
+  // The server's string tables arrive next and are created in here.
+  m_StringTableContainer = networkStringTableContainerClient;
+
+  // A paused local server keeps its clock; otherwise the client runs at the
+  // server's tick interval.
+  if (sv.IsPaused()) {
+    if (host_state.interval_per_tick != msg->m_fTickInterval) {
+      Host_Error("Expecting interval_per_tick %f, got %f\n", double(host_state.interval_per_tick),
+                 double(msg->m_fTickInterval));
+      return false;
+    }
+  } else {
+    host_state.interval_per_tick = msg->m_fTickInterval;
+  }
+  ClientDLL_VideoModeChanged();
+  return true;
+}
+
+bool CClientState::ProcessClassInfo(SVC_ClassInfo *msg) {
+  const bool bPlayback = IsPlayingBackDemo();
+  if (msg->m_bCreateOnClient) {
+    // The server runs in this process with the same classes: no list came.
+    if (!bPlayback) {
+      ServerClass *pClasses = serverGameDLL ? serverGameDLL->GetAllServerClasses() : nullptr;
+      DataTable_CreateClientTablesFromServerTables(pClasses);
+      DataTable_CreateClientClassInfosFromServerClasses(&m_ServerClassInfo, pClasses);
+    }
+    if (!LinkClasses())
+      return false;
+  } else if (!CBaseClientState::ProcessClassInfo(msg)) {
+    return false;
+  }
+  if (!CreateDecoders()) {
+    Host_EndGame(true, "CL_ParseClassInfo_EndClasses: CreateDecoders failed.\n");
+    return false;
+  }
+  if (!bPlayback)
+    InitFastCopy();
   return true;
 }
 

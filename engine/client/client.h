@@ -80,6 +80,9 @@ public:
   // The server's tick and description, on top of the connection's handling.
   bool ProcessTick(NET_Tick *msg) override;
   bool ProcessServerInfo(SVC_ServerInfo *msg) override;
+  // The class list; a local server's classes are taken from its library
+  // directly. Then the decoders and the local backdoor's copy lists.
+  bool ProcessClassInfo(SVC_ClassInfo *msg) override;
   // The channel: packet bracket, closing, file requests; the disconnect
   // that tears the game down (cl_state_channel.cpp).
   void PacketStart(int incoming_sequence, int outgoing_acknowledged) override;

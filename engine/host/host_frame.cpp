@@ -136,7 +136,11 @@ void _Host_RunFrame_Server(bool bFinalTick) {
 void Host_RunClientTick(bool bFinalTick) {
   CScopedTimer timer(g_HostTimes.time_client);
   CL_ReadPackets(bFinalTick);
-  GetBaseLocalClient().RunFrame();
+  CClientState &cl = GetBaseLocalClient();
+  // A new level's sign-on goes on once its resources are there.
+  cl.CheckUpdatingPlexoResources();
+  cl.ReportFileHashes();
+  cl.RunFrame();
 }
 
 void Host_RunServerTicksJob(int nTicks) {

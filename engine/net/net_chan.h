@@ -24,6 +24,7 @@
 #include "netmessage.h"
 
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <memory>
 #include <vector>
@@ -284,14 +285,37 @@ private:
   template <class Fn> bool CallHandler(Fn fn) {
     if (!m_MessageHandler)
       return true;
-    m_bProcessingMessages = true;
-    fn(m_MessageHandler);
-    m_bProcessingMessages = false;
+    {
+      CProcessingScope processing(*this);
+      fn(m_MessageHandler);
+    }
     if (!m_bShouldDelete)
       return true;
     delete this;
     return false;
   }
+
+  // Brackets a call into the owner or a message's handler, during which a
+  // shutdown only marks the channel for deletion. The caller deletes it
+  // after a normal return; when a host error unwinds the call, no caller is
+  // left to do so and the scope deletes it.
+  class CProcessingScope {
+  public:
+    explicit CProcessingScope(CNetChan &chan) : m_Chan(chan), m_nUncaught(std::uncaught_exceptions()) {
+      m_Chan.m_bProcessingMessages = true;
+    }
+    ~CProcessingScope() {
+      m_Chan.m_bProcessingMessages = false;
+      if (m_Chan.m_bShouldDelete && std::uncaught_exceptions() > m_nUncaught)
+        delete &m_Chan;
+    }
+    CProcessingScope(const CProcessingScope &) = delete;
+    CProcessingScope &operator=(const CProcessingScope &) = delete;
+
+  private:
+    CNetChan &m_Chan;
+    int m_nUncaught;
+  };
 
   void ShutdownInternal(const char *reason, bool bAllowDelete);
   void DeleteRegisteredMessages();

@@ -206,9 +206,11 @@ bool CNetChan::ProcessMessages(bf_read &buf) {
 
     const int cmd = int(buf.ReadUBitLong(NETMSG_TYPE_BITS));
     if (cmd <= net_File) {
-      m_bProcessingMessages = true;
-      const bool bOK = ProcessControlMessage(cmd, buf);
-      m_bProcessingMessages = false;
+      bool bOK = false;
+      {
+        CProcessingScope processing(*this);
+        bOK = ProcessControlMessage(cmd, buf);
+      }
       if (m_bShouldDelete) {
         delete this;
         return false;
@@ -242,9 +244,11 @@ bool CNetChan::ProcessMessages(bf_read &buf) {
       continue;
     }
 
-    m_bProcessingMessages = true;
-    const bool bRet = netmsg->Process();
-    m_bProcessingMessages = false;
+    bool bRet = false;
+    {
+      CProcessingScope processing(*this);
+      bRet = netmsg->Process();
+    }
 
     if (m_bShouldDelete) {
       delete this;

@@ -138,6 +138,11 @@ void NET_ProcessSocket(int sock, IConnectionlessPacketHandler *handler) {
   ReceiveBuffer_t *pBuffer = nullptr;
   if (!s_ReceiveBuffers.PopItem(&pBuffer))
     pBuffer = new ReceiveBuffer_t;
+  // Back to the pool also when a host error unwinds out of a handler.
+  struct CReturnBuffer {
+    ReceiveBuffer_t *m_pBuffer;
+    ~CReturnBuffer() { s_ReceiveBuffers.PushItem(m_pBuffer); }
+  } returnBuffer{pBuffer};
 
   while (recvpacket_t *packet = NET_GetPacket(sock, pBuffer->data)) {
     if (ReadMarker(packet->data, packet->size) != NET_HEADER_FLAG_QUERY) {
@@ -153,8 +158,6 @@ void NET_ProcessSocket(int sock, IConnectionlessPacketHandler *handler) {
     if (handler)
       handler->ProcessConnectionlessPacket(packet);
   }
-
-  s_ReceiveBuffers.PushItem(pBuffer);
 }
 
 void NET_FreeReceiveBuffers() {

@@ -142,7 +142,6 @@ bool CEngineClient::IsActiveApp() { return false; }
 bool CEngineClient::IsClientLocalToActiveServer() { return false; }
 void CEngineClient::TickProgressBar() {}
 InputContextHandle_t CEngineClient::GetInputContext(int) { return nullptr; }
-bool CEngineClient::IsUsingLocalNetworkBackdoor() { return false; }
 bool CEngineClient::SaveGame(const char *, bool, char *, int, char *, int) { return false; }
 bool CEngineClient::IsHostMapLoadFailed() { return false; }
 void CEngineClient::ConsoleSystemHook() {}

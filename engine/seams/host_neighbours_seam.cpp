@@ -30,7 +30,6 @@ bool SV_IsMapValid(const char *pMapName, bool) {
 }
 const char *SV_GameDLLGetGameDescription() { return "Marrowfen"; }
 void SV_SetPausedFromSave() {}
-void SV_InactivateClientsForChangelevel() {}
 void SV_NotifyRemoteAdminUpdateMap() {}
 void SV_SetServerBlockCurTime(float) {}
 float SV_GetServerBlockCurTime() { return 0.0f; }

@@ -59,7 +59,6 @@ void CHostSystems::ClientSetInSimulation(bool) {}
 float CHostSystems::ClientAdjustFrameTime(float flFrameTime) { return flFrameTime; }
 void CHostSystems::ClientSetSampleTime(float) {}
 void CHostSystems::ClientAddFrameStats(float) {}
-void CHostSystems::ClientSetLocalBackdoor() {}
 void CHostSystems::ClientSendStringCmd(const char *) {}
 void CHostSystems::ClientStartSoundFade(float, float, float, float) {}
 

@@ -182,6 +182,10 @@ int SV_GetUDPPort() { return sv.GetUDPPort(); }
 
 void SV_SetBackgroundLevel(bool bBackground) { sv.m_bIsLevelMainMenuBackground = bBackground; }
 
+// The players stay connected over a level change and sign on again on the
+// new map; bots go.
+void SV_InactivateClientsForChangelevel() { sv.InactivateAllClients(); }
+
 void SV_ExecGameTypeCfg(const char *pMapName) { sv.ExecGameTypeCfg(pMapName); }
 
 void SV_FireServerShutdownEvent(const char *pEventName, const char *pReason) {

@@ -2,6 +2,7 @@
 // its collision world load, the edicts and the network string tables are
 // made, and the server waits in the loading state for activation.
 #include "server.h"
+#include "sv_client.h"
 #include "sv_edict.h"
 
 #include "sv_cvars.h"
@@ -152,8 +153,12 @@ bool SV_SpawnServer(const char *pMapName, const char *pStartspot) {
   sv.AssignClassIds();
 
   COM_TimestampedLog("Set up players");
-  for (int i = 1; i <= sv.GetMaxClients(); ++i)
+  // Players kept over a level change hold their edict in the new array.
+  for (int i = 1; i <= sv.GetMaxClients(); ++i) {
+    if (i - 1 < sv.GetClientCount())
+      static_cast<CGameClient *>(sv.GetClient(i - 1))->m_pEdict = &sv.edicts[i];
     InitializeEntityDLLFields(&sv.edicts[i]);
+  }
   COM_TimestampedLog("Set up players(done)");
 
   sv.m_State = ss_loading;

@@ -2,10 +2,12 @@
 // the map generator: the server spawns (collision world, edicts, tables),
 // the server library activates it and the class baselines are built;
 // the local player connects; "status" and "users" see the running server
-// and its map, and "changelevel" spawns the map again. The copied tree runs
-// the fixture server library in the place of the game's own, whose entity
-// classes the local player needs to sign on (real_server_map_test.cpp runs
-// the game's own).
+// and its map, and "changelevel" spawns the map again. The local client signs
+// on to the full state, by the local network backdoor or by decoded
+// snapshots, and "disconnect" then "map" again does it once more. The copied
+// tree runs the fixture server and client libraries in the place of the
+// game's own, which do not hold their game's classes yet
+// (real_server_map_test.cpp runs the game's own server library).
 #include "shipped_game.h"
 
 #include <algorithm>
@@ -23,6 +25,9 @@ protected:
     std::filesystem::copy_file(std::string(QUARN_FIXTURE_BIN) + "/testserver.so",
                                m_Root / "marrowfen" / "bin" / "server.so",
                                std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(std::string(QUARN_FIXTURE_BIN) + "/testclient.so",
+                               m_Root / "marrowfen" / "bin" / "client.so",
+                               std::filesystem::copy_options::overwrite_existing);
   }
 
   GameRun RunScript(const std::string &script) {
@@ -35,6 +40,19 @@ protected:
 
 long Count(const std::vector<std::string> &lines, const std::string &line) {
   return std::count(lines.begin(), lines.end(), line);
+}
+
+// Script lines that let the game run n frames.
+std::string RunFrames(const std::string &loop, int n) {
+  return "Test_StartLoop " + loop + "\nTest_RunFrame\nTest_LoopCount " + loop + " " + std::to_string(n) +
+         "\n";
+}
+
+// The local client's reports of a finished sign-on (developer 1).
+long CountSignons(const std::vector<std::string> &lines) {
+  return std::count_if(lines.begin(), lines.end(), [](const std::string &line) {
+    return line.rfind("Signon traffic \"CLIENT\":  incoming ", 0) == 0;
+  });
 }
 
 TEST_F(BlackboxMap, MapSpawnsAndActivatesTheServerAndChangelevelReloadsIt) {
@@ -64,7 +82,61 @@ TEST_F(BlackboxMap, MapSpawnsAndActivatesTheServerAndChangelevelReloadsIt) {
   EXPECT_EQ(Count(lines, "map     : boxroom at: 0 x, 0 y, 0 z"), 2) << run;
   EXPECT_EQ(Count(lines, "players : 1 humans, 0 bots (1 max) (not hibernating)"), 2)
       << "the local player: " << run;
+  const long nSignons = CountSignons(lines);
+  EXPECT_EQ(nSignons, 2) << "the local client signs on again on the new level: " << run;
+  EXPECT_FALSE(run.ConsoleHas("Assertion Failed")) << run;
   EXPECT_FALSE(run.ConsoleHas("Couldn't spawn server")) << run;
+}
+
+// The rows of "status" that list a player in the given state over loopback.
+long ActiveLoopbackRows(const std::vector<std::string> &lines) {
+  return std::count_if(lines.begin(), lines.end(), [](const std::string &line) {
+    return line.rfind("# ", 0) == 0 && line.find("\"unnamed\"") != std::string::npos &&
+           line.find(" active ") != std::string::npos && line.find("loopback") != std::string::npos;
+  });
+}
+
+TEST_F(BlackboxMap, TheLocalClientSignsOnAgainAfterADisconnect) {
+  const struct {
+    const char *pName;
+    const char *pBackdoor;
+    long nDecodedUpdates; // full updates the client decoded itself
+  } cases[] = {
+      {"entities by the local backdoor", "1", 0},
+      {"entities decoded from snapshots", "0", 2},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.pName);
+    const GameRun run = RunScript(std::string("developer 1\ncl_localnetworkbackdoor ") + c.pBackdoor + "\n" +
+                                  "map boxroom\n" + RunFrames("first", 60) + "status\n" + "disconnect\n" +
+                                  RunFrames("gone", 5) + "status\n" + "map boxroom\n" +
+                                  RunFrames("second", 60) + "status\nquit\n");
+    ASSERT_EQ(run.m_nExitCode, 0) << run;
+    const std::vector<std::string> lines = run.ConsoleLines();
+    const long nSignons = CountSignons(lines);
+    EXPECT_EQ(nSignons, 2) << "the client reached the full state on each map: " << run;
+    EXPECT_EQ(ActiveLoopbackRows(lines), 2) << "the server lists the player as active: " << run;
+    EXPECT_EQ(Count(lines, "Receiving uncompressed update from server"), c.nDecodedUpdates) << run;
+    EXPECT_EQ(Count(lines, "Dropped unnamed from server (Server shutting down)"), 2) << run;
+    EXPECT_FALSE(run.ConsoleHas("Host_EndGame")) << run;
+    EXPECT_FALSE(run.ConsoleHas("Received signon")) << run;
+  }
+}
+
+// The game's own client library has no classes yet: the client cannot decode
+// the server's and ends the game, cleanly (no leak, no crash: the exit code
+// carries the sanitizers' verdict), and the engine runs on.
+TEST_F(BlackboxMap, AClientWithoutTheServersClassesEndsTheGame) {
+  std::filesystem::copy_file(std::string(QUARN_ROOT) + "/marrowfen/bin/client.so",
+                             m_Root / "marrowfen" / "bin" / "client.so",
+                             std::filesystem::copy_options::overwrite_existing);
+  const GameRun run = RunScript("map boxroom\n" + RunFrames("spawn", 30) + "echo still running\nquit\n");
+  ASSERT_EQ(run.m_nExitCode, 0) << run;
+  const std::vector<std::string> lines = run.ConsoleLines();
+  EXPECT_EQ(Count(lines, "Client missing DT class CFixtureWorld"), 1) << run;
+  EXPECT_EQ(Count(lines, "Host_EndGame: CL_ParseClassInfo_EndClasses: CreateDecoders failed."), 1) << run;
+  EXPECT_TRUE(run.ConsoleHas("still running")) << run;
+  EXPECT_FALSE(run.ConsoleHas("Signon traffic")) << run;
 }
 
 TEST_F(BlackboxMap, AMapThatDoesNotExistStartsNothing) {

@@ -29,37 +29,81 @@ protected:
   }
 
   // A create message for "test" whose payload is the writer's bits, with the
-  // length it announces.
-  void FillCreate(SVC_CreateStringTable &msg, int nLength) {
+  // length it announces, starting nStartBit bits into the packet as a
+  // received message's payload does.
+  void FillCreate(SVC_CreateStringTable &msg, int nLength, int nStartBit = 0) {
     msg.m_szTableName = "test";
     msg.m_nMaxEntries = 16;
     msg.m_nNumEntries = 2;
     msg.m_nLength = nLength;
-    msg.m_DataIn.StartReading(m_Data, sizeof(m_Data), 0, nLength);
+    bf_write packet(m_Packet, sizeof(m_Packet));
+    for (int nBit = 0; nBit < nStartBit; ++nBit)
+      packet.WriteOneBit(1);
+    packet.WriteBits(m_Data, m_Writer.GetNumBitsWritten());
+    msg.m_DataIn.StartReading(m_Packet, sizeof(m_Packet), nStartBit, nStartBit + nLength);
   }
 
   CNetworkStringTableContainer m_ServerTables;
   CNetworkStringTableContainer m_ClientTables{false};
   unsigned char m_Data[256] = {};
+  unsigned char m_Packet[300] = {};
   bf_write m_Writer{m_Data, sizeof(m_Data)};
   int m_nTableBits = -1;
 };
 
 TEST_F(ClientServerMessages, AStringTableIsCreatedFromExactlyTheAnnouncedBits) {
   ASSERT_GT(m_nTableBits, 0);
+  // The payload at the packet's start, and behind other messages' bits.
+  for (const int nStartBit : {0, 13, 64}) {
+    SCOPED_TRACE(nStartBit);
+    m_ClientTables.RemoveAllTables();
+    SVC_CreateStringTable create;
+    FillCreate(create, m_nTableBits, nStartBit);
+    EXPECT_TRUE(m_Client.ProcessCreateStringTable(&create));
+    INetworkStringTable *pTable = m_Client.FindStringTableByName("test");
+    ASSERT_NE(pTable, nullptr);
+    ASSERT_EQ(pTable->GetNumStrings(), 2);
+    EXPECT_STREQ(pTable->GetString(1), "beta");
+
+    // Bits left over mean the two ends disagree on the encoding.
+    m_ClientTables.RemoveAllTables();
+    SVC_CreateStringTable longer;
+    FillCreate(longer, m_nTableBits + 3, nStartBit);
+    Printed([&] { EXPECT_FALSE(m_Client.ProcessCreateStringTable(&longer)); });
+  }
+}
+
+TEST_F(ClientServerMessages, AnUpdateBehindOtherBitsIsReadExactly) {
   SVC_CreateStringTable create;
   FillCreate(create, m_nTableBits);
-  EXPECT_TRUE(m_Client.ProcessCreateStringTable(&create));
-  INetworkStringTable *pTable = m_Client.FindStringTableByName("test");
-  ASSERT_NE(pTable, nullptr);
-  ASSERT_EQ(pTable->GetNumStrings(), 2);
-  EXPECT_STREQ(pTable->GetString(1), "beta");
+  ASSERT_TRUE(m_Client.ProcessCreateStringTable(&create));
 
-  // Bits left over mean the two ends disagree on the encoding.
-  m_ClientTables.RemoveAllTables();
-  SVC_CreateStringTable longer;
-  FillCreate(longer, m_nTableBits + 3);
-  Printed([&] { EXPECT_FALSE(m_Client.ProcessCreateStringTable(&longer)); });
+  INetworkStringTable *pServer = m_ServerTables.FindTable("test");
+  ASSERT_NE(pServer, nullptr);
+  CNetworkStringTable *pOwn = m_ServerTables.GetTableInternal(pServer->GetTableId());
+  pOwn->SetTick(10);
+  pServer->AddString(true, "gamma");
+  constexpr int kStartBit = 13;
+  unsigned char data[256] = {};
+  bf_write w(data, sizeof(data));
+  w.WriteUBitLong(0, kStartBit);
+  const int nChanged = pOwn->WriteUpdate(nullptr, w, 5);
+  ASSERT_EQ(nChanged, 1);
+
+  for (const int nExtraBits : {0, 5}) {
+    SCOPED_TRACE(nExtraBits);
+    SVC_UpdateStringTable update;
+    update.m_nTableID = m_Client.FindStringTableByName("test")->GetTableId();
+    update.m_nChangedEntries = nChanged;
+    update.m_nLength = w.GetNumBitsWritten() - kStartBit + nExtraBits;
+    update.m_DataIn.StartReading(data, sizeof(data), kStartBit, kStartBit + update.m_nLength);
+    bool bResult = false;
+    Printed([&] { bResult = m_Client.ProcessUpdateStringTable(&update); });
+    EXPECT_EQ(bResult, nExtraBits == 0);
+  }
+  INetworkStringTable *pTable = m_Client.FindStringTableByName("test");
+  ASSERT_EQ(pTable->GetNumStrings(), 3);
+  EXPECT_STREQ(pTable->GetString(2), "gamma");
 }
 
 TEST_F(ClientServerMessages, CompressedSizesFromTheWireAreChecked) {
