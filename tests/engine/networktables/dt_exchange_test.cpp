@@ -333,6 +333,63 @@ TEST_F(DtExchangeTest, PropertiesMissingFromTheOldStateAlwaysCount) {
   EXPECT_EQ(StateIndices(pTable, delta), missing);
 }
 
+// A delta the client cannot place (an index past its table, a cut delta or
+// old state) is refused with the connection's error, never merged in part.
+TEST_F(DtExchangeTest, MergeRefusesDeltasItCannotPlace) {
+  const SendTable *pTable = Class(0)->m_pTable;
+  ASSERT_TRUE(CreateDecodersFromServer());
+  RecvTable *pRecv = RecvTableOf(0);
+  FixtureServerEntity after = SampleEntity();
+  after.m_iHealth = 5;
+  const Buffer from = Encode(0, SampleEntity()), to = Encode(0, after);
+  Buffer delta;
+  bf_write deltaOut(delta.bytes.data(), BLOCK_BYTES);
+  ASSERT_EQ(
+      SendTable_WriteDelta(pTable, from.bytes.data(), from.bits, to.bytes.data(), to.bits, 7, &deltaOut), 1);
+  delta.bits = deltaOut.GetNumBitsWritten();
+
+  Buffer beyond;
+  bf_write beyondOut(beyond.bytes.data(), BLOCK_BYTES);
+  CPropIndexWriter indices(&beyondOut);
+  indices.WriteIndex(pRecv->m_pDecoder->GetNumProps());
+  beyondOut.WriteUBitLong(0, 32);
+  indices.Finish();
+  beyond.bits = beyondOut.GetNumBitsWritten();
+
+  struct Case {
+    const char *name;
+    const Buffer *pOld;
+    int oldBytes;
+    const Buffer *pDelta;
+    int deltaBytes;
+    int expected;
+  } const cases[] = {
+      {"the good delta", &from, BLOCK_BYTES, &delta, BLOCK_BYTES, 1},
+      {"an index past the table", &from, BLOCK_BYTES, &beyond, BLOCK_BYTES, -1},
+      {"a delta cut short", &from, BLOCK_BYTES, &delta, delta.bits / 8 - 1, -1},
+      {"an old state cut short", &from, from.bits / 16, &delta, BLOCK_BYTES, -1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    bf_read oldIn(c.pOld->bytes.data(), c.oldBytes, std::min(c.pOld->bits, c.oldBytes * 8));
+    bf_read deltaIn(c.pDelta->bytes.data(), c.deltaBytes, std::min(c.pDelta->bits, c.deltaBytes * 8));
+    Buffer merged;
+    bf_write mergedOut(merged.bytes.data(), BLOCK_BYTES);
+    int changed[MAX_DATATABLE_PROPS];
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int n = RecvTable_MergeDeltas(pRecv, &oldIn, &deltaIn, &mergedOut, 7, changed);
+    const std::string said = testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
+    EXPECT_EQ(n, c.expected) << said;
+    if (c.expected < 0) {
+      EXPECT_NE(said.find("RecvTable_MergeDeltas: overflowed in RecvTable"), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(mergedOut.GetNumBitsWritten(), to.bits);
+      EXPECT_EQ(memcmp(merged.bytes.data(), to.bytes.data(), size_t(to.bits / 8)), 0);
+    }
+  }
+}
+
 TEST_F(DtExchangeTest, CullingFollowsTheSubTableProxies) {
   const SendTable *pTable = Class(0)->m_pTable;
   const CSendTreeNode *pInner = pTable->m_pPrecalc->GetRootNode()->GetChild(0);
