@@ -33,8 +33,10 @@ $(BUILD_TEST)/build.ninja:
 build-test: deps $(BUILD_TEST)/build.ninja
 	$(PHASE) build cmake --build $(BUILD_TEST) -j $(JOBS)
 
+# A skipped test fails the run unless the README allows it (tools/check_skips.py).
 test: build-test
-	cd $(BUILD_TEST) && $(PHASE) test ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(BUILD_TEST) && $(PHASE) test ctest --output-on-failure -j $(JOBS) --timeout 300 --output-log ctest.log
+	python3 tools/check_skips.py $(BUILD_TEST)/ctest.log README.md
 
 bench: deps
 	cmake -S . -B build/bench $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DQUARN_TESTS=OFF -DQUARN_BENCH=ON

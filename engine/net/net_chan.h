@@ -267,7 +267,7 @@ private:
   bool SendSubChannelData(bf_write &buf);
   // Reads one stream's fragments; the count received goes to nReceived and
   // is added by the caller once the whole subchannel block was read.
-  bool ReadSubChannelData(bf_read &buf, int stream, int &nReceived);
+  bool ReadSubChannelData(bf_read &buf, int stream, ReliableBlock &fresh, int &nReceived);
   bool CheckReceivingList(int stream);
   bool ApplyReliableAcknowledgement(int reliableState, int sequenceAck);
   void RemoveAcknowledgedBlocks();

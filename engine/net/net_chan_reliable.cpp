@@ -398,9 +398,8 @@ void CNetChan::RemoveAcknowledgedBlocks() {
 
 // --- Receiving ---------------------------------------------------------------
 
-bool CNetChan::ReadSubChannelData(bf_read &buf, int stream, int &nReceived) {
+bool CNetChan::ReadSubChannelData(bf_read &buf, int stream, ReliableBlock &fresh, int &nReceived) {
   nReceived = 0;
-  ReliableBlock *data = &m_ReceiveList[stream];
   const bool bSingleBlock = buf.ReadOneBit() == 0;
   int startFragment = 0;
   int numFragments = 0;
@@ -409,6 +408,9 @@ bool CNetChan::ReadSubChannelData(bf_read &buf, int stream, int &nReceived) {
     numFragments = int(buf.ReadUBitLong(MAX_FRAGMENT_COUNT_BITS));
   }
 
+  // A header starts a new block, kept aside until the whole datagram has
+  // been read: a refused datagram leaves the block in progress as it was.
+  ReliableBlock *data = &m_ReceiveList[stream];
   if (startFragment == 0) {
     char filename[NET_MAX_FILENAME] = {};
     bool compressed = false, isDemo = false;
@@ -438,26 +440,26 @@ bool CNetChan::ReadSubChannelData(bf_read &buf, int stream, int &nReceived) {
     const int nLimit = bFile ? MAX_FILE_SIZE : NET_MAX_RELIABLE_PAYLOAD;
     if (bytes <= 0 || bytes > nLimit || (compressed && (uncompressedSize <= 0 || uncompressedSize > nLimit)))
       return false;
-
-    if (!data->buffer.empty()) {
-      DevMsg("Fragment transmission aborted at %i/%i.\n", data->ackedFragments, data->numFragments);
-    }
-    *data = ReliableBlock();
-    Q_strncpy(data->filename, filename, int(sizeof(data->filename)));
-    data->transferID = transferID;
-    data->isDemo = isDemo;
-    data->compressed = compressed;
-    data->uncompressedSize = uncompressedSize;
-    data->bytes = bytes;
-    data->bits = bytes * 8;
-    data->buffer.assign(size_t(RoundUp4(bytes)), 0);
-    data->numFragments = BytesToFragments(bytes);
+    const int nBlockFragments = BytesToFragments(bytes);
     if (bSingleBlock)
-      numFragments = data->numFragments;
+      numFragments = nBlockFragments;
+
+    fresh = ReliableBlock();
+    Q_strncpy(fresh.filename, filename, int(sizeof(fresh.filename)));
+    fresh.transferID = transferID;
+    fresh.isDemo = isDemo;
+    fresh.compressed = compressed;
+    fresh.uncompressedSize = uncompressedSize;
+    fresh.bytes = bytes;
+    fresh.bits = bytes * 8;
+    fresh.numFragments = nBlockFragments;
+    fresh.buffer.assign(size_t(RoundUp4(bytes)), 0);
+    data = &fresh;
   } else if (data->buffer.empty()) {
     return false; // the header fragment was lost: refused, so it is sent again
   }
 
+  // Fragments beyond the block's end would be written past its buffer.
   if (startFragment + numFragments > data->numFragments)
     return false;
   const int length = FragmentLength(*data, startFragment, numFragments);
@@ -471,19 +473,28 @@ bool CNetChan::ReadSubChannelData(bf_read &buf, int stream, int &nReceived) {
 
 bool CNetChan::ReadReliableBlocks(bf_read &buf) {
   const int index = int(buf.ReadUBitLong(3));
-  // A refused block is sent again whole, so fragments count only once every
-  // stream of it was read; counting early would count a resend twice.
+  // A refused block is sent again whole, so fragments count and new blocks
+  // start only once every stream of it was read; counting early would count
+  // a resend twice.
   int received[MAX_STREAMS] = {};
+  ReliableBlock fresh[MAX_STREAMS];
   for (int i = 0; i < MAX_STREAMS; ++i) {
     if (buf.ReadOneBit() == 0)
       continue;
-    if (!ReadSubChannelData(buf, i, received[i]))
+    if (!ReadSubChannelData(buf, i, fresh[i], received[i]))
       return false;
   }
   if (buf.IsOverflowed())
     return false;
-  for (int i = 0; i < MAX_STREAMS; ++i)
+  for (int i = 0; i < MAX_STREAMS; ++i) {
+    if (!fresh[i].buffer.empty()) {
+      if (!m_ReceiveList[i].buffer.empty())
+        DevMsg("Fragment transmission aborted at %i/%i.\n", m_ReceiveList[i].ackedFragments,
+               m_ReceiveList[i].numFragments);
+      m_ReceiveList[i] = std::move(fresh[i]);
+    }
     m_ReceiveList[i].ackedFragments += received[i];
+  }
   m_nInReliableState ^= 1 << index;
   for (int i = 0; i < MAX_STREAMS; ++i) {
     if (!CheckReceivingList(i))

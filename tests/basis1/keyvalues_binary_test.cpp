@@ -161,4 +161,46 @@ TEST(KeyValuesBinary, LongTextsAndDeepNesting) {
   EXPECT_FALSE(tree->ReadAsBinary(deepBuf));
 }
 
+// Type bytes run from 0 to 7; 11 ends a sequence. Any other byte, first,
+// after a sibling or inside a child, is no tree: the read fails.
+TEST(KeyValuesBinary, TypeBytesOutsideTheTypesAreRefusedWherever) {
+  struct Case {
+    uint8_t type;
+    bool accepted;
+  } const cases[] = {{7, true}, {8, false}, {9, false}, {10, false}, {12, false}, {255, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(int(c.type));
+    std::vector<uint8_t> value(c.type == 7 ? 8 : 0, 1);
+    std::vector<uint8_t> key{c.type, 'k', 0};
+    key.insert(key.end(), value.begin(), value.end());
+    const std::vector<uint8_t> firstKey = [&] {
+      std::vector<uint8_t> b = key;
+      b.push_back(0x0B);
+      return b;
+    }();
+    const std::vector<uint8_t> sibling = [&] {
+      std::vector<uint8_t> b{0x02, 'i', 0, 4, 0, 0, 0};
+      b.insert(b.end(), key.begin(), key.end());
+      b.push_back(0x0B);
+      return b;
+    }();
+    const std::vector<uint8_t> child = [&] {
+      std::vector<uint8_t> b{0x00, 'c', 0};
+      b.insert(b.end(), key.begin(), key.end());
+      b.insert(b.end(), {0x0B, 0x0B});
+      return b;
+    }();
+    const std::pair<const char *, const std::vector<uint8_t> *> placements[] = {
+        {"first", &firstKey}, {"after a sibling", &sibling}, {"inside a child", &child}};
+    for (const auto &[where, bytes] : placements) {
+      CUtlBuffer buf(bytes->data(), int(bytes->size()), CUtlBuffer::READ_ONLY);
+      KeyValuesPtr tree(new KeyValues("x"));
+      EXPECT_EQ(tree->ReadAsBinary(buf), c.accepted) << where;
+      if (c.accepted) {
+        EXPECT_EQ(buf.TellGet(), int(bytes->size())) << where << ": read to its end byte";
+      }
+    }
+  }
+}
+
 } // namespace

@@ -135,6 +135,8 @@ TEST_F(UtlBufferUtilStringTest, BinaryBlocksCheckTheirLengthAgainstTheData) {
   }
 }
 
+// Random bytes in each form: a text always matches its length, and what a
+// successful read returns is never longer than what it consumed.
 TEST_F(UtlBufferUtilStringTest, RandomInputIsReadSafely) {
   std::mt19937 rng(7);
   const char alphabet[] = "0123456789abcdefABCDEFG \n\t\"\\xnz";
@@ -149,10 +151,19 @@ TEST_F(UtlBufferUtilStringTest, RandomInputIsReadSafely) {
     CUtlString s;
     CUtlBinaryBlock block;
     for (int i = 0; i < 4 && buf.IsValid(); ++i) {
+      const int before = buf.TellGet();
       const bool ok = i % 2 ? Unserialize(buf, block) : Unserialize(buf, s);
-      EXPECT_LE(int(strlen(s.Get())), s.Length());
+      const int consumed = buf.TellGet() - before;
+      EXPECT_EQ(int(strlen(s.Get())), s.Length());
       if (!ok)
         break;
+      // Nothing read is longer than the bytes it came from.
+      if (i % 2 == 0)
+        EXPECT_LE(s.Length(), consumed);
+      else if (mode == 0)
+        EXPECT_EQ(int(sizeof(int)) + block.Length(), consumed) << "a length, then that many bytes";
+      else
+        EXPECT_LE(2 * block.Length(), consumed) << "two hex digits a byte";
     }
   }
 }

@@ -346,6 +346,7 @@ TEST_F(PacketEntities, TheLocalClientAppliesUpdatesOnlyFromTheFirstFullOne) {
   EXPECT_EQ(FrameTicks(), (std::vector<int>{10, 11}));
 }
 
+// Random entity data: each message is taken whole or refused whole.
 TEST_F(PacketEntities, AnyBytesAreSurvived) {
   ApplyFirstFullUpdate();
   std::mt19937 random(2604);
@@ -364,7 +365,10 @@ TEST_F(PacketEntities, AnyBytesAreSurvived) {
     message.m_nBaseline = (round >> 2) & 1;
     message.m_DataIn.StartReading(bytes.data(), size);
     GetBaseLocalClient().m_nServerTick = 11 + round;
-    CL_ProcessPacketEntities(&message);
+    const bool bApplied = CL_ProcessPacketEntities(&message);
+    // A refused message leaves no frame behind; an accepted one is kept.
+    EXPECT_EQ(GetBaseLocalClient().GetClientFrame(11 + round, true) != nullptr, bApplied)
+        << "round " << round;
     // Keep a frame of tick 10 to refer to.
     if (!GetBaseLocalClient().GetClientFrame(10, true)) {
       Log().ReleaseAll();

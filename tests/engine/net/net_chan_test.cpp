@@ -278,28 +278,56 @@ TEST_F(NetChan, CreateReusesTheLiveChannelOfAnAddressUnlessForcedNew) {
   EXPECT_TRUE(other.Has("start"));
 }
 
+// Every cut of a good datagram and random datagrams are refused: nothing is
+// handed over, and the channel then takes the good datagram whole. Each
+// hostile datagram carries a sequence of its own, so that each one reaches
+// the reader instead of being dropped as a duplicate.
 TEST_F(NetChan, SurvivesRandomAndTruncatedDatagrams) {
   for (const bool multiplayer : {false, true}) {
+    SCOPED_TRACE(multiplayer ? "multiplayer" : "single-player");
     g_Net.bMultiplayer = multiplayer;
     OpenPair();
     log = TestMsgLog();
+    clientHandler.events.clear();
     client->RegisterMessage(new TestTextMsg(5, "test_Text", &log));
-    server->SendNetMsg(*std::make_unique<TestTextMsg>(5, "", nullptr, std::string(900, 'r')), true);
-    const Bytes good = Send(server);
+    const std::string text(900, 'r');
+    server->SendNetMsg(*std::make_unique<TestTextMsg>(5, "", nullptr, text), true);
+    Bytes good = Send(server);
+    int seq = 0;
+    auto withSequence = [&](Bytes bytes) {
+      ++seq;
+      for (size_t i = 0; i < 4 && i < bytes.size(); ++i)
+        bytes[i] = uint8(uint32(seq) >> (8 * i));
+      return bytes;
+    };
+
     testing::internal::CaptureStdout();
-    for (size_t n = 0; n < good.size(); n += 7)
-      Deliver(client, Bytes(good.begin(), good.begin() + long(n)));
-    for (uint32 seed = 1; seed < 200; ++seed) {
-      Bytes noise = NoiseBytes(int(seed % 97) + 1, seed);
-      if (noise.size() > 4)
-        noise[0] = noise[1] = noise[2] = noise[3] = 0x7f; // a plausible sequence
-      Deliver(client, noise);
+    for (size_t n = 0; n + 1 < good.size(); n += 7)
+      Deliver(client, withSequence(Bytes(good.begin(), good.begin() + long(n))));
+    for (uint32 seed = 1; seed < 200; ++seed)
+      Deliver(client, withSequence(NoiseBytes(int(seed % 97) + 12, seed)));
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(log.received.empty()) << "nothing of a cut or random datagram is handed over";
+    int received = 0, total = 0;
+    client->GetStreamProgress(FLOW_INCOMING, &received, &total);
+    EXPECT_EQ(total, 0) << "no block is left half-received";
+    if (multiplayer) {
+      // The checksum refuses each one before its header is believed.
+      size_t lines = 0;
+      for (size_t at = said.find("corrupted packet"); at != std::string::npos;
+           at = said.find("corrupted packet", at + 1))
+        ++lines;
+      EXPECT_EQ(int(lines), seq);
+      EXPECT_EQ(clientHandler.Count("packetstart"), 0);
+    } else {
+      EXPECT_EQ(clientHandler.Count("packetend"), 0) << "no random datagram was read to its end";
     }
-    testing::internal::GetCapturedStdout();
-    if (client) {
-      client->Shutdown(nullptr);
-      client = nullptr;
-    }
+
+    ASSERT_NE(client, nullptr);
+    Deliver(client, withSequence(good));
+    EXPECT_EQ(log.received, std::vector<std::string>{text}) << "the channel still takes a good datagram";
+    client->Shutdown(nullptr);
+    client = nullptr;
     server->Shutdown(nullptr);
     server = nullptr;
   }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -282,6 +283,113 @@ TEST_F(DtExchangeTest, CalcDeltaListsExactlyTheChangedProperties) {
   EXPECT_EQ(emptyOut.GetNumBitsWritten(), 17);
 }
 
+// The property indices a state holds, read with the index reader.
+std::vector<int> StateIndices(const SendTable *pTable, const Buffer &state) {
+  bf_read in(state.bytes.data(), BLOCK_BYTES, state.bits);
+  CPropIndexReader reader(&in);
+  std::vector<int> indices;
+  for (int i = reader.ReadNextIndex(); i >= 0 && !in.IsOverflowed(); i = reader.ReadNextIndex()) {
+    const SendProp *pProp = pTable->m_pPrecalc->GetProp(i);
+    g_PropTypeCodecs[pProp->m_Type].Skip(pProp, &in);
+    indices.push_back(i);
+  }
+  return indices;
+}
+
+// With an old state, a property the old state does not hold is changed
+// whatever its new value, zero included: the peer's copy has nothing there.
+TEST_F(DtExchangeTest, PropertiesMissingFromTheOldStateAlwaysCount) {
+  const SendTable *pTable = Class(0)->m_pTable;
+  FixtureServerEntity entity = SampleEntity();
+  entity.m_iHealth = 0;
+  entity.m_iArmor = 0;
+  Buffer sparse;
+  bf_write sparseOut(sparse.bytes.data(), BLOCK_BYTES);
+  CUtlVector<ProxyRecipients> recipients;
+  recipients.SetCount(pTable->m_pPrecalc->GetNumDataTableProxies());
+  ASSERT_TRUE(SendTable_Encode(pTable, &entity, &sparseOut, 7, &recipients, true));
+  sparse.bits = sparseOut.GetNumBitsWritten();
+  const Buffer full = Encode(0, entity);
+
+  const std::vector<int> held = StateIndices(pTable, sparse), all = StateIndices(pTable, full);
+  std::vector<int> missing;
+  std::set_difference(all.begin(), all.end(), held.begin(), held.end(), std::back_inserter(missing));
+  for (const int zero : FlatIndicesOf(pTable, {"m_iHealth", "m_iArmor"}))
+    ASSERT_NE(std::find(missing.begin(), missing.end(), zero), missing.end())
+        << "zero, so not in the old state";
+
+  int changed[MAX_DATATABLE_PROPS];
+  const int n = SendTable_CalcDelta(pTable, sparse.bytes.data(), sparse.bits, full.bytes.data(), full.bits,
+                                    changed, MAX_DATATABLE_PROPS, 7);
+  EXPECT_EQ(std::vector<int>(changed, changed + n), missing);
+
+  // The delta on the wire carries exactly those properties.
+  Buffer delta;
+  bf_write deltaOut(delta.bytes.data(), BLOCK_BYTES);
+  EXPECT_EQ(SendTable_WriteDelta(pTable, sparse.bytes.data(), sparse.bits, full.bytes.data(), full.bits, 7,
+                                 &deltaOut),
+            int(missing.size()));
+  delta.bits = deltaOut.GetNumBitsWritten();
+  EXPECT_EQ(StateIndices(pTable, delta), missing);
+}
+
+// A delta the client cannot place (an index past its table, a cut delta or
+// old state) is refused with the connection's error, never merged in part.
+TEST_F(DtExchangeTest, MergeRefusesDeltasItCannotPlace) {
+  const SendTable *pTable = Class(0)->m_pTable;
+  ASSERT_TRUE(CreateDecodersFromServer());
+  RecvTable *pRecv = RecvTableOf(0);
+  FixtureServerEntity after = SampleEntity();
+  after.m_iHealth = 5;
+  const Buffer from = Encode(0, SampleEntity()), to = Encode(0, after);
+  Buffer delta;
+  bf_write deltaOut(delta.bytes.data(), BLOCK_BYTES);
+  ASSERT_EQ(
+      SendTable_WriteDelta(pTable, from.bytes.data(), from.bits, to.bytes.data(), to.bits, 7, &deltaOut), 1);
+  delta.bits = deltaOut.GetNumBitsWritten();
+
+  Buffer beyond;
+  bf_write beyondOut(beyond.bytes.data(), BLOCK_BYTES);
+  CPropIndexWriter indices(&beyondOut);
+  indices.WriteIndex(pRecv->m_pDecoder->GetNumProps());
+  beyondOut.WriteUBitLong(0, 32);
+  indices.Finish();
+  beyond.bits = beyondOut.GetNumBitsWritten();
+
+  struct Case {
+    const char *name;
+    const Buffer *pOld;
+    int oldBytes;
+    const Buffer *pDelta;
+    int deltaBytes;
+    int expected;
+  } const cases[] = {
+      {"the good delta", &from, BLOCK_BYTES, &delta, BLOCK_BYTES, 1},
+      {"an index past the table", &from, BLOCK_BYTES, &beyond, BLOCK_BYTES, -1},
+      {"a delta cut short", &from, BLOCK_BYTES, &delta, delta.bits / 8 - 1, -1},
+      {"an old state cut short", &from, from.bits / 16, &delta, BLOCK_BYTES, -1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    bf_read oldIn(c.pOld->bytes.data(), c.oldBytes, std::min(c.pOld->bits, c.oldBytes * 8));
+    bf_read deltaIn(c.pDelta->bytes.data(), c.deltaBytes, std::min(c.pDelta->bits, c.deltaBytes * 8));
+    Buffer merged;
+    bf_write mergedOut(merged.bytes.data(), BLOCK_BYTES);
+    int changed[MAX_DATATABLE_PROPS];
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int n = RecvTable_MergeDeltas(pRecv, &oldIn, &deltaIn, &mergedOut, 7, changed);
+    const std::string said = testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
+    EXPECT_EQ(n, c.expected) << said;
+    if (c.expected < 0) {
+      EXPECT_NE(said.find("RecvTable_MergeDeltas: overflowed in RecvTable"), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(mergedOut.GetNumBitsWritten(), to.bits);
+      EXPECT_EQ(memcmp(merged.bytes.data(), to.bytes.data(), size_t(to.bits / 8)), 0);
+    }
+  }
+}
+
 TEST_F(DtExchangeTest, CullingFollowsTheSubTableProxies) {
   const SendTable *pTable = Class(0)->m_pTable;
   const CSendTreeNode *pInner = pTable->m_pPrecalc->GetRootNode()->GetChild(0);
@@ -380,26 +488,35 @@ TEST_F(DtExchangeTest, MismatchedArraysAndMissingPropsFailTheSetUp) {
   }
 }
 
-// Every prefix and many corruptions of a good block: parse, set up and
-// decode must fail cleanly or succeed, never touch memory they should not.
+// Every cut of the table block is refused (cut at a byte: readers are bounded
+// by bytes); bit flips in it are parsed or refused without harm; every cut of
+// an entity state fails to decode; and a good block afterwards sets up
+// decoders that decode the entity exactly.
 TEST_F(DtExchangeTest, TruncatedAndCorruptBlocksFailCleanly) {
   const Buffer block = WriteBlock();
-  const Buffer state = Encode(0, SampleEntity());
+  const FixtureServerEntity entity = SampleEntity();
+  const Buffer state = Encode(0, entity);
   std::mt19937 rng(1234);
+  std::vector<std::string> accepted; // cuts that were not refused; kept until the output is back
   testing::internal::CaptureStderr();
   testing::internal::CaptureStdout();
   for (int round = 0; round < 300; ++round) {
     Buffer input = block;
-    if (round < 150) {
-      input.bits = int(rng() % uint32(block.bits));
+    const bool bCut = round < 150;
+    if (bCut) {
+      input.bits = int(rng() % uint32((block.bits + 7) / 8)) * 8; // readers are bounded by bytes
     } else {
       for (int k = 0; k < 4; ++k) {
         const int bit = int(rng() % uint32(block.bits));
         input.bytes[bit / 8] ^= uint8(1 << (bit % 8));
       }
     }
-    bf_read in(input.bytes.data(), BLOCK_BYTES, input.bits);
-    if (DataTable_ParseClientTablesFromBuffer(&m_ClassInfos, &in, round % 3) && CreateDecoders()) {
+    bf_read in(input.bytes.data(), bCut ? input.bits / 8 : BLOCK_BYTES, input.bits);
+    const bool bParsed = DataTable_ParseClientTablesFromBuffer(&m_ClassInfos, &in, round % 3);
+    if (bCut && bParsed)
+      accepted.push_back("a block cut at bit " + std::to_string(input.bits) + " of " +
+                         std::to_string(block.bits));
+    if (bParsed && CreateDecoders()) {
       if (RecvTable *pTable = RecvTableOf(0); pTable && pTable->m_pDecoder) {
         Buffer corrupt = state;
         corrupt.bytes[size_t(rng() % uint32(state.bits / 8))] ^= uint8(rng());
@@ -410,8 +527,23 @@ TEST_F(DtExchangeTest, TruncatedAndCorruptBlocksFailCleanly) {
     }
     RecvTable_Term(false);
   }
+
+  bf_read good(block.bytes.data(), BLOCK_BYTES, block.bits);
+  ASSERT_TRUE(DataTable_ParseClientTablesFromBuffer(&m_ClassInfos, &good, 0));
+  ASSERT_TRUE(CreateDecoders());
+  for (int round = 0; round < 100; ++round) {
+    const int bits = int(rng() % uint32((state.bits + 7) / 8)) * 8;
+    bf_read cut(state.bytes.data(), bits / 8, bits);
+    FixtureClientEntity client{};
+    if (RecvTable_Decode(RecvTableOf(0), &client, &cut, 7))
+      accepted.push_back("a state cut at bit " + std::to_string(bits) + " of " + std::to_string(state.bits));
+  }
   testing::internal::GetCapturedStdout();
   testing::internal::GetCapturedStderr();
+  EXPECT_EQ(accepted, std::vector<std::string>{});
+  FixtureClientEntity client{};
+  EXPECT_TRUE(Decode(0, state, &client));
+  ExpectDecoded(entity, client, true, true);
 }
 
 class DtInstrumentationTest : public EngineCommandTest, public DtExchange {

@@ -34,11 +34,13 @@ bool ParseHex(const std::string &hex, std::vector<uint8> &out) {
   return true;
 }
 
-// Answers false (and skips) when the file is missing.
+// A missing golden file fails the test: without it nothing is checked.
 bool LoadGolden(const char *pFile, std::vector<GoldenCase> &cases) {
   std::ifstream in(std::string(QUARN_SOURCE_DIR) + "/tests/wire/golden/" + pFile);
-  if (!in)
+  if (!in) {
+    ADD_FAILURE() << "tests/wire/golden/" << pFile << " is missing";
     return false;
+  }
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#')
@@ -146,7 +148,7 @@ TEST(DtIndexStream, GapsCostWhatTheirFormSays) {
 TEST(DtWireGolden, PropertyIndexStreams) {
   std::vector<GoldenCase> cases;
   if (!LoadGolden("dt_index.txt", cases))
-    GTEST_SKIP() << "tests/wire/golden/dt_index.txt is not there yet";
+    return;
   for (const GoldenCase &c : cases) {
     const bool bShort = c.options.count("mode") ? c.options.at("mode") != "0" : true;
     const std::vector<int> indices = IndexList(c);
@@ -214,13 +216,11 @@ void CheckValueCases(
 DVariant ParseFloat(const std::string &s) { return DVariant(strtof(s.c_str(), nullptr)); }
 
 TEST(DtWireGolden, CoordinatesAndNormals) {
-  int nFiles = 0;
   for (auto [file, flags] :
        {std::pair{"dt_coord.txt", SPROP_COORDINATE}, {"dt_normal.txt", SPROP_UNIT_NORMAL}}) {
     std::vector<GoldenCase> cases;
     if (!LoadGolden(file, cases))
       continue;
-    ++nFiles;
     CheckValueCases(
         cases, [flags = flags](const GoldenCase &c) { return GoldenFloatProp(c, flags); }, ParseFloat,
         [flags = flags](const GoldenCase &c, const DVariant &in, const DVariant &read) {
@@ -236,14 +236,12 @@ TEST(DtWireGolden, CoordinatesAndNormals) {
           EXPECT_LE(std::fabs(read.m_Float - expected), resolution * 1.001f) << c.line;
         });
   }
-  if (!nFiles)
-    GTEST_SKIP() << "tests/wire/golden/dt_coord.txt and dt_normal.txt are not there yet";
 }
 
 TEST(DtWireGolden, Integers) {
   std::vector<GoldenCase> cases;
   if (!LoadGolden("dt_int.txt", cases))
-    GTEST_SKIP() << "tests/wire/golden/dt_int.txt is not there yet";
+    return;
   CheckValueCases(
       cases,
       [](const GoldenCase &c) {

@@ -288,6 +288,57 @@ TEST_F(StringTableEncodeTest, MalformedUpdatesAreRefused) {
   }
 }
 
+// A prefix reference may copy at most the referenced slot's text: one
+// character more is refused, and the refused entry's user data is not
+// applied. (Entries that exist already: their texts never change, so only
+// the user data shows whether an entry was taken.)
+TEST_F(StringTableEncodeTest, PrefixReferenceLongerThanItsSlotIsRefused) {
+  struct Case {
+    int prefix;
+    bool accepted;
+  } const cases[] = {{0, true}, {3, true}, {4, false}, {31, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.prefix);
+    CNetworkStringTableContainer client(false);
+    client.AllowCreation(true);
+    auto *pTable = static_cast<CNetworkStringTable *>(client.CreateStringTable("t", 8));
+    pTable->AddString(true, "abc");
+    pTable->AddString(true, "xyz");
+    uint8 bytes[64] = {};
+    bf_write out(bytes, sizeof(bytes));
+    out.WriteOneBit(0); // no dictionary
+    out.WriteOneBit(1); // entry 0
+    out.WriteOneBit(1); // with a text
+    out.WriteOneBit(0); // written whole; it goes into history slot 0
+    out.WriteString("abc");
+    out.WriteOneBit(0); // no user data
+    out.WriteOneBit(1); // entry 1
+    out.WriteOneBit(1);
+    out.WriteOneBit(1); // a prefix of history slot 0
+    out.WriteUBitLong(0, 5);
+    out.WriteUBitLong(unsigned(c.prefix), 5);
+    out.WriteString("de");
+    out.WriteOneBit(1); // user data: one byte
+    out.WriteUBitLong(1, 14);
+    out.WriteByte(0x5A);
+    bf_read in(bytes, out.GetNumBytesWritten(), out.GetNumBitsWritten());
+    bool bOk = false;
+    const std::string said = Captured([&] { bOk = pTable->ParseUpdate(in, 2); });
+    EXPECT_EQ(bOk, c.accepted) << said;
+    EXPECT_EQ(pTable->GetNumStrings(), 2);
+    EXPECT_STREQ(pTable->GetString(1), "xyz");
+    int length = 0;
+    const void *pData = pTable->GetStringUserData(1, &length);
+    if (c.accepted) {
+      ASSERT_EQ(length, 1);
+      EXPECT_EQ(*static_cast<const uint8 *>(pData), 0x5A);
+    } else {
+      EXPECT_NE(said.find("Host_Error"), std::string::npos) << said;
+      EXPECT_EQ(length, 0) << "the refused entry's user data is not applied";
+    }
+  }
+}
+
 TEST_F(StringTableEncodeTest, RandomBytesNeverCrashTheReaders) {
   std::mt19937 random(1234);
   std::vector<uint8> bytes(512);
