@@ -49,7 +49,7 @@ clean:
 BUILD_FUZZ := build/fuzz
 SECONDS ?= 60
 
-.PHONY: fuzz fuzz-seeds build-fuzz
+.PHONY: fuzz fuzz-seeds build-fuzz fuzz-compile
 
 $(BUILD_FUZZ)/build.ninja:
 	cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -57,6 +57,11 @@ $(BUILD_FUZZ)/build.ninja:
 
 build-fuzz: deps $(BUILD_FUZZ)/build.ninja
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+
+# CI's check that the fuzz targets still build with clang (the corpora are
+# replayed by `make test`).
+fuzz-compile: deps $(BUILD_FUZZ)/build.ninja
+	$(PHASE) fuzz-compile cmake --build $(BUILD_FUZZ) --target fuzz_programs -j $(JOBS)
 
 fuzz: build-fuzz
 	python3 fuzz/run.py --build $(BUILD_FUZZ) --seconds $(SECONDS) --jobs $(JOBS)
