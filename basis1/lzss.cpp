@@ -1,6 +1,7 @@
 // CLZSS compressor and decoders.
 #include "basis1/lzss.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -59,6 +60,8 @@ constexpr int kLevels = 4;
 constexpr int kLevelBytes[kLevels] = {16, 10, 6, kMinMatch}; // longest first
 constexpr int kMaxHashBits = 12;
 constexpr uint16 kNoLink = 0;
+constexpr uint64 kMul = 0x9E3779B97F4A7C15ull;
+constexpr uint64 kMulHigh = 0xC2B2AE3D27D4EB4Full; // mixes the second word in
 
 uint64 Load64(const unsigned char *p) {
   uint64 v;
@@ -89,49 +92,52 @@ struct SearchTables {
   }
 
   // Hash of the first kLevelBytes[level] bytes at pos; the caller makes sure
-  // that many bytes remain (16-byte hashes need 16, the others read 8 or 16
-  // but use only their bytes when fewer remain past them).
-  uint32 Hash(int level, uint32 pos) const {
-    constexpr uint64 kMul = 0x9E3779B97F4A7C15ull;
-    const unsigned char *p = pInput + pos;
-    uint64 v;
+  // that many bytes remain.
+  static uint64 Key(int level, const unsigned char *p) {
     switch (level) {
     case 0: // 16 bytes
-      v = Load64(p) ^ (Load64(p + 8) * 0xC2B2AE3D27D4EB4Full);
-      break;
+      return Load64(p) ^ (Load64(p + 8) * kMulHigh);
     case 1: { // 10 bytes
       uint16 tail;
       memcpy(&tail, p + 8, 2);
-      v = Load64(p) ^ (uint64(tail) * 0xC2B2AE3D27D4EB4Full);
-      break;
+      return Load64(p) ^ (uint64(tail) * kMulHigh);
     }
     case 2: { // 6 bytes
       uint32 lo;
       uint16 hi;
       memcpy(&lo, p, 4);
       memcpy(&hi, p + 4, 2);
-      v = lo | uint64(hi) << 32;
-      break;
+      return lo | uint64(hi) << 32;
     }
     default: // 3 bytes
-      v = uint64(p[0]) | uint64(p[1]) << 8 | uint64(p[2]) << 16;
-      break;
+      return uint64(p[0]) | uint64(p[1]) << 8 | uint64(p[2]) << 16;
     }
-    return uint32((v * kMul) >> hashShift);
+  }
+  uint32 Bucket(uint64 key) const { return uint32((key * kMul) >> hashShift); }
+
+  void Insert(int level, uint64 key, uint32 pos) {
+    uint32 &head = heads[level][Bucket(key)];
+    const uint32 distance = head ? pos + 1 - head : 0;
+    links[level][pos & windowMask] = distance <= windowMask ? uint16(distance) : kNoLink;
+    head = pos + 1;
   }
 
   void Add(uint32 pos) {
+    const unsigned char *p = pInput + pos;
     const uint32 left = inputLength - pos;
-    for (int level = 0; level < kLevels; ++level) {
-      // A position with fewer bytes left than the level's length can never
-      // match that many bytes of a later position.
-      if (left < uint32(kLevelBytes[level]))
-        continue;
-      uint32 &head = heads[level][Hash(level, pos)];
-      const uint32 distance = head ? pos + 1 - head : 0;
-      links[level][pos & windowMask] = distance <= windowMask ? uint16(distance) : kNoLink;
-      head = pos + 1;
+    if (left >= 16) { // the usual case: every level from two loads
+      const uint64 a = Load64(p), b = Load64(p + 8);
+      Insert(0, a ^ (b * kMulHigh), pos);
+      Insert(1, a ^ ((b & 0xFFFF) * kMulHigh), pos);
+      Insert(2, a & 0xFFFFFFFFFFFFull, pos);
+      Insert(3, a & 0xFFFFFF, pos);
+      return;
     }
+    // A position with fewer bytes left than a level's length can never
+    // match that many bytes of a later position.
+    for (int level = 0; level < kLevels; ++level)
+      if (left >= uint32(kLevelBytes[level]))
+        Insert(level, Key(level, p), pos);
   }
 
   // Longest earlier match for pos within nWindow positions back, up to
@@ -144,9 +150,12 @@ struct SearchTables {
     for (int level = 0; level < kLevels; ++level) {
       if (nLookAhead < kLevelBytes[level])
         continue;
-      const uint32 head = heads[level][Hash(level, pos)];
+      const uint32 head = heads[level][Bucket(Key(level, pCur))];
       if (!head)
         continue;
+      // The levels above found no match of their length, so none is longer
+      // than this.
+      const int nLongest = level == 0 ? nLookAhead : std::min(nLookAhead, kLevelBytes[level - 1] - 1);
       int nBest = 0;
       uint32 bestPos = 0;
       uint32 cand = head - 1;
@@ -159,7 +168,7 @@ struct SearchTables {
           if (n > nBest) {
             nBest = n;
             bestPos = cand;
-            if (n == nLookAhead)
+            if (n >= nLongest)
               break;
           }
         }
