@@ -36,9 +36,13 @@ build-test: deps $(BUILD_TEST)/build.ninja
 test: build-test
 	cd $(BUILD_TEST) && $(PHASE) test ctest --output-on-failure -j $(JOBS) --timeout 300
 
-bench: deps
+# Each kernel beside its reference library in one run; prints the ratios
+# (project speed / reference speed, medians of three repetitions).
+bench:
+	$(PHASE) install ./tools/packages.sh --bench
 	cmake -S . -B build/bench $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DQUARN_TESTS=OFF -DQUARN_BENCH=ON
-	cmake --build build/bench -j $(JOBS)
+	cmake --build build/bench -j $(JOBS) --target benchmarks
+	python3 bench/ratios.py build/bench/bench
 
 clean:
 	rm -rf build
