@@ -38,9 +38,13 @@ test: build-test
 	cd $(BUILD_TEST) && $(PHASE) test ctest --output-on-failure -j $(JOBS) --timeout 300 --output-log ctest.log
 	python3 tools/check_skips.py $(BUILD_TEST)/ctest.log README.md
 
-bench: deps
+# Each kernel beside its reference library in one run; prints the ratios
+# (project speed / reference speed, medians of three repetitions).
+bench:
+	$(PHASE) install ./tools/packages.sh --bench
 	cmake -S . -B build/bench $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DQUARN_TESTS=OFF -DQUARN_BENCH=ON
-	cmake --build build/bench -j $(JOBS)
+	cmake --build build/bench -j $(JOBS) --target benchmarks
+	python3 bench/ratios.py build/bench/bench
 
 clean:
 	rm -rf build
@@ -51,7 +55,7 @@ clean:
 BUILD_FUZZ := build/fuzz
 SECONDS ?= 60
 
-.PHONY: fuzz fuzz-seeds build-fuzz
+.PHONY: fuzz fuzz-seeds build-fuzz fuzz-compile
 
 $(BUILD_FUZZ)/build.ninja:
 	cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -59,6 +63,11 @@ $(BUILD_FUZZ)/build.ninja:
 
 build-fuzz: deps $(BUILD_FUZZ)/build.ninja
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+
+# CI's check that the fuzz targets still build with clang (the corpora are
+# replayed by `make test`).
+fuzz-compile: deps $(BUILD_FUZZ)/build.ninja
+	$(PHASE) fuzz-compile cmake --build $(BUILD_FUZZ) --target fuzz_programs -j $(JOBS)
 
 fuzz: build-fuzz
 	python3 fuzz/run.py --build $(BUILD_FUZZ) --seconds $(SECONDS) --jobs $(JOBS)

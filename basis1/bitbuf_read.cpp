@@ -123,7 +123,7 @@ bool bf_read::Seek(int iBit) {
 // Fields
 // ---------------------------------------------------------------------------
 
-unsigned int bf_read::ReadUBitLong(int numbits) {
+unsigned int bf_read::ReadUBitLongChecked(int numbits) {
   if (numbits <= 0 || numbits > 32) {
     AssertMsg(numbits == 0, "field width out of range");
     return 0;
@@ -151,26 +151,6 @@ unsigned int bf_read::ReadUBitLong(int numbits) {
   else
     FetchNext();
   return m_bOverflow ? 0 : ret;
-}
-
-int bf_read::ReadOneBit() { return static_cast<int>(ReadUBitLong(1)); }
-
-int bf_read::ReadSBitLong(int numbits) {
-  if (numbits <= 0 || numbits > 32) {
-    AssertMsg(numbits == 0, "field width out of range");
-    return 0;
-  }
-  const int shift = 32 - numbits;
-  return static_cast<int32>(ReadUBitLong(numbits) << shift) >> shift;
-}
-
-unsigned int bf_read::ReadUBitVar() {
-  static constexpr int kRestBits[4] = {0, 4, 8, 28};
-  const uint32 head = ReadUBitLong(6);
-  const int nRest = kRestBits[head >> 4];
-  if (nRest == 0)
-    return head;
-  return (head & 15) | (ReadUBitLong(nRest) << 4);
 }
 
 int bf_read::ReadChar() { return ReadSBitLong(8); }

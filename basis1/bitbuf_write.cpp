@@ -91,7 +91,7 @@ static void InsertBits(unsigned char *pData, int iBit, uint32 value, int nBits) 
   }
 }
 
-void bf_write::WriteOneBit(int nValue) {
+void bf_write::WriteOneBitChecked(int nValue) {
   if (m_bOverflow)
     return;
   if (m_iCurBit >= m_nDataBits) {
@@ -104,7 +104,7 @@ void bf_write::WriteOneBit(int nValue) {
   ++m_iCurBit;
 }
 
-void bf_write::WriteUBitLong(unsigned int data, int numbits) {
+void bf_write::WriteUBitLongChecked(unsigned int data, int numbits) {
   if (numbits <= 0 || numbits > 32) {
     AssertMsg(numbits == 0, "field width out of range");
     return;
@@ -119,31 +119,6 @@ void bf_write::WriteUBitLong(unsigned int data, int numbits) {
   }
   InsertBits(m_pData, m_iCurBit, data, numbits);
   m_iCurBit += numbits;
-}
-
-void bf_write::WriteSBitLong(int data, int numbits) {
-  if (numbits <= 0 || numbits > 32) {
-    AssertMsg(numbits == 0, "field width out of range");
-    return;
-  }
-  const uint32 low = static_cast<uint32>(data) & LowMask(numbits - 1);
-  const uint32 sign = data < 0 ? uint32(1) << (numbits - 1) : 0;
-  WriteUBitLong(low | sign, numbits);
-}
-
-void bf_write::WriteUBitVar(unsigned int data) {
-  // Head: value bits 0-3, selector in bits 4-5; the rest of the value follows.
-  const uint32 low = data & 15;
-  if (data < 16)
-    WriteUBitLong(low, 6);
-  else if (data < 256)
-    WriteUBitLong(low | (1 << 4) | ((data >> 4) << 6), 10);
-  else if (data < 4096)
-    WriteUBitLong(low | (2 << 4) | ((data >> 4) << 6), 14);
-  else {
-    WriteUBitLong(low | (3 << 4), 6);
-    WriteUBitLong(data >> 4, 28);
-  }
 }
 
 void bf_write::WriteChar(int val) { WriteSBitLong(val, 8); }

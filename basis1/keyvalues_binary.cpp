@@ -117,6 +117,14 @@ bool KeyValues::ReadAsBinaryAtDepth(CUtlBuffer &buf, int depth) {
     case TYPE_NONE: {
       if (depth >= KEYVALUES_MAX_DEPTH)
         return false;
+      // A block without children is written as the end byte alone; it reads
+      // back childless, not with an empty-named child (which a re-encoding
+      // would grow by one level on every round trip).
+      const unsigned char *pNext = static_cast<const unsigned char *>(buf.PeekGet(1));
+      if (pNext && *pNext == kEndOfSequence) {
+        buf.GetUnsignedChar();
+        break;
+      }
       KeyValues *child = new KeyValues("");
       dat->m_pSub = child;
       if (!child->ReadAsBinaryAtDepth(buf, depth + 1))

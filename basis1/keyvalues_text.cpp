@@ -15,6 +15,7 @@
 #include "filesystem.h"
 #include "mstdlib/unicodeconvert.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -80,6 +81,9 @@ public:
 
 private:
   const char *ReadToken(bool bEscapes, bool &wasQuoted, bool &wasConditional);
+  const char *ReadTokenInMemory(const char *pData, int nData, bool bEscapes, bool &wasQuoted,
+                                bool &wasConditional);
+  template <class Peek, class Advance> const char *ReadBareToken(Peek peek, Advance advance, bool &wasConditional);
   bool EvaluateConditional(const char *pCondition);
   void RecursiveLoad(KeyValues *pKey, int depth);
   void SkipBlock();
@@ -140,6 +144,13 @@ void CKeyValuesTextReader::ReportError(const char *pMessage) {
 const char *CKeyValuesTextReader::ReadToken(bool bEscapes, bool &wasQuoted, bool &wasConditional) {
   wasQuoted = false;
   wasConditional = false;
+  // Text in memory (the usual case: a whole file or string) is scanned
+  // directly; a buffer that cannot show the rest of its data at once goes
+  // byte by byte below.
+  const int nData = m_Buf.GetBytesRemaining();
+  if (m_Buf.IsText() && m_Buf.IsValid() && nData > 0)
+    if (const char *pData = static_cast<const char *>(m_Buf.PeekGet(nData)))
+      return ReadTokenInMemory(pData, nData, bEscapes, wasQuoted, wasConditional);
   // White space and comments, as often as they follow each other.
   for (;;) {
     const char *c;
@@ -166,11 +177,22 @@ const char *CKeyValuesTextReader::ReadToken(bool bEscapes, bool &wasQuoted, bool
     return m_Token;
   }
 
-  // A bare token. Inside "[...]" white space does not end it.
+  return ReadBareToken(
+      [this] {
+        const char *p = static_cast<const char *>(m_Buf.PeekGet(1));
+        return p ? int(uint8(*p)) : -1;
+      },
+      [this] { m_Buf.SeekGet(CUtlBuffer::SEEK_CURRENT, 1); }, wasConditional);
+}
+
+// A bare token, from the characters peek() yields (-1 at the end); advance()
+// moves past one. Inside "[...]" white space does not end it.
+template <class Peek, class Advance>
+const char *CKeyValuesTextReader::ReadBareToken(Peek peek, Advance advance, bool &wasConditional) {
   bool inBrackets = false, reportedOverflow = false;
   int n = 0;
-  while (const char *p = static_cast<const char *>(m_Buf.PeekGet(1))) {
-    const char c = *p;
+  for (int next; (next = peek()) >= 0; advance()) {
+    const char c = char(next);
     if (c == 0 || c == '"' || c == '{' || c == '}' || (IsWhite(uint8(c)) && !inBrackets))
       break;
     if (c == '[') {
@@ -185,9 +207,58 @@ const char *CKeyValuesTextReader::ReadToken(bool bEscapes, bool &wasQuoted, bool
       ReportError(" ReadToken overflow");
       reportedOverflow = true;
     }
-    m_Buf.SeekGet(CUtlBuffer::SEEK_CURRENT, 1);
   }
   m_Token[n] = 0;
+  return m_Token;
+}
+
+// ReadToken on the bytes from get to the end of the data, with the same
+// tokens, positions and reports.
+const char *CKeyValuesTextReader::ReadTokenInMemory(const char *pData, int nData, bool bEscapes, bool &wasQuoted,
+                                                    bool &wasConditional) {
+  const char *s = pData, *const end = pData + nData;
+  auto seekTo = [&](const char *p) { m_Buf.SeekGet(CUtlBuffer::SEEK_CURRENT, int(p - pData)); };
+  for (;;) {
+    while (s < end && IsWhite(uint8(*s)))
+      ++s;
+    if (s == end) {
+      seekTo(s);
+      return nullptr;
+    }
+    if (end - s < 2 || s[0] != '/' || s[1] != '/')
+      break;
+    const void *lf = memchr(s + 2, '\n', size_t(end - s - 2));
+    s = lf ? static_cast<const char *>(lf) + 1 : end;
+  }
+
+  if (*s == '"') {
+    wasQuoted = true;
+    CUtlCharConversion *pConv = bEscapes ? GetCStringCharConversion() : GetNoEscCharConversion();
+    const char escape = pConv->GetEscapeChar();
+    const char *q = s + 1;
+    while (q < end && *q != '"' && *q != escape)
+      ++q;
+    if (q == end || *q != '"') {
+      // An escape or a missing closing quote: the conversion's own reader.
+      seekTo(s);
+      m_Buf.GetDelimitedString(pConv, m_Token, kTokenSize);
+      return m_Token;
+    }
+    const size_t n = std::min(size_t(q - s - 1), size_t(kTokenSize - 1));
+    memcpy(m_Token, s + 1, n);
+    m_Token[n] = 0;
+    seekTo(q + 1);
+    return m_Token;
+  }
+  if (*s == '{' || *s == '}') {
+    m_Token[0] = *s;
+    m_Token[1] = 0;
+    seekTo(s + 1);
+    return m_Token;
+  }
+
+  ReadBareToken([&] { return s < end ? int(uint8(*s)) : -1; }, [&] { ++s; }, wasConditional);
+  seekTo(s);
   return m_Token;
 }
 
@@ -216,6 +287,12 @@ void CKeyValuesTextReader::SetTypedValue(KeyValues *pKey, const char *pValue) {
       pKey->SetUint64Value(strtoull(pValue + 2, nullptr, 16));
       return;
     }
+  }
+  // Neither number form can start with anything else (both skip leading
+  // white space): most values are names and paths, not numbers.
+  if (!strchr(" \t\n\v\f\r0123456789.+-", pValue[0])) {
+    pKey->SetStringValue(pValue);
+    return;
   }
   // Ints are 32 bits, whatever the C library's long is.
   errno = 0;

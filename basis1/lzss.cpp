@@ -1,6 +1,7 @@
 // CLZSS compressor and decoders.
 #include "basis1/lzss.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -15,7 +16,6 @@ constexpr unsigned char kMagic[4] = {'L', 'Z', 'S', 'S'};
 constexpr int kLookAhead = 16;          // longest reference
 constexpr int kMinMatch = 3;            // shorter matches are written as literals
 constexpr unsigned int kMinShrink = 16; // compression must save more than this
-constexpr int16 kNone = -1;
 
 uint32 LoadLE32(const unsigned char *p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32(p[3]) << 24); }
 
@@ -46,73 +46,143 @@ int MatchLength(const unsigned char *pCand, const unsigned char *pCur, int nLook
   return n;
 }
 
-// The compressor's search structure: for every byte value, a list of the
-// window's positions that hold it, newest first. Each window slot owns one
-// node; a position reuses the slot of the position one window back, which is
-// always the oldest entry of its list.
-struct SearchNode {
-  uint32 pos;  // input offset, or UINT32_MAX while unused
-  int16 newer; // node index
-  int16 older;
-};
-struct SearchList {
-  int16 newest;
-  int16 oldest;
-};
+// The compressor's search structure. The container's rule is the longest
+// match among the window's positions (the last window-size input positions),
+// up to the look-ahead, the newest (closest) among equal lengths. Instead of
+// trying every position that starts with the same byte, positions are kept
+// on hash chains of their first 3, 6, 10 and 16 bytes, newest first. Every
+// position sharing k bytes with the current one is on the current position's
+// level-k chain, so when a level's chain holds a match of at least k bytes
+// the longest and newest match is on that chain; otherwise the next shorter
+// level is tried. Hash collisions only add real window positions, which the
+// length and distance comparison ranks like any other.
+constexpr int kLevels = 4;
+constexpr int kLevelBytes[kLevels] = {16, 10, 6, kMinMatch}; // longest first
+constexpr int kMaxHashBits = 12;
+constexpr uint16 kNoLink = 0;
+constexpr uint64 kMul = 0x9E3779B97F4A7C15ull;
+constexpr uint64 kMulHigh = 0xC2B2AE3D27D4EB4Full; // mixes the second word in
+
+uint64 Load64(const unsigned char *p) {
+  uint64 v;
+  memcpy(&v, p, 8);
+  return v;
+}
 
 struct SearchTables {
-  SearchList lists[256];
-  SearchNode nodes[LZSS_WINDOW_SIZE];
-  int nWindow;
+  // head: newest position + 1 per hash (0: none); link: distance back to the
+  // next older position on the same chain (0: none), per window slot.
+  uint32 heads[kLevels][1 << kMaxHashBits];
+  uint16 links[kLevels][LZSS_WINDOW_SIZE];
+  const unsigned char *pInput;
+  uint32 inputLength;
+  uint32 windowMask;
+  int hashShift; // 64 - hash bits
 
-  explicit SearchTables(int nWindowSize) : nWindow(nWindowSize) {
-    for (SearchList &l : lists)
-      l = {kNone, kNone};
-    for (int i = 0; i < nWindow; ++i)
-      nodes[i] = {UINT32_MAX, kNone, kNone};
+  SearchTables(const unsigned char *pIn, uint32 nLength, int nWindowSize)
+      : pInput(pIn), inputLength(nLength), windowMask(uint32(nWindowSize - 1)) {
+    // Small inputs use (and clear) small tables: a packet is far shorter
+    // than the window.
+    int hashBits = 8;
+    while (hashBits < kMaxHashBits && (1u << hashBits) < nLength)
+      ++hashBits;
+    hashShift = 64 - hashBits;
+    for (uint32(&h)[1 << kMaxHashBits] : heads)
+      memset(h, 0, sizeof(uint32) << hashBits);
   }
 
-  void Add(const unsigned char *pInput, uint32 pos) {
-    const int16 idx = static_cast<int16>(pos % static_cast<uint32>(nWindow));
-    SearchNode &node = nodes[idx];
-    if (node.pos != UINT32_MAX) {
-      SearchList &old = lists[pInput[node.pos]];
-      Assert(old.oldest == idx);
-      old.oldest = node.newer;
-      if (old.oldest != kNone)
-        nodes[old.oldest].older = kNone;
-      else
-        old.newest = kNone;
+  // Hash of the first kLevelBytes[level] bytes at pos; the caller makes sure
+  // that many bytes remain.
+  static uint64 Key(int level, const unsigned char *p) {
+    switch (level) {
+    case 0: // 16 bytes
+      return Load64(p) ^ (Load64(p + 8) * kMulHigh);
+    case 1: { // 10 bytes
+      uint16 tail;
+      memcpy(&tail, p + 8, 2);
+      return Load64(p) ^ (uint64(tail) * kMulHigh);
     }
-    SearchList &list = lists[pInput[pos]];
-    node = {pos, kNone, list.newest};
-    if (list.newest != kNone)
-      nodes[list.newest].newer = idx;
-    else
-      list.oldest = idx;
-    list.newest = idx;
+    case 2: { // 6 bytes
+      uint32 lo;
+      uint16 hi;
+      memcpy(&lo, p, 4);
+      memcpy(&hi, p + 4, 2);
+      return lo | uint64(hi) << 32;
+    }
+    default: // 3 bytes
+      return uint64(p[0]) | uint64(p[1]) << 8 | uint64(p[2]) << 16;
+    }
+  }
+  uint32 Bucket(uint64 key) const { return uint32((key * kMul) >> hashShift); }
+
+  void Insert(int level, uint64 key, uint32 pos) {
+    uint32 &head = heads[level][Bucket(key)];
+    const uint32 distance = head ? pos + 1 - head : 0;
+    links[level][pos & windowMask] = distance <= windowMask ? uint16(distance) : kNoLink;
+    head = pos + 1;
   }
 
-  // Longest earlier match for pos, up to nLookAhead bytes; among equal
-  // lengths the newest (closest) wins. The comparison may run on into pos
-  // itself, which is how runs become references at distance 1.
-  int FindMatch(const unsigned char *pInput, uint32 pos, int nLookAhead, uint32 *pMatchPos) const {
+  void Add(uint32 pos) {
+    const unsigned char *p = pInput + pos;
+    const uint32 left = inputLength - pos;
+    if (left >= 16) { // the usual case: every level from two loads
+      const uint64 a = Load64(p), b = Load64(p + 8);
+      Insert(0, a ^ (b * kMulHigh), pos);
+      Insert(1, a ^ ((b & 0xFFFF) * kMulHigh), pos);
+      Insert(2, a & 0xFFFFFFFFFFFFull, pos);
+      Insert(3, a & 0xFFFFFF, pos);
+      return;
+    }
+    // A position with fewer bytes left than a level's length can never
+    // match that many bytes of a later position.
+    for (int level = 0; level < kLevels; ++level)
+      if (left >= uint32(kLevelBytes[level]))
+        Insert(level, Key(level, p), pos);
+  }
+
+  // Longest earlier match for pos within nWindow positions back, up to
+  // nLookAhead bytes; among equal lengths the newest wins. The comparison
+  // may run on into pos itself, which is how runs become references at
+  // distance 1. Lengths below the minimum match are not reported.
+  int FindMatch(uint32 pos, int nLookAhead, uint32 *pMatchPos) const {
     const unsigned char *pCur = pInput + pos;
-    int nBest = 0;
-    for (int16 idx = lists[pInput[pos]].newest; idx != kNone; idx = nodes[idx].older) {
-      const unsigned char *pCand = pInput + nodes[idx].pos;
-      // Only a candidate that also matches at nBest can be strictly longer.
-      if (pCand[nBest] != pCur[nBest])
+    const uint32 nWindow = windowMask + 1;
+    for (int level = 0; level < kLevels; ++level) {
+      if (nLookAhead < kLevelBytes[level])
         continue;
-      const int n = MatchLength(pCand, pCur, nLookAhead);
-      if (n > nBest) {
-        nBest = n;
-        *pMatchPos = nodes[idx].pos;
-        if (n == nLookAhead)
+      const uint32 head = heads[level][Bucket(Key(level, pCur))];
+      if (!head)
+        continue;
+      // The levels above found no match of their length, so none is longer
+      // than this.
+      const int nLongest = level == 0 ? nLookAhead : std::min(nLookAhead, kLevelBytes[level - 1] - 1);
+      int nBest = 0;
+      uint32 bestPos = 0;
+      uint32 cand = head - 1;
+      while (pos - cand <= nWindow) {
+        const unsigned char *pCand = pInput + cand;
+        // Only a candidate that also matches at nBest can be strictly longer;
+        // the chain runs newest first, so equal lengths keep the newer one.
+        if (pCand[nBest] == pCur[nBest]) {
+          const int n = MatchLength(pCand, pCur, nLookAhead);
+          if (n > nBest) {
+            nBest = n;
+            bestPos = cand;
+            if (n >= nLongest)
+              break;
+          }
+        }
+        const uint16 link = links[level][cand & windowMask];
+        if (link == kNoLink || link > cand)
           break;
+        cand -= link;
+      }
+      if (nBest >= kLevelBytes[level]) {
+        *pMatchPos = bestPos;
+        return nBest;
       }
     }
-    return nBest;
+    return 0;
   }
 };
 
@@ -177,7 +247,7 @@ unsigned char *CLZSS::CompressNoAlloc(const unsigned char *pInput, unsigned int 
   if (!pInput || !pOutput || inputLength <= kMinShrink)
     return nullptr;
 
-  SearchTables tables(m_nWindowSize);
+  SearchTables tables(pInput, inputLength, m_nWindowSize);
 
   memcpy(pOutput, kMagic, sizeof(kMagic));
   StoreLE32(pOutput + 4, inputLength);
@@ -198,7 +268,7 @@ unsigned char *CLZSS::CompressNoAlloc(const unsigned char *pInput, unsigned int 
     // group ends with its first item in bit 0.
     const int nLookAhead = static_cast<int>(inputLength - pos < kLookAhead ? inputLength - pos : kLookAhead);
     uint32 matchPos = 0;
-    int nLength = tables.FindMatch(pInput, pos, nLookAhead, &matchPos);
+    int nLength = tables.FindMatch(pos, nLookAhead, &matchPos);
     if (nLength >= kMinMatch) {
       const uint32 distance1 = pos - matchPos - 1; // 0..4095
       *pControl = static_cast<unsigned char>((*pControl >> 1) | 0x80);
@@ -211,7 +281,7 @@ unsigned char *CLZSS::CompressNoAlloc(const unsigned char *pInput, unsigned int 
     }
 
     for (int i = 0; i < nLength; ++i)
-      tables.Add(pInput, pos + i);
+      tables.Add(pos + i);
     pos += nLength;
 
     // Each item adds at most 3 bytes and closing at most 3 more, so stopping

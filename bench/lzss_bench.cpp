@@ -1,11 +1,17 @@
-// LZSS compression and decoding on packet-sized and save-sized data, with
-// zlib at its fastest level as the reference in the same run. The counter
-// "ratio" is compressed size / input size.
+// LZSS compression and decoding against zlib at its fastest level on the
+// same bytes: a packet-sized game-state record, 64 KiB of the engine's own
+// header text, and 64 KiB of random bytes over {a, b} (long candidate lists:
+// the compressor's worst case). The counter "ratio" is compressed size /
+// input size.
 #include "basis1/lzss.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,7 +22,7 @@ using Bytes = std::vector<unsigned char>;
 
 // Game-state-like data: repeated records of small integers and names with
 // some noise, deterministic.
-Bytes Sample(size_t n) {
+Bytes GameState(size_t n) {
   static const char *kNames[] = {"player", "weapon_crowbar", "prop_physics", "func_door", "info_target"};
   std::mt19937 rng(3);
   Bytes out;
@@ -31,8 +37,53 @@ Bytes Sample(size_t n) {
   return out;
 }
 
-void BM_LzssCompress(benchmark::State &state) {
-  const Bytes in = Sample(state.range(0));
+// The project's public headers, in name order, cut to n bytes.
+Bytes HeaderText(size_t n) {
+  std::vector<std::filesystem::path> files;
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(QUARN_SOURCE_DIR "/public"))
+    if (entry.path().extension() == ".h")
+      files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  Bytes out;
+  for (const auto &path : files) {
+    std::ifstream in(path, std::ios::binary);
+    out.insert(out.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (out.size() >= n)
+      break;
+  }
+  out.resize(n);
+  return out;
+}
+
+Bytes TwoLetters(size_t n) {
+  std::mt19937 rng(4);
+  Bytes out(n);
+  for (auto &b : out)
+    b = "ab"[rng() & 1];
+  return out;
+}
+
+enum Input { kGameState, kHeaderText, kTwoLetters };
+
+Bytes Sample(benchmark::State &state) {
+  const size_t n = state.range(1);
+  switch (state.range(0)) {
+  case kGameState:
+    return GameState(n);
+  case kHeaderText:
+    return HeaderText(n);
+  default:
+    return TwoLetters(n);
+  }
+}
+
+void Inputs(benchmark::internal::Benchmark *b) {
+  b->ArgNames({"input", "bytes"});
+  b->Args({kGameState, 1400})->Args({kHeaderText, 65536})->Args({kTwoLetters, 65536});
+}
+
+void LzssCompress(benchmark::State &state) {
+  const Bytes in = Sample(state);
   Bytes out(in.size());
   CLZSS lzss;
   unsigned int size = 0;
@@ -41,23 +92,12 @@ void BM_LzssCompress(benchmark::State &state) {
   state.SetBytesProcessed(state.iterations() * in.size());
   state.counters["ratio"] = double(size) / in.size();
 }
-BENCHMARK(BM_LzssCompress)->Arg(1400)->Arg(65536);
-
-void BM_LzssUncompress(benchmark::State &state) {
-  const Bytes in = Sample(state.range(0));
-  Bytes packed(in.size()), out(in.size());
-  unsigned int size = 0;
-  CLZSS().CompressNoAlloc(in.data(), in.size(), packed.data(), &size);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(CLZSS::SafeUncompress(packed.data(), size, out.data(), out.size()));
-  state.SetBytesProcessed(state.iterations() * in.size());
-}
-BENCHMARK(BM_LzssUncompress)->Arg(1400)->Arg(65536);
+BENCHMARK(LzssCompress)->Name("lzss_compress/project")->Apply(Inputs);
 
 // One deflate stream, reset per call, so that zlib's state set-up is not
 // counted against it (LZSS keeps its tables on the stack).
-void BM_ZlibCompress(benchmark::State &state) {
-  const Bytes in = Sample(state.range(0));
+void DeflateCompress(benchmark::State &state) {
+  const Bytes in = Sample(state);
   Bytes out(compressBound(in.size()));
   z_stream zs = {};
   deflateInit(&zs, Z_BEST_SPEED);
@@ -73,10 +113,22 @@ void BM_ZlibCompress(benchmark::State &state) {
   state.counters["ratio"] = double(zs.total_out) / in.size();
   deflateEnd(&zs);
 }
-BENCHMARK(BM_ZlibCompress)->Arg(1400)->Arg(65536);
+BENCHMARK(DeflateCompress)->Name("lzss_compress/reference")->Apply(Inputs);
 
-void BM_ZlibUncompress(benchmark::State &state) {
-  const Bytes in = Sample(state.range(0));
+void LzssUncompress(benchmark::State &state) {
+  const Bytes in = Sample(state);
+  Bytes packed(in.size()), out(in.size());
+  unsigned int size = 0;
+  if (!CLZSS().CompressNoAlloc(in.data(), in.size(), packed.data(), &size))
+    state.SkipWithError("does not compress");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(CLZSS::SafeUncompress(packed.data(), size, out.data(), out.size()));
+  state.SetBytesProcessed(state.iterations() * in.size());
+}
+BENCHMARK(LzssUncompress)->Name("lzss_uncompress/project")->Apply(Inputs);
+
+void Inflate(benchmark::State &state) {
+  const Bytes in = Sample(state);
   Bytes packed(compressBound(in.size())), out(in.size());
   uLongf packedSize = packed.size();
   compress2(packed.data(), &packedSize, in.data(), in.size(), Z_BEST_SPEED);
@@ -91,8 +143,7 @@ void BM_ZlibUncompress(benchmark::State &state) {
     benchmark::DoNotOptimize(inflate(&zs, Z_FINISH));
   }
   state.SetBytesProcessed(state.iterations() * in.size());
-  inflateEnd(&zs);
 }
-BENCHMARK(BM_ZlibUncompress)->Arg(1400)->Arg(65536);
+BENCHMARK(Inflate)->Name("lzss_uncompress/reference")->Apply(Inputs);
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need; installs nothing
 # when everything is already present, so repeated runs cost one dpkg query.
+# With --bench it adds the reference libraries the benchmarks compare with.
 set -e
 PACKAGES="
   build-essential cmake ninja-build ccache pkg-config python3
@@ -8,6 +9,9 @@ PACKAGES="
   zlib1g-dev libbz2-dev libjpeg62-turbo-dev libsdl2-dev lzma-dev liblzma-dev uuid-dev
   clang libclang-rt-14-dev
 "
+if [ "$1" = "--bench" ]; then
+  PACKAGES="$PACKAGES rapidjson-dev"
+fi
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

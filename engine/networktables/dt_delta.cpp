@@ -289,14 +289,18 @@ namespace {
 
 constexpr int MAX_NEW_PROXY_PROPS = MAX_DATATABLE_PROPS + 1;
 
+// A constructor rather than aggregate initialisation: the vector's default
+// constructor is explicit, which clang refuses in an aggregate's omitted member.
 struct CullState {
+  CullState(int iClient, const ProxyRecipients *pOld, int nOld, const ProxyRecipients *pNew, int nNew)
+      : m_iClient(iClient), m_pOld(pOld), m_nOld(nOld), m_pNew(pNew), m_nNew(nNew) {}
   int m_iClient;
   const ProxyRecipients *m_pOld;
   int m_nOld;
   const ProxyRecipients *m_pNew;
   int m_nNew;
   bool m_bLive[MAX_PROXY_RESULTS] = {};
-  CUtlVector<int> m_NewProxyProps{}; // braces: the vector's default constructor is explicit
+  CUtlVector<int> m_NewProxyProps;
 };
 
 void CullWalk_R(CullState &state, const CSendTreeNode *pNode, bool bLive) {
@@ -335,7 +339,7 @@ int CullPropsFromProxies(const SendTable *pTable, const int *pStartProps, int nS
                          const ProxyRecipients *pNewStateProxies, int nNewStateProxies, int *pOutProps,
                          int nMaxOutProps) {
   const CSendTablePrecalc *pPrecalc = pTable->m_pPrecalc;
-  CullState state{iClient, pOldStateProxies, nOldStateProxies, pNewStateProxies, nNewStateProxies};
+  CullState state(iClient, pOldStateProxies, nOldStateProxies, pNewStateProxies, nNewStateProxies);
   CullWalk_R(state, pPrecalc->GetRootNode(), true);
   // Ranges of nested sub-tables may overlap or come out of order; the output
   // must ascend.

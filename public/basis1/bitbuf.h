@@ -128,6 +128,10 @@ public:
   void WriteBitNormal(float f);
 
 private:
+  // The full checks of WriteOneBit and WriteUBitLong, for what their inline
+  // fast paths do not take (a bad width, a value wider than its field, no room).
+  void WriteOneBitChecked(int nValue);
+  void WriteUBitLongChecked(unsigned int data, int numbits);
   // Moves the position to the end after a failed field write, so that every
   // further multi-bit write fails as well.
   void FailFieldWrite();
@@ -204,6 +208,9 @@ public:
   char *ReadAndAllocateString(bool *pOverflow = nullptr);
 
 private:
+  // ReadUBitLong when the field is not wholly inside the current word (or
+  // the width is bad, or the reader has overflowed).
+  unsigned int ReadUBitLongChecked(int numbits);
   // Refill at a word boundary, when the current word is used up.
   void FetchNext();
   // Refill in the middle of a field; overflows at once at the end of the data.
@@ -218,3 +225,96 @@ private:
   int m_iNextWord;     // byte offset of the next word; m_nDataBytes + 1 once past the end
   const unsigned char *m_pData;
 };
+
+// Field reads and writes are the inner loop of every message and entity
+// delta, so their common case is inline: a field that fits the current word
+// (reading) or the buffer (writing). Everything else goes through the
+// checked, out-of-line forms, which keep the overflow rules.
+
+inline void bf_write::WriteOneBit(int nValue) {
+  if (m_bOverflow || m_iCurBit >= m_nDataBits) {
+    WriteOneBitChecked(nValue);
+    return;
+  }
+  unsigned char &b = m_pData[m_iCurBit >> 3];
+  const unsigned char bit = static_cast<unsigned char>(1u << (m_iCurBit & 7));
+  b = nValue ? (b | bit) : (b & ~bit);
+  ++m_iCurBit;
+}
+
+inline void bf_write::WriteUBitLong(unsigned int data, int numbits) {
+  if (unsigned(numbits - 1) >= 32u || (uint64(data) >> numbits) != 0 || m_nDataBits - m_iCurBit < numbits) {
+    WriteUBitLongChecked(data, numbits);
+    return;
+  }
+  // One masked update of the 32-bit little-endian word holding the position
+  // and, when the field crosses into the next word, one of that word.
+  unsigned char *pWord = m_pData + (m_iCurBit >> 5) * 4;
+  const int shift = m_iCurBit & 31;
+  uint32 word;
+  __builtin_memcpy(&word, pWord, 4);
+  word = (word & ~((0xFFFFFFFFu >> (32 - numbits)) << shift)) | (data << shift);
+  __builtin_memcpy(pWord, &word, 4);
+  const int nFirst = 32 - shift;
+  if (numbits > nFirst) {
+    __builtin_memcpy(&word, pWord + 4, 4);
+    word = (word & ~(0xFFFFFFFFu >> (32 - (numbits - nFirst)))) | (data >> nFirst);
+    __builtin_memcpy(pWord + 4, &word, 4);
+  }
+  m_iCurBit += numbits;
+}
+
+inline void bf_write::WriteSBitLong(int data, int numbits) {
+  if (unsigned(numbits - 1) >= 32u) {
+    WriteUBitLongChecked(0, numbits); // reports the bad width
+    return;
+  }
+  const uint32 low = static_cast<uint32>(data) & uint32((uint64(1) << (numbits - 1)) - 1);
+  const uint32 sign = data < 0 ? uint32(1) << (numbits - 1) : 0;
+  WriteUBitLong(low | sign, numbits);
+}
+
+inline void bf_write::WriteUBitVar(unsigned int data) {
+  // Head: value bits 0-3, selector in bits 4-5; the rest of the value follows.
+  const uint32 low = data & 15;
+  if (data < 16)
+    WriteUBitLong(low, 6);
+  else if (data < 256)
+    WriteUBitLong(low | (1 << 4) | ((data >> 4) << 6), 10);
+  else if (data < 4096)
+    WriteUBitLong(low | (2 << 4) | ((data >> 4) << 6), 14);
+  else {
+    WriteUBitLong(low | (3 << 4), 6);
+    WriteUBitLong(data >> 4, 28);
+  }
+}
+
+inline unsigned int bf_read::ReadUBitLong(int numbits) {
+  // Strictly inside the current word: no refill, and the register holds
+  // nothing above its unread bits.
+  if (numbits > 0 && numbits < m_nBitsAvail && !m_bOverflow) {
+    const uint32 ret = m_nInBufWord & (0xFFFFFFFFu >> (32 - numbits));
+    m_nInBufWord >>= numbits;
+    m_nBitsAvail -= numbits;
+    return ret;
+  }
+  return ReadUBitLongChecked(numbits);
+}
+
+inline int bf_read::ReadOneBit() { return static_cast<int>(ReadUBitLong(1)); }
+
+inline int bf_read::ReadSBitLong(int numbits) {
+  if (unsigned(numbits - 1) >= 32u)
+    return static_cast<int>(ReadUBitLongChecked(numbits)); // reports the bad width, gives 0
+  const int shift = 32 - numbits;
+  return static_cast<int32>(ReadUBitLong(numbits) << shift) >> shift;
+}
+
+inline unsigned int bf_read::ReadUBitVar() {
+  const uint32 head = ReadUBitLong(6);
+  const int selector = int(head >> 4);
+  if (selector == 0)
+    return head;
+  const int nRest = selector == 1 ? 4 : selector == 2 ? 8 : 28;
+  return (head & 15) | (ReadUBitLong(nRest) << 4);
+}

@@ -51,6 +51,35 @@ TEST(Crc32, PiecesGiveTheSameValueAsOneBuffer) {
   }
 }
 
+// Every length up to a few folding blocks, at every start alignment, and a
+// few long buffers, against the definition worked one bit at a time.
+TEST(Crc32, MatchesTheBitwiseDefinitionAtEveryLengthAndAlignment) {
+  auto bitwise = [](const uint8 *p, size_t n) {
+    uint32 crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+      crc ^= p[i];
+      for (int bit = 0; bit < 8; ++bit)
+        crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+  };
+  std::vector<uint8> data(70000);
+  uint32 seed = 12345;
+  for (uint8 &b : data) {
+    seed = seed * 1103515245u + 12345u;
+    b = uint8(seed >> 16);
+  }
+  for (size_t offset = 0; offset < 16; ++offset)
+    for (size_t n = 0; n <= 300; ++n)
+      ASSERT_EQ(Crc(data.data() + offset, int(n)), bitwise(data.data() + offset, n))
+          << "offset " << offset << " length " << n;
+  for (size_t n : {4095, 4096, 65536, 69999})
+    EXPECT_EQ(Crc(data.data() + 1, int(n)), bitwise(data.data() + 1, n)) << n;
+  const std::vector<uint8> ones(1000, 0xFF), zeros(1000, 0);
+  EXPECT_EQ(Crc(ones.data(), 1000), bitwise(ones.data(), 1000));
+  EXPECT_EQ(Crc(zeros.data(), 1000), bitwise(zeros.data(), 1000));
+}
+
 TEST(Md5, Rfc1321TestSuite) {
   struct Case {
     const char *text, *hex;

@@ -59,14 +59,37 @@ TEST(KeyValuesBinary, EveryTypeHasItsLayout) {
   EXPECT_EQ(std::u16string(back->GetWString("w")), u"hi");
   EXPECT_EQ(back->GetColor("c"), Color(1, 2, 3, 4));
   EXPECT_EQ(back->GetUint64("u"), 0x0102030405060708ull);
-  // An empty block comes back holding one unnamed, empty child.
+  // An empty block comes back empty.
   KeyValues *e = back->FindKey("e");
   ASSERT_NE(e, nullptr);
-  ASSERT_NE(e->GetFirstSubKey(), nullptr);
-  EXPECT_STREQ(e->GetFirstSubKey()->GetName(), "");
-  EXPECT_EQ(e->GetFirstSubKey()->GetDataType(), KeyValues::TYPE_NONE);
-  EXPECT_EQ(e->GetFirstSubKey()->GetFirstSubKey(), nullptr);
-  EXPECT_EQ(e->GetFirstSubKey()->GetNextKey(), nullptr);
+  EXPECT_EQ(e->GetDataType(), KeyValues::TYPE_NONE);
+  EXPECT_EQ(e->GetFirstSubKey(), nullptr);
+  EXPECT_EQ(e->GetNextKey(), nullptr);
+}
+
+// Writing what was read gives the same bytes again: a childless block does
+// not gain an empty-named child (and a level) per round trip.
+TEST(KeyValuesBinary, RewritingWhatWasReadIsStable) {
+  const std::vector<std::vector<uint8_t>> cases = {
+      {0x00, 'e', 0, 0x0B, 0x0B},                                    // one empty block
+      {0x00, 0, 0x0B, 0x0B},                                         // unnamed and empty
+      {0x00, 'a', 0, 0x00, 'b', 0, 0x0B, 0x0B, 0x0B},                // empty block inside a block
+      {0x00, 'a', 0, 0x0B, 0x01, 's', 0, 'v', 0, 0x00, 'c', 0, 0x0B, 0x0B}, // empty blocks among siblings
+      {0x00, 'a', 0, 0x00, 0, 0x0B, 0x0B, 0x0B},                     // a real unnamed empty child stays
+  };
+  for (const std::vector<uint8_t> &bytes : cases) {
+    std::vector<uint8_t> current = bytes;
+    for (int trip = 0; trip < 3; ++trip) {
+      CUtlBuffer in(current.data(), int(current.size()), CUtlBuffer::READ_ONLY);
+      KeyValuesPtr kv(new KeyValues("x"));
+      ASSERT_TRUE(kv->ReadAsBinary(in));
+      EXPECT_EQ(in.GetBytesRemaining(), 0);
+      CUtlBuffer out;
+      ASSERT_TRUE(kv->WriteAsBinary(out));
+      current = Bytes(out);
+      EXPECT_EQ(current, bytes) << "trip " << trip;
+    }
+  }
 }
 
 TEST(KeyValuesBinary, SiblingsRoundTripAndReplaceTheOldTree) {

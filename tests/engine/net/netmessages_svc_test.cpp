@@ -594,6 +594,25 @@ TEST(NetMessagesSvc, MenuTextNamesTheTreeAndLength) {
   EXPECT_STREQ(empty.ToString(), "svc_Menu: 0 \"No KeyValues\" (len:0)");
 }
 
+// A menu relayed as received keeps its size: a tree without children is 9
+// bytes (type, "title" and its 0, the end of its empty child list, the end)
+// on every hop.
+TEST(NetMessagesSvc, RelayedEmptyMenuKeepsItsSize) {
+  KeyValues *tree = new KeyValues("title");
+  SVC_Menu hop(0, tree);
+  tree->deleteThis();
+  for (int i = 0; i < 3; ++i) {
+    const Written w = WriteMessage(hop);
+    EXPECT_EQ(hop.m_iLength, 9) << "hop " << i;
+    bf_read in(w.bytes.data(), int(w.bytes.size()), w.nBits);
+    in.ReadUBitLong(NETMSG_TYPE_BITS);
+    ASSERT_TRUE(hop.ReadFromBuffer(in));
+    ASSERT_NE(hop.m_MenuKeyValues, nullptr);
+    EXPECT_STREQ(hop.m_MenuKeyValues->GetName(), "title");
+    EXPECT_EQ(hop.m_MenuKeyValues->GetFirstSubKey(), nullptr);
+  }
+}
+
 // Header widths that depend on the fields: counts spent only when needed,
 // and class ids as wide as the class count needs.
 TEST(NetMessagesSvc, FieldDependentWidths) {
