@@ -106,6 +106,7 @@ void CClientState::Disconnect(bool bShowMainMenu) {
     pSaveDisable->SetValue(0);
   S_StopAllSounds(true);
   R_ClearDecalLists();
+  CL_ResetClientWorldState();
   if (bShowMainMenu)
     SCR_EndLoadingPlaque();
   HostState_OnClientDisconnected();

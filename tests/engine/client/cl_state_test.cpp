@@ -139,15 +139,18 @@ TEST_F(ClientPrecache, ModelsLoadByNameAndMissingOnesMayDisconnect) {
   EXPECT_EQ(cl.GetModel(1), pWorld);
   EXPECT_EQ(cl.m_ModelItems[1].GetReferenceCount(), 1);
 
-  EXPECT_EQ(Printed([&] { EXPECT_EQ(cl.GetModel(3), nullptr); }).find("Cannot continue"), std::string::npos);
-  const std::string said = Printed([&] { EXPECT_EQ(cl.GetModel(2), nullptr); });
-  EXPECT_NE(said.find("Cannot continue without model models/missing.mdl, disconnecting"), std::string::npos)
-      << said;
-
   EXPECT_EQ(cl.GetSound(1), nullptr); // no sound system
   EXPECT_STREQ(cl.GetSoundEntryName(0), "");
   EXPECT_STREQ(cl.GetSoundEntryName(1), "ambient/hum.wav");
   EXPECT_STREQ(cl.GetSoundEntryName(9), "");
+
+  EXPECT_EQ(Printed([&] { EXPECT_EQ(cl.GetModel(3), nullptr); }).find("Cannot continue"), std::string::npos);
+  const std::string said = Printed([&] { EXPECT_EQ(cl.GetModel(2), nullptr); });
+  EXPECT_NE(said.find("Cannot continue without model models/missing.mdl, disconnecting"), std::string::npos)
+      << said;
+  // The disconnect took the level with it.
+  EXPECT_EQ(cl.m_pModelTable, nullptr);
+  EXPECT_EQ(cl.m_ModelItems[1].GetModel(), nullptr);
 }
 
 TEST_F(ClientPrecache, PreloadingFollowsTheEntryFlagsUnlessForced) {
@@ -302,6 +305,12 @@ TEST_F(ClientState, SignonStatesRunTheClientsSteps) {
   // The wait ends at the next look, which needs the download table.
   EXPECT_NE(Printed([&] { cl.CheckUpdatingPlexoResources(); }).find("Invalid download file table."),
             std::string::npos);
+  // The host error dropped the connection and the level with it.
+  EXPECT_EQ(cl.m_StringTableContainer, nullptr);
+  EXPECT_EQ(TakeLog(), (Lines{"level-shutdown"}));
+  cl.m_StringTableContainer = networkStringTableContainerClient;
+  Q_strncpy(cl.m_szLevelFileName, "maps/boxroom.bsp", sizeof(cl.m_szLevelFileName));
+  Q_strncpy(cl.m_szLevelBaseName, "boxroom", sizeof(cl.m_szLevelBaseName));
   cl.m_nSignonState = SIGNONSTATE_CONNECTED;
   ASSERT_TRUE(cl.SetSignonState(SIGNONSTATE_NEW, -1, nullptr));
   CreateTable("downloadables");
