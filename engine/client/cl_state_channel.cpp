@@ -42,8 +42,8 @@ bool CClientState::ProcessServerInfo(SVC_ServerInfo *msg) {
     return false;
   }
   m_bRelayServer = msg->m_bIsRelay;
-  m_nServerInfoValue1 = msg->m_nClientCRC;
-  m_nServerInfoValue2 = msg->m_nMapCRC;
+  m_nServerClientLibCRC = msg->m_nClientCRC;
+  m_nServerMapCRC = msg->m_nMapCRC;
   g_ClientGlobals.maxClients = m_nMaxClients;
   g_ClientGlobals.network_protocol = msg->m_nProtocol;
   return true;
