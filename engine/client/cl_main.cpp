@@ -108,6 +108,7 @@ void CL_ResetClientWorldState() {
 void CL_OnSignonComplete() {
   CClientState &cl = GetBaseLocalClient();
   EngineMGui()->UpdateProgressBar(PROGRESS_SIGNONCOMPLETE);
+  StaticPropMgr()->LevelInitClient();
   if (g_ClientDLL)
     g_ClientDLL->LevelInitPostEntity();
   EngineMGui()->UpdateProgressBar(PROGRESS_LEVELLOADED);
