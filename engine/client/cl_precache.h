@@ -2,8 +2,7 @@
 // the precache tables' change callbacks (cl_precache.cpp); the steps that
 // replay every table's callbacks, check the map's and the client library's
 // checksums and register the world model (cl_consistency.cpp); and the
-// server's pure-file whitelist, which seams/cl_precache_seam.cpp answers
-// until it exists (none is fetched or applied).
+// server's pure-file whitelist (cl_purewhitelist.cpp).
 #pragma once
 
 class INetworkStringTable;
@@ -34,11 +33,17 @@ void CL_InstallAndInvokeClientStringTableCallbacks();
 // the connection. A local server, or a server that sent no checksums,
 // passes at once.
 bool CL_CheckCRCs(const char *pMapName);
-// Fetches the whitelist from the "server_query_info" table and applies it.
+// In a game for several players not relayed: reads the whitelist from the
+// "server_query_info" table's entry "PureServerWhitelist" and applies it,
+// or applies none.
 void CL_FetchPureServerWhitelist();
 // The client's model 1 becomes the host's world; a host error without it.
 void CL_RegisterResources();
-// Makes a whitelist (or none) the one the client state applies.
+// Makes a whitelist (or none) the one the client state applies; the client
+// state takes its own reference.
 void CL_ApplyPureServerWhitelist(CPureServerWhitelist *pWhitelist);
 // Gives up a whitelist the client state held.
 void CL_ReleasePureServerWhitelist(CPureServerWhitelist *pWhitelist);
+// "The server is using sv_pure = ..." and, for a whitelist with rules, its
+// listing.
+void CL_PrintWhitelistInfo();

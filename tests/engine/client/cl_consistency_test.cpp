@@ -5,7 +5,9 @@
 #include "clientstate_test_util.h"
 #include "packet_entities_fixture.h"
 
+#include "client/cl_main.h"
 #include "client/cl_precache.h"
+#include "content/purewhitelist.h"
 #include "host/common.h"
 #include "host/host.h"
 #include "host/host_neighbours.h"
@@ -87,6 +89,64 @@ TEST_F(ClientConsistency, TheWorldIsTheClientsFirstModel) {
   EXPECT_EQ(host_state.worldmodel, cl.GetModel(1));
   host_state.SetWorldModel(nullptr);
   ModelLoader_Shutdown();
+}
+
+// The server's whitelist as its query-information table carries it.
+std::vector<uint8_t> EncodedWhitelist(bool bFullyPure) {
+  CPureServerWhitelist *pWhitelist = CPureServerWhitelist::Create(nullptr);
+  pWhitelist->AddRule("materials/...", true, false);
+  pWhitelist->AddRule("cfg/config.cfg", true, true);
+  if (bFullyPure)
+    pWhitelist->EnableFullyPureMode();
+  std::vector<uint8_t> bytes;
+  pWhitelist->Encode(bytes);
+  pWhitelist->Release();
+  return bytes;
+}
+
+TEST_F(ClientConsistency, TheServersWhitelistIsFetchedInGamesForSeveralPlayers) {
+  CClientState &cl = GetBaseLocalClient();
+  const std::vector<uint8_t> rules = EncodedWhitelist(false), pure = EncodedWhitelist(true);
+  const std::vector<uint8_t> damaged(rules.begin(), rules.begin() + 6);
+  const struct {
+    const char *name;
+    int maxClients;
+    bool bRelay;
+    const std::vector<uint8_t> *pData;
+    const char *fetched, *reported;
+  } cases[] = {
+      {"single player", 1, false, &rules, "", "The server is using sv_pure = 0 (no whitelist).\n"},
+      {"relay", 4, true, &rules, "", "The server is using sv_pure = 0 (no whitelist).\n"},
+      {"no entry", 4, false, nullptr, "No pure server whitelist. sv_pure = 0\n",
+       "The server is using sv_pure = 0 (no whitelist).\n"},
+      {"damaged", 4, false, &damaged, "No pure server whitelist. sv_pure = 0\n",
+       "The server is using sv_pure = 0 (no whitelist).\n"},
+      {"rules", 4, false, &rules, "Got pure server whitelist: sv_pure = 1.\n",
+       "The server is using sv_pure = 1.\nmaterials\\...          \tallow_from_disk\n"
+       "cfg\\config.cfg      \tallow_from_disk+check_crc\n"},
+      {"fully pure", 4, false, &pure, "Got pure server whitelist: sv_pure = 2.\n",
+       "The server is using sv_pure = 2.\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    networkStringTableContainerClient->RemoveAllTables();
+    INetworkStringTable *pTable = CreateTable("server_query_info");
+    if (c.pData)
+      pTable->AddString(true, "PureServerWhitelist", int(c.pData->size()), c.pData->data());
+    ASSERT_TRUE(cl.HookStringTable("server_query_info"));
+    cl.m_nMaxClients = c.maxClients;
+    cl.m_bRelayServer = c.bRelay;
+    CL_ApplyPureServerWhitelist(nullptr);
+    EXPECT_EQ(Printed([] { CL_FetchPureServerWhitelist(); }), c.fetched);
+    EXPECT_EQ(Printed([] { CL_PrintWhitelistInfo(); }), c.reported);
+    // File hashes are reported while a whitelist is in force.
+    EXPECT_EQ(cl.m_bCheckFileCRCs, cl.m_pFileWhitelist != nullptr);
+  }
+  // A new level starts without one.
+  Printed([] { CL_ResetClientWorldState(); });
+  EXPECT_EQ(cl.m_pFileWhitelist, nullptr);
+  EXPECT_FALSE(cl.m_bCheckFileCRCs);
+  cl.m_bRelayServer = false;
 }
 
 constexpr const char *kMapText = R"(map crcmap 21
