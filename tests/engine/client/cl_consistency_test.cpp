@@ -5,6 +5,8 @@
 #include "clientstate_test_util.h"
 #include "packet_entities_fixture.h"
 
+#include "engine/cmodel/cmodel_map_test.h"
+
 #include "client/cl_main.h"
 #include "client/cl_precache.h"
 #include "content/purewhitelist.h"
@@ -149,11 +151,6 @@ TEST_F(ClientConsistency, TheServersWhitelistIsFetchedInGamesForSeveralPlayers) 
   cl.m_bRelayServer = false;
 }
 
-constexpr const char *kMapText = R"(map crcmap 21
-room  -256 -256 0  256 256 128  floor=marrowfen/floor01 wall=marrowfen/wall01 ceiling=marrowfen/ceil01
-entity info_player_start origin="0 0 16" angles="0 0 0"
-)";
-
 class ClientChecksums : public PacketEntitiesTest {
 protected:
   void SetUp() override {
@@ -161,7 +158,7 @@ protected:
     SetHostSystems(&m_Systems);
     mapwrite::BspImage image;
     std::string error;
-    ASSERT_TRUE(mapwrite::BuildMapFromText(kMapText, image, error)) << error;
+    ASSERT_TRUE(mapwrite::BuildMapFromText(kTestMapText, image, error)) << error;
     const std::vector<uint8_t> bytes = mapwrite::WriteBsp(image);
     WriteGameFile("maps/crcmap.bsp", std::string(bytes.begin(), bytes.end()));
     WriteGameFile("maps/damaged.bsp", "not a map");
