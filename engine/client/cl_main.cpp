@@ -13,6 +13,7 @@
 #include "host/host.h"
 #include "host/host_neighbours.h"
 #include "host/sys.h"
+#include "host/testscript.h"
 #include "render/staticpropmgr.h"
 #include "ui/enginemgui.h"
 
@@ -111,6 +112,7 @@ void CL_OnSignonComplete() {
   StaticPropMgr()->LevelInitClient();
   if (g_ClientDLL)
     g_ClientDLL->LevelInitPostEntity();
+  GetTestScriptMgr()->CheckPoint("FinishedMapLoad");
   EngineMGui()->UpdateProgressBar(PROGRESS_LEVELLOADED);
   const ConVar *pDeveloper = g_pCVar ? g_pCVar->FindVar("developer") : nullptr;
   if (cl.m_NetChannel && pDeveloper && pDeveloper->GetInt() >= 1) {

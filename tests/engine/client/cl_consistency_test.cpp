@@ -14,6 +14,7 @@
 #include "host/host.h"
 #include "host/host_neighbours.h"
 #include "host/host_systems.h"
+#include "host/testscript.h"
 #include "cmodel/mapcrc.h"
 #include "render/imodelloader.h"
 #include "render/model.h"
@@ -91,6 +92,20 @@ TEST_F(ClientConsistency, TheWorldIsTheClientsFirstModel) {
   EXPECT_EQ(host_state.worldmodel, cl.GetModel(1));
   host_state.SetWorldModel(nullptr);
   ModelLoader_Shutdown();
+}
+
+TEST_F(ClientConsistency, TheCompletedSignonStartsTheLevelAndPassesTheMapLoadCheckpoint) {
+  ProgressRecorder ui;
+  SetEngineMGui(&ui);
+  WriteGameFile("testscripts/maploaded.txt", "Test_WaitForCheckPoint FinishedMapLoad\nTest_Wait 100\n");
+  ASSERT_TRUE(GetTestScriptMgr()->StartScript("maploaded.txt"));
+  ASSERT_STREQ(GetTestScriptMgr()->WaitCheckPoint(), "FinishedMapLoad");
+  Printed([] { CL_OnSignonComplete(); });
+  EXPECT_STREQ(GetTestScriptMgr()->WaitCheckPoint(), "") << "the script went on";
+  GetTestScriptMgr()->StartScript("no such script"); // closes it
+  EXPECT_EQ(TakeLog(), (Lines{"level-post-entity"}));
+  EXPECT_EQ(ui.m_Stages, (std::vector<int>{PROGRESS_SIGNONCOMPLETE, PROGRESS_LEVELLOADED}));
+  SetEngineMGui(nullptr);
 }
 
 // The server's whitelist as its query-information table carries it.
