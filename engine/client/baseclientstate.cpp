@@ -43,7 +43,7 @@ CBaseClientState::~CBaseClientState() {
   ReleaseBaselines();
 }
 
-int CBaseClientState::GetSimulatedTicks() const { return g_ClientGlobalVariables.simulatedTicks; }
+int CBaseClientState::GetSimulatedTicks() const { return g_ClientGlobalVariables.simTicksThisFrame; }
 float CBaseClientState::GetTickInterval() const { return host_state.interval_per_tick; }
 bool CBaseClientState::IsPlayingBackDemo() const { return ::IsPlayingBackDemo(); }
 bool CBaseClientState::IsThreadedServerMode() const { return threadedServerMode; }

@@ -1,4 +1,5 @@
-// Building and sending the user commands; prediction and the mouse sample.
+// Building and sending the user commands; prediction, the mouse sample and
+// the interpolation amount the server hears.
 #include "client/cl_commands.h"
 
 #include "client/cl_dll.h"
@@ -136,4 +137,17 @@ void CL_UpdatePrediction() {
   // A demo skipping ahead comes with demo playback.
   g_pClientSidePrediction->Update(cl.m_nDeltaTick, cl.m_nDeltaTick > 0, cl.m_nServerAckedCommand,
                                   cl.m_nLastSentCommand + cl.m_nUnsentCommands);
+}
+
+void CL_UpdateInterpolationAmount() {
+  CClientState &cl = GetBaseLocalClient();
+  if (cl.m_nSignonState < SIGNONSTATE_CONNECTED || !cl.m_NetChannel)
+    return;
+  // The server lags its view of the client by whole ticks.
+  const float flInterval = host_state.interval_per_tick;
+  const float flInterp = float(int(ComputeInterpolationAmount() / flInterval + 0.5f)) * flInterval;
+  float flAmount = 0.0f;
+  if (flInterp > 0.001f)
+    flAmount = std::clamp(cl.m_NetChannel->GetTimeSinceLastReceived() / flInterp, 0.0f, 3.0f);
+  cl.m_NetChannel->SetInterpolationAmount(flAmount);
 }

@@ -15,3 +15,6 @@ void CL_BuildAndSendCommands(float flExtraSampleTime, bool bFinalTick);
 // last packet (at most 15) and two backups.
 void CL_SendCommandPacket();
 void CL_SampleExtraMouse(float flFrameTime);
+// Each rendered frame: tells the channel how far the time since the last
+// packet has run into the interpolation window (0..3 windows).
+void CL_UpdateInterpolationAmount();

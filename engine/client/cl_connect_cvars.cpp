@@ -56,7 +56,6 @@ ConVar tv_nochat("tv_nochat", "0", FCVAR_ARCHIVE | FCVAR_USERINFO,
 ConVar cl_playback_screenshots("cl_playback_screenshots", "0", 0,
                                "Allows the client to playback screenshot and jpeg commands in demos.");
 ConVar jpeg_quality("jpeg_quality", "90", 0, "jpeg screenshot quality.");
-ConVar net_earliertempents("net_earliertempents", "1", FCVAR_CHEAT);
 ConVar cl_screenshotname("cl_screenshotname", "", 0, "Custom Screenshot name");
 ConVar host_syncfps("host_syncfps", "0", FCVAR_NOCONSOLE,
                     "Synchronize real render time to host_framerate if possible.");

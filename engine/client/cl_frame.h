@@ -4,6 +4,9 @@
 // the event listener list). Main thread.
 #pragma once
 
+// The base client's clock by one tick (none while paused); the client
+// library's global variables follow it.
+void CL_AdvanceClientTick();
 // Reads the client socket; on the final tick of a frame also drops a
 // connection whose channel timed out or whose server went away.
 void CL_ReadPackets(bool bFinalTick);

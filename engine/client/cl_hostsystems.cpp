@@ -1,7 +1,7 @@
 // The client's steps of the host frame, as CHostSystems names them: the
-// frame's first stage, the HUD's input, the commands, prediction, the
-// extra mouse sample, the HUD update and the render stages around the
-// view.
+// base client's clock as the host reads and sets it, the frame's first
+// stage, the HUD's input, the commands, prediction, the extra mouse sample,
+// the HUD update and the render stages around the view.
 #include "host/host_systems.h"
 
 #include "client/cl_commands.h"
@@ -9,6 +9,21 @@
 #include "client/cl_dll.h"
 #include "client/cl_localbackdoor.h"
 #include "client/cl_pred.h"
+#include "client/client.h"
+
+int CHostSystems::ClientTickCount() { return GetBaseLocalClient().m_nClientTick; }
+int CHostSystems::ClientMaxClients() { return GetBaseLocalClient().m_nMaxClients; }
+float CHostSystems::ClientTickRemainder() { return GetBaseLocalClient().m_flTickFraction; }
+void CHostSystems::ClientSetTiming(float flRemainder, float flFrameTime) {
+  CClientState &cl = GetBaseLocalClient();
+  cl.m_flTickFraction = flRemainder;
+  cl.m_flClientFrameTime = flFrameTime;
+}
+float CHostSystems::ClientTime() { return GetBaseLocalClient().GetTime(); }
+float CHostSystems::ClientFrameTime() { return GetBaseLocalClient().GetFrameTime(); }
+void CHostSystems::ClientSetInSimulation(bool bInSimulation) {
+  GetBaseLocalClient().m_bSimulating = bInSimulation;
+}
 
 void CHostSystems::ClientFrameStageStart() { ClientDLL_FrameStageNotify(FRAME_START); }
 void CHostSystems::ClientProcessInput() { ClientDLL_ProcessInput(); }
@@ -20,11 +35,12 @@ void CHostSystems::ClientExtraMouseUpdate(float flFrameTime) { CL_SampleExtraMou
 void CHostSystems::ClientHudUpdate() { ClientDLL_FrameUpdate(); }
 void CHostSystems::ClientSetLocalBackdoor() { CL_UpdateLocalNetworkBackdoor(); }
 
-// The screen update: the lights age, and the client library hears that the
-// view is about to be rendered and has been (the view itself comes with the
-// renderer).
+// The screen update: the lights age, the channel hears the interpolation
+// amount, and the client library hears that the view is about to be
+// rendered and has been (the view itself comes with the renderer).
 void CHostSystems::ScreenUpdate() {
   CL_FadeLightsForFrame();
+  CL_UpdateInterpolationAmount();
   ClientDLL_FrameStageNotify(FRAME_RENDER_START);
   ClientDLL_FrameStageNotify(FRAME_RENDER_END);
 }

@@ -13,6 +13,7 @@
 #include "host/host.h"
 #include "host/host_neighbours.h"
 #include "host/sys.h"
+#include "host/testscript.h"
 #include "networktables/localnetworkbackdoor.h"
 #include "render/staticpropmgr.h"
 #include "ui/enginemgui.h"
@@ -112,8 +113,10 @@ void CL_ResetClientWorldState() {
 void CL_OnSignonComplete() {
   CClientState &cl = GetBaseLocalClient();
   EngineMGui()->UpdateProgressBar(PROGRESS_SIGNONCOMPLETE);
+  StaticPropMgr()->LevelInitClient();
   if (g_ClientDLL)
     g_ClientDLL->LevelInitPostEntity();
+  GetTestScriptMgr()->CheckPoint("FinishedMapLoad");
   EngineMGui()->UpdateProgressBar(PROGRESS_LEVELLOADED);
   const ConVar *pDeveloper = g_pCVar ? g_pCVar->FindVar("developer") : nullptr;
   if (cl.m_NetChannel && pDeveloper && pDeveloper->GetInt() >= 1) {

@@ -80,7 +80,7 @@ void CL_PlayReceivedSound(const SoundInfo_t &sound) {
   CClientState &cl = GetBaseLocalClient();
   const float flInterval = host_state.interval_per_tick;
   float flStartTime = 0.0f;
-  if (CL_ReceivedSoundStartTime(sound, float(cl.m_nServerTick) * flInterval, g_ClientGlobalVariables.simulatedTicks,
+  if (CL_ReceivedSoundStartTime(sound, float(cl.m_nServerTick) * flInterval, g_ClientGlobalVariables.simTicksThisFrame,
                                 flInterval, &flStartTime))
     S_SyncServerStartTime(flStartTime);
 
@@ -106,7 +106,7 @@ void CL_PlayReceivedSound(const SoundInfo_t &sound) {
   const ConVar *pShow = g_pCVar ? g_pCVar->FindVar("snd_show") : nullptr;
   if (pShow && pShow->GetInt() >= 2)
     ConMsg("%i (seq %i) %s : src %d : ch %d : %d dB : vol %.2f : time %.3f (%.4f delay) @%.1f %.1f %.1f\n",
-           g_ClientGlobalVariables.frameCount, sound.nSequenceNumber, name, sound.nEntityIndex, sound.nChannel,
+           g_ClientGlobalVariables.framecount, sound.nSequenceNumber, name, sound.nEntityIndex, sound.nChannel,
            sound.nSoundLevel, double(sound.fVolume), double(cl.GetTime()), double(sound.fDelay),
            double(sound.vOrigin.x), double(sound.vOrigin.y), double(sound.vOrigin.z));
 

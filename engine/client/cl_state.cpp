@@ -92,8 +92,8 @@ void CClientState::Clear() {
   for (CPrecacheItem &item : m_SoundItems)
     item = CPrecacheItem();
   m_bRelayServer = false;
-  m_nServerInfoValue1 = 0;
-  m_nServerInfoValue2 = 0;
+  m_nServerClientLibCRC = 0;
+  m_nServerMapCRC = 0;
   m_nLastSentCommand = 0;
   m_nUnsentCommands = 0;
   m_nPredictedAck = 0;

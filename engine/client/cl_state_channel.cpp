@@ -50,8 +50,8 @@ bool CClientState::ProcessServerInfo(SVC_ServerInfo *msg) {
     return false;
   }
   m_bRelayServer = msg->m_bIsRelay;
-  m_nServerInfoValue1 = msg->m_nClientCRC;
-  m_nServerInfoValue2 = msg->m_nMapCRC;
+  m_nServerClientLibCRC = msg->m_nClientCRC;
+  m_nServerMapCRC = msg->m_nMapCRC;
   g_ClientGlobals.maxClients = m_nMaxClients;
   g_ClientGlobals.network_protocol = msg->m_nProtocol;
   // The server's string tables arrive next and are created in here.
@@ -152,6 +152,7 @@ void CClientState::Disconnect(bool bShowMainMenu) {
     pSaveDisable->SetValue(0);
   S_StopAllSounds(true);
   R_ClearDecalLists();
+  CL_ResetClientWorldState();
   if (bShowMainMenu)
     SCR_EndLoadingPlaque();
   HostState_OnClientDisconnected();

@@ -130,14 +130,16 @@ bool CClientState::IsPaused() const {
 }
 
 float ComputeInterpolationAmount() {
-  static const ConVarRef interp("cl_interp");
-  static const ConVarRef interpRatio("cl_interp_ratio");
-  static const ConVarRef updateRate("cl_updaterate");
-  if (!interp.IsValid() || !interpRatio.IsValid() || !updateRate.IsValid())
+  // The client library registers these; a quiet lookup, as each rendered
+  // frame asks and a library without them is no fault.
+  const ConVar *pInterp = g_pCVar ? g_pCVar->FindVar("cl_interp") : nullptr;
+  const ConVar *pInterpRatio = g_pCVar ? g_pCVar->FindVar("cl_interp_ratio") : nullptr;
+  const ConVar *pUpdateRate = g_pCVar ? g_pCVar->FindVar("cl_updaterate") : nullptr;
+  if (!pInterp || !pInterpRatio || !pUpdateRate)
     return 0.1f;
-  const float flRate = updateRate.GetFloat();
-  const float flRatio = interpRatio.GetFloat();
-  return std::max(interp.GetFloat(), flRate > 0.0f ? flRatio / flRate : 0.0f);
+  const float flRate = pUpdateRate->GetFloat();
+  const float flRatio = pInterpRatio->GetFloat();
+  return std::max(pInterp->GetFloat(), flRate > 0.0f ? flRatio / flRate : 0.0f);
 }
 
 void CClientState::SendClientInfoMessage() {

@@ -166,8 +166,10 @@ public:
   int m_nReliableSoundSequence = 0; // numbers reliable sounds, wrapping after 1023
   int m_nLastProgressSent = 0;
   bool m_bRelayServer = false;
-  uint32_t m_nServerInfoValue1 = 0; // the two values of the last server info
-  uint32_t m_nServerInfoValue2 = 0;
+  // The server's checksums of its client library (-1: not compared) and its
+  // map; 0 when it sent none.
+  uint32_t m_nServerClientLibCRC = 0;
+  uint32_t m_nServerMapCRC = 0;
   unsigned char m_AreaVisibility[MAX_AREA_STATE_BYTES] = {};
   unsigned char m_AreaPortalState[MAX_AREA_PORTAL_STATE_BYTES] = {};
   bool m_bAreaStateValid = false;

@@ -6,6 +6,7 @@
 #include "basis0/memalloc.h"
 #include "basis0/threadtools.h"
 #include "basis1/convar.h"
+#include "client/cl_dll.h"
 #include "client/cl_frame.h"
 #include "client/client.h"
 #include "common.h"
@@ -41,8 +42,8 @@ float host_time = 0.0f;
 float host_fpsaverage = 0.0f;
 bool threadedServerMode = false;
 
-HostGlobalVars_t g_ServerGlobalVariables;
-HostGlobalVars_t g_ClientGlobalVariables;
+CGlobalVarsBase g_ServerGlobalVariables;
+CGlobalVarsBase &g_ClientGlobalVariables = g_ClientGlobals;
 
 
 namespace {
@@ -100,11 +101,11 @@ void SwitchDedicatedNetworkingToMultiplayer() {
 
 void Host_PublishGlobalTimes() {
   const float interval = host_state.interval_per_tick;
-  for (HostGlobalVars_t *pBlock : {&g_ServerGlobalVariables, &g_ClientGlobalVariables}) {
-    pBlock->realTime = host_elapsed;
-    pBlock->frameCount = host_framenumber;
-    pBlock->absoluteFrameTime = host_frametime;
-    pBlock->tickInterval = interval;
+  for (CGlobalVarsBase *pBlock : {&g_ServerGlobalVariables, &g_ClientGlobalVariables}) {
+    pBlock->realtime = host_elapsed;
+    pBlock->framecount = host_framenumber;
+    pBlock->absoluteframetime = host_frametime;
+    pBlock->interval_per_tick = interval;
   }
   g_ServerGlobalVariables.maxClients = Host_GetMaxClients();
 }
@@ -146,8 +147,8 @@ void Host_RunClientTick(bool bFinalTick) {
 void Host_RunServerTicksJob(int nTicks) {
   CModelCacheLock lock;
   for (int i = 0; i < nTicks; ++i) {
-    g_ServerGlobalVariables.tickCount = HostSystems().ServerTickCount();
-    g_ServerGlobalVariables.simulatedTicks = nTicks - i;
+    g_ServerGlobalVariables.tickcount = HostSystems().ServerTickCount();
+    g_ServerGlobalVariables.simTicksThisFrame = nTicks - i;
     _Host_RunFrame_Server(i == nTicks - 1);
   }
 }
@@ -189,9 +190,9 @@ void RunTicksClassic(int nTicks, float prevRemainder) {
   CHostSystems &systems = HostSystems();
   const float interval = host_state.interval_per_tick;
   systems.ClientSetSampleTime(host_frametime);
-  g_ClientGlobalVariables.simulatedTicks = 1;
+  g_ClientGlobalVariables.simTicksThisFrame = 1;
   systems.ClientSetTiming(host_remainder, host_frametime);
-  g_ServerGlobalVariables.simulatedTicks = 1;
+  g_ServerGlobalVariables.simTicksThisFrame = 1;
 
   for (int tick = 0; tick < nTicks; ++tick) {
     const bool bFinalTick = tick == nTicks - 1;
@@ -199,8 +200,8 @@ void RunTicksClassic(int nTicks, float prevRemainder) {
     SwitchDedicatedNetworkingToMultiplayer();
     ++host_totalticks;
     ++host_tickindex;
-    g_ServerGlobalVariables.tickCount = systems.ServerTickCount();
-    g_ClientGlobalVariables.tickCount = systems.ClientTickCount();
+    g_ServerGlobalVariables.tickcount = systems.ServerTickCount();
+    g_ClientGlobalVariables.tickcount = systems.ClientTickCount();
     systems.ClientSetLocalBackdoor();
     float extraSample = prevRemainder;
     if (host_runframe_input_parcelremainder.GetBool()) {
@@ -224,11 +225,11 @@ void RunTicksClassic(int nTicks, float prevRemainder) {
 
   if (!IsDedicated()) {
     systems.ClientSetInSimulation(false);
-    g_ClientGlobalVariables.curTime = systems.ClientTime();
-    g_ClientGlobalVariables.frameTime = systems.ClientFrameTime();
-    g_ClientGlobalVariables.interpolationAmount = systems.ClientTickRemainder() / interval;
+    g_ClientGlobalVariables.curtime = systems.ClientTime();
+    g_ClientGlobalVariables.frametime = systems.ClientFrameTime();
+    g_ClientGlobalVariables.interpolation_amount = systems.ClientTickRemainder() / interval;
     systems.ClientPrediction();
-    systems.ClientExtraMouseUpdate(g_ClientGlobalVariables.frameTime);
+    systems.ClientExtraMouseUpdate(g_ClientGlobalVariables.frametime);
   }
 }
 
@@ -242,15 +243,15 @@ int RunTicksThreaded(int nTicks, float prevRemainder) {
   systems.ClientSetSampleTime(s_flPrevFrameTime);
   s_flPrevFrameTime = host_frametime;
 
-  g_ClientGlobalVariables.simulatedTicks = s_nPrevTicks;
-  g_ServerGlobalVariables.simulatedTicks = nTicks;
-  g_ServerGlobalVariables.tickCount = systems.ServerTickCount();
+  g_ClientGlobalVariables.simTicksThisFrame = s_nPrevTicks;
+  g_ServerGlobalVariables.simTicksThisFrame = nTicks;
+  g_ServerGlobalVariables.tickcount = systems.ServerTickCount();
 
   for (int tick = 0; tick < s_nPrevTicks; ++tick) {
     const bool bFinalTick = tick == s_nPrevTicks - 1;
     NET_RunFrame(Engine_Time());
     SwitchDedicatedNetworkingToMultiplayer();
-    g_ClientGlobalVariables.tickCount = systems.ClientTickCount();
+    g_ClientGlobalVariables.tickcount = systems.ClientTickCount();
     systems.ClientSetLocalBackdoor();
     NET_SendQueuedPackets();
     if (!IsDedicated())
@@ -262,29 +263,29 @@ int RunTicksThreaded(int nTicks, float prevRemainder) {
     Host_RunClientTick(true);
 
   systems.ClientSetInSimulation(false);
-  g_ClientGlobalVariables.curTime = systems.ClientTime();
-  g_ClientGlobalVariables.frameTime = systems.ClientFrameTime();
-  g_ClientGlobalVariables.interpolationAmount = systems.ClientTickRemainder() / interval;
+  g_ClientGlobalVariables.curtime = systems.ClientTime();
+  g_ClientGlobalVariables.frametime = systems.ClientFrameTime();
+  g_ClientGlobalVariables.interpolation_amount = systems.ClientTickRemainder() / interval;
   systems.ClientPrediction();
   systems.ClientSetInSimulation(true);
-  g_ClientGlobalVariables.curTime = systems.ClientTime();
-  g_ClientGlobalVariables.frameTime = systems.ClientFrameTime();
-  const int32_t savedTickCount = g_ClientGlobalVariables.tickCount;
+  g_ClientGlobalVariables.curtime = systems.ClientTime();
+  g_ClientGlobalVariables.frametime = systems.ClientFrameTime();
+  const int32_t savedTickCount = g_ClientGlobalVariables.tickcount;
 
   for (int tick = 0; tick < nTicks; ++tick) {
     ++host_totalticks;
     ++host_tickindex;
-    g_ClientGlobalVariables.tickCount = host_totalticks;
+    g_ClientGlobalVariables.tickcount = host_totalticks;
     _Host_RunFrame_Input(prevRemainder, tick == nTicks - 1);
     prevRemainder = 0.0f;
     NET_RunFrame(Engine_Time());
   }
 
   systems.ClientSetInSimulation(false);
-  g_ClientGlobalVariables.curTime = systems.ClientTime();
-  g_ClientGlobalVariables.frameTime = systems.ClientFrameTime();
-  systems.ClientExtraMouseUpdate(g_ClientGlobalVariables.frameTime);
-  g_ClientGlobalVariables.tickCount = savedTickCount;
+  g_ClientGlobalVariables.curtime = systems.ClientTime();
+  g_ClientGlobalVariables.frametime = systems.ClientFrameTime();
+  systems.ClientExtraMouseUpdate(g_ClientGlobalVariables.frametime);
+  g_ClientGlobalVariables.tickcount = savedTickCount;
   s_nPrevTicks = nTicks;
   s_flPrevRemainder = host_remainder;
   NET_SetTime(Engine_Time());
@@ -331,8 +332,8 @@ void RunFrameBody(float time) {
   }
   SwitchDedicatedNetworkingToMultiplayer();
 
-  g_ServerGlobalVariables.interpolationAmount = 0.0f;
-  g_ClientGlobalVariables.interpolationAmount = 0.0f;
+  g_ServerGlobalVariables.interpolation_amount = 0.0f;
+  g_ClientGlobalVariables.interpolation_amount = 0.0f;
   systems.ClientSetInSimulation(true);
   host_ticksthisframe = nTicks;
   host_tickindex = 0;

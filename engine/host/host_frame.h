@@ -7,6 +7,8 @@
 
 #include "host_systems.h"
 
+#include "globalvars.h"
+
 #include <cstdint>
 
 class ConVar;
@@ -26,8 +28,10 @@ extern float host_fpsaverage;
 extern bool threadedServerMode;
 
 // The timing blocks the host publishes to the server and the client side.
-extern HostGlobalVars_t g_ServerGlobalVariables;
-extern HostGlobalVars_t g_ClientGlobalVariables;
+// The client's is the very record the client library was handed
+// (g_ClientGlobals), so what the host writes is what the library reads.
+extern CGlobalVarsBase g_ServerGlobalVariables;
+extern CGlobalVarsBase &g_ClientGlobalVariables;
 
 void Host_RunFrame(float time);
 void _Host_RunFrame(float time);

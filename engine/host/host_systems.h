@@ -11,20 +11,6 @@
 
 #include <cstdint>
 
-// The timing block the host publishes to the server and the client side.
-struct HostGlobalVars_t {
-  float realTime = 0.0f;
-  int32_t frameCount = 0;
-  float absoluteFrameTime = 0.0f;
-  float curTime = 0.0f;
-  float frameTime = 0.0f;
-  int32_t maxClients = 1;
-  int32_t tickCount = 0;
-  float tickInterval = 0.0f;
-  float interpolationAmount = 0.0f;
-  int32_t simulatedTicks = 0;
-};
-
 class CHostSystems {
 public:
   virtual ~CHostSystems() = default;

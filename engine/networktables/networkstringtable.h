@@ -57,6 +57,7 @@ public:
   const void *GetStringUserData(int stringNumber, int *length) const override;
   int FindStringIndex(const char *string) override;
   void SetStringChangedCallback(void *object, pfnStringChanged changeFunc) override;
+  pfnStringChanged GetStringChangedCallback() const { return m_changeFunc; }
 
   void Dump() const;
   void Lock(bool bLock) { m_bLocked = bLock; }

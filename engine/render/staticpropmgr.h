@@ -11,6 +11,8 @@ public:
   virtual bool Init() = 0;
   virtual void Shutdown() = 0;
   virtual void LevelShutdown() = 0;
+  // The client's side of a level once its sign-on is complete.
+  virtual void LevelInitClient() = 0;
 
 protected:
   ~IStaticPropMgrEngine() = default;

@@ -25,8 +25,6 @@ bool CEngineClient::IsDrawingLoadingImage() { return false; }
 void CEngineClient::HideLoadingPlaque() {}
 void CEngineClient::Con_NPrintf(int, const char *, ...) {}
 void CEngineClient::Con_NXPrintf(const con_nprint_s *, const char *, ...) {}
-int CEngineClient::IsBoxVisible(const Vector &, const Vector &) { return 0; }
-int CEngineClient::IsBoxInViewCluster(const Vector &, const Vector &) { return 0; }
 bool CEngineClient::CullBox(const Vector &, const Vector &) { return false; }
 void CEngineClient::Sound_ExtraUpdate() {}
 const VMatrix & CEngineClient::WorldToScreenMatrix() { return g_IdentityVMatrix; }
@@ -42,10 +40,8 @@ void CEngineClient::ComputeDynamicLighting(const Vector &, const Vector *, Vecto
 void CEngineClient::GetAmbientLightColor(Vector &) {}
 int CEngineClient::GetDXSupportLevel() { return 0; }
 void CEngineClient::Mat_Stub(IMaterialSystem *) {}
-void CEngineClient::GetChapterName(char *, int) {}
 void * CEngineClient::GetVoiceTweakAPI() { return nullptr; }
 void CEngineClient::EngineStats_BeginFrame() {}
-int CEngineClient::GetLeavesArea(unsigned short *, int) { return -1; }
 bool CEngineClient::DoesBoxTouchAreaFrustum(const Vector &, const Vector &, int) { return false; }
 int CEngineClient::GetFrustumList(Frustum_t **, int) { return 0; }
 bool CEngineClient::ShouldUseAreaFrustum(int) { return false; }
@@ -75,8 +71,6 @@ int CEngineClient::GetDemoPlaybackTotalTicks() { return 0; }
 bool CEngineClient::IsTakingScreenshot() { return false; }
 bool CEngineClient::IsLevelMainMenuBackground() { return false; }
 void CEngineClient::SetOcclusionParameters(const OcclusionParams_t &) {}
-int CEngineClient::IsSkyboxVisibleFromPoint(const Vector &) { return 0; }
-const char * CEngineClient::GetMapEntitiesString() { return nullptr; }
 bool CEngineClient::IsInEditMode() { return false; }
 float CEngineClient::GetScreenAspectRatio(int, int) { return 0; }
 void CEngineClient::GrabPreColorCorrectedFrame(int, int, int, int) {}

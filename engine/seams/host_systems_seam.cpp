@@ -49,13 +49,6 @@ void CHostSystems::ServerPluginsLevelShutdown() {}
 void CHostSystems::ServerPreLoadSave(const char *, bool) {}
 void CHostSystems::ServerClearReservation() {}
 
-int CHostSystems::ClientTickCount() { return 0; }
-int CHostSystems::ClientMaxClients() { return 1; }
-float CHostSystems::ClientTickRemainder() { return 0.0f; }
-void CHostSystems::ClientSetTiming(float, float) {}
-float CHostSystems::ClientTime() { return 0.0f; }
-float CHostSystems::ClientFrameTime() { return 0.0f; }
-void CHostSystems::ClientSetInSimulation(bool) {}
 float CHostSystems::ClientAdjustFrameTime(float flFrameTime) { return flFrameTime; }
 void CHostSystems::ClientSetSampleTime(float) {}
 void CHostSystems::ClientAddFrameStats(float) {}

@@ -10,6 +10,7 @@ public:
   bool Init() override { return true; }
   void Shutdown() override {}
   void LevelShutdown() override {}
+  void LevelInitClient() override {}
 };
 
 CStaticPropMgr s_StaticPropMgr;

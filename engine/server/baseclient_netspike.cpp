@@ -70,7 +70,7 @@ void CBaseClient::FlushNetspike() {
 
   char line[256];
   Q_snprintf(line, sizeof(line), "%f/%d Player [%s][%d][adr:%s] was sent a datagram %d bits (%8.3f bytes)\n",
-             double(g_ServerGlobalVariables.realTime), host_totalticks, m_Name, m_nPlayerSlot,
+             double(g_ServerGlobalVariables.realtime), host_totalticks, m_Name, m_nPlayerSlot,
              m_NetChannel ? m_NetChannel->GetAddress() : "", nTracedBits, double(nTracedBits) / 8.0);
   std::string text = line;
   for (const NetspikeEntry_t &entry : m_NetspikeEntries) {

@@ -19,8 +19,8 @@
 namespace {
 
 void SetClientGlobals(const CClientState &cl) {
-  g_ClientGlobalVariables.tickCount = cl.m_nClientTick;
-  g_ClientGlobalVariables.curTime = cl.GetTime();
+  g_ClientGlobalVariables.tickcount = cl.m_nClientTick;
+  g_ClientGlobalVariables.curtime = cl.GetTime();
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include "sv_cvars.h"
 
+#include "client/cl_precache.h"
+#include "client/client.h"
+
 #include "basis0/dbg.h"
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
@@ -33,8 +36,15 @@ void SvPure_f(const CCommand &args) {
         "sv_pure:\n\nIf set to 1, the server will force all client files except the whitelisted ones (in "
         "pure_server_whitelist.txt) to match the server's files. \n\nIf set to 2, the server will force all "
         "client files to come from Plexo (and it will not load pure_server_whitelist.txt).\n");
-    if (args.ArgC() < 2)
-      ConMsg("\nCurrent sv_pure value is %d.\n", s_nPureValue);
+    if (args.ArgC() < 2) {
+      // A connected local client reports the whitelist it holds instead.
+      if (GetBaseLocalClient().m_nSignonState >= SIGNONSTATE_CONNECTED) {
+        ConMsg("\n\n");
+        CL_PrintWhitelistInfo();
+      } else {
+        ConMsg("\nCurrent sv_pure value is %d.\n", s_nPureValue);
+      }
+    }
   }
   ConMsg("%s", kRule);
 }

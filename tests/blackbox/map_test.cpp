@@ -149,4 +149,24 @@ TEST_F(BlackboxMap, AMapThatDoesNotExistStartsNothing) {
   EXPECT_TRUE(run.ConsoleHas("Can't 'users', not running a server")) << run;
 }
 
+// "sv_pure" shows the mode until the local client is connected, then the
+// whitelist that client holds (none from its own server).
+TEST_F(BlackboxMap, SvPureReportsTheLocalClientsWhitelistOnceConnected) {
+  const GameRun run = RunScript("sv_pure\n"
+                                "map boxroom\n"
+                                "Test_StartLoop spawn\n"
+                                "Test_RunFrame\n"
+                                "Test_LoopCount spawn 30\n"
+                                "sv_pure\n"
+                                "quit\n");
+  ASSERT_EQ(run.m_nExitCode, 0) << run;
+  const std::vector<std::string> lines = run.ConsoleLines();
+  const auto mode = std::find(lines.begin(), lines.end(), "Current sv_pure value is 0.");
+  const auto client = std::find(lines.begin(), lines.end(), "The server is using sv_pure = 0 (no whitelist).");
+  ASSERT_NE(mode, lines.end()) << run;
+  ASSERT_NE(client, lines.end()) << run;
+  EXPECT_LT(mode - lines.begin(), client - lines.begin()) << run;
+  EXPECT_EQ(Count(lines, "Current sv_pure value is 0."), 1) << run;
+}
+
 } // namespace

@@ -134,22 +134,29 @@ TEST_F(PacketEntities, StaleAndForcedMessagesAreDropped) {
   TakeLog();
   CEntityPacketWriter empty(2);
   empty.Deletions({});
+  // A missing delta frame only drops the message; a self-referencing one
+  // drops the connection, and with it the level on the client.
   struct Case {
     const char *name;
     int tick, deltaFrom;
     const char *printed;
+    int framesAfter;
+    Lines log;
   } const cases[] = {
-      {"delta frame gone", 12, 8, "Update delta not found."},
-      {"self-referencing", 10, 10, "Update self-referencing, connection dropped."},
+      {"delta frame gone", 12, 8, "Update delta not found.", 1, {}},
+      {"self-referencing", 10, 10, "Update self-referencing, connection dropped.", 0, {"level-shutdown"}},
   };
   for (const Case &c : cases) {
     std::string printed;
     EXPECT_FALSE(Apply(empty, c.tick, true, c.deltaFrom, &printed)) << c.name;
     EXPECT_NE(printed.find(c.printed), std::string::npos) << c.name << ": " << printed;
-    EXPECT_EQ(GetBaseLocalClient().CountClientFrames(), 1) << c.name; // the new frame was freed
-    EXPECT_TRUE(TakeLog().empty()) << c.name;
+    EXPECT_EQ(GetBaseLocalClient().CountClientFrames(), c.framesAfter) << c.name; // the new frame was freed
+    EXPECT_EQ(TakeLog(), c.log) << c.name;
   }
 
+  SignOn();
+  ApplyFirstFullUpdate();
+  TakeLog();
   ConVarRef flush("cl_flushentitypacket");
   flush.SetValue(3);
   for (int i = 0; i < 4; ++i) {
@@ -184,17 +191,23 @@ TEST_F(PacketEntities, AHeaderValueCountsFromThePreviousIndex) {
   }
 }
 
-TEST_F(PacketEntities, FiveHundredTwelveClassesTravelInTenBits) {
-  // A class table of 512 with only the last class linked to the client.
+// A class table of 512 with only the last class linked to the client.
+void SetUpClassTable() {
   CClientState &cl = GetBaseLocalClient();
+  cl.m_ServerClassInfo.Free();
   ASSERT_TRUE(cl.m_ServerClassInfo.Allocate(512));
   for (int i = 0; i < 512; ++i) {
     C_ServerClassInfo &info = cl.m_ServerClassInfo.m_pServerClasses[i];
     info.m_ClassName = COM_StringCopy(i == 511 ? "CFixtureBase" : "CUnlinked");
     info.m_DatatableName = COM_StringCopy("DT_FixtureBase");
   }
-  cl.m_ServerClassInfo.m_pServerClasses[511].m_pClientClass = m_Client.m_pClientDLL->GetAllClasses();
+  cl.m_ServerClassInfo.m_pServerClasses[511].m_pClientClass = LoadFixtureClientLibrary().m_pClientDLL->GetAllClasses();
   cl.m_nServerClassBits = 10;
+}
+
+TEST_F(PacketEntities, FiveHundredTwelveClassesTravelInTenBits) {
+  CClientState &cl = GetBaseLocalClient();
+  SetUpClassTable();
   const EncodedFields baseline = Encode(CLASS_BASE, FixtureServerEntity{});
   cl.FindStringTableByName("instancebaseline")
       ->AddString(true, "511", (baseline.bits + 7) / 8, baseline.bytes.data());
@@ -206,14 +219,17 @@ TEST_F(PacketEntities, FiveHundredTwelveClassesTravelInTenBits) {
   EXPECT_EQ(Log().EntityData(3)->m_iHealth, 5);
 
   // Class 512 does not exist; class 510 exists but the server sent no
-  // baseline for it.
-  cl.m_ServerClassInfo.m_pServerClasses[510].m_pClientClass = m_Client.m_pClientDLL->GetAllClasses();
+  // baseline for it. Each host error drops the connection, so each case
+  // signs on to the table again.
   struct Case {
     int iClass;
     const char *printed;
   } const cases[] = {{512, "CL_CopyNewEntity: invalid class index (512)."},
                      {510, "CL_CopyNewEntity: GetClassBaseline(510) failed."}};
   for (const Case &c : cases) {
+    SignOn();
+    SetUpClassTable();
+    cl.m_ServerClassInfo.m_pServerClasses[510].m_pClientClass = m_Client.m_pClientDLL->GetAllClasses();
     CEntityPacketWriter bad(10);
     bad.EnterPVS(4, c.iClass, 1, fields.bytes.data(), fields.bits);
     std::string printed;
@@ -223,8 +239,6 @@ TEST_F(PacketEntities, FiveHundredTwelveClassesTravelInTenBits) {
 }
 
 TEST_F(PacketEntities, BadDataEndsTheUpdateWithAHostError) {
-  ApplyFirstFullUpdate();
-  TakeLog();
   const EncodedFields fields = Entering(CLASS_BASE, FixtureEntity(1));
   struct Case {
     const char *name;
@@ -256,6 +270,10 @@ TEST_F(PacketEntities, BadDataEndsTheUpdateWithAHostError) {
        "CL_ParsePacketEntities:  buffer read overflow"},
   };
   for (const Case &c : cases) {
+    // Each host error drops the connection; the next case signs on again.
+    SignOn();
+    ApplyFirstFullUpdate();
+    Log().Clear();
     if (std::string(c.name) == "creating fails")
       Log().FailNextCreate();
     CEntityPacketWriter writer(2);
@@ -265,6 +283,7 @@ TEST_F(PacketEntities, BadDataEndsTheUpdateWithAHostError) {
     EXPECT_NE(printed.find("Host_Error"), std::string::npos) << c.name << ": " << printed;
     EXPECT_NE(printed.find(c.printed), std::string::npos) << c.name << ": " << printed;
     EXPECT_EQ(GetBaseLocalClient().GetClientFrame(30, true), nullptr) << c.name; // freed, not listed
+    EXPECT_EQ(GetBaseLocalClient().m_nSignonState, SIGNONSTATE_NONE) << c.name;
     Log().Clear();
   }
 }

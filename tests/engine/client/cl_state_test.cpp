@@ -1,6 +1,7 @@
 // The per-slot client state: clearing, the string tables it keeps, its
 // precache items, the clock, customization files, loading progress and the
 // sign-on steps it takes itself.
+#include "client_tables_util.h"
 #include "packet_entities_fixture.h"
 
 #include "basis1/strtools.h"
@@ -26,18 +27,6 @@ std::string Printed(const std::function<void()> &f) {
   f();
   std::string out = testing::internal::GetCapturedStdout();
   return out + testing::internal::GetCapturedStderr();
-}
-
-INetworkStringTable *CreateTable(const char *pName) {
-  networkStringTableContainerClient->AllowCreation(true);
-  INetworkStringTable *pTable = networkStringTableContainerClient->CreateStringTable(pName, 64);
-  networkStringTableContainerClient->AllowCreation(false);
-  return pTable;
-}
-
-void AddEntry(INetworkStringTable *pTable, const char *pName, int flags) {
-  const unsigned char data = static_cast<unsigned char>(flags);
-  pTable->AddString(true, pName, 1, &data);
 }
 
 TEST_F(ClientState, ConsistencyChecksOnlyGameFilesTheServerNames) {
@@ -139,15 +128,18 @@ TEST_F(ClientPrecache, ModelsLoadByNameAndMissingOnesMayDisconnect) {
   EXPECT_EQ(cl.GetModel(1), pWorld);
   EXPECT_EQ(cl.m_ModelItems[1].GetReferenceCount(), 1);
 
-  EXPECT_EQ(Printed([&] { EXPECT_EQ(cl.GetModel(3), nullptr); }).find("Cannot continue"), std::string::npos);
-  const std::string said = Printed([&] { EXPECT_EQ(cl.GetModel(2), nullptr); });
-  EXPECT_NE(said.find("Cannot continue without model models/missing.mdl, disconnecting"), std::string::npos)
-      << said;
-
   EXPECT_EQ(cl.GetSound(1), nullptr); // no sound system
   EXPECT_STREQ(cl.GetSoundEntryName(0), "");
   EXPECT_STREQ(cl.GetSoundEntryName(1), "ambient/hum.wav");
   EXPECT_STREQ(cl.GetSoundEntryName(9), "");
+
+  EXPECT_EQ(Printed([&] { EXPECT_EQ(cl.GetModel(3), nullptr); }).find("Cannot continue"), std::string::npos);
+  const std::string said = Printed([&] { EXPECT_EQ(cl.GetModel(2), nullptr); });
+  EXPECT_NE(said.find("Cannot continue without model models/missing.mdl, disconnecting"), std::string::npos)
+      << said;
+  // The disconnect took the level with it.
+  EXPECT_EQ(cl.m_pModelTable, nullptr);
+  EXPECT_EQ(cl.m_ModelItems[1].GetModel(), nullptr);
 }
 
 TEST_F(ClientPrecache, PreloadingFollowsTheEntryFlagsUnlessForced) {
@@ -302,20 +294,38 @@ TEST_F(ClientState, SignonStatesRunTheClientsSteps) {
   // The wait ends at the next look, which needs the download table.
   EXPECT_NE(Printed([&] { cl.CheckUpdatingPlexoResources(); }).find("Invalid download file table."),
             std::string::npos);
+  // The host error dropped the connection and the level with it.
+  EXPECT_EQ(cl.m_StringTableContainer, nullptr);
+  EXPECT_EQ(TakeLog(), (Lines{"level-shutdown"}));
+  cl.m_StringTableContainer = networkStringTableContainerClient;
+  Q_strncpy(cl.m_szLevelFileName, "maps/boxroom.bsp", sizeof(cl.m_szLevelFileName));
+  Q_strncpy(cl.m_szLevelBaseName, "boxroom", sizeof(cl.m_szLevelBaseName));
   cl.m_nSignonState = SIGNONSTATE_CONNECTED;
   ASSERT_TRUE(cl.SetSignonState(SIGNONSTATE_NEW, -1, nullptr));
   CreateTable("downloadables");
   ASSERT_TRUE(cl.HookStringTable("downloadables"));
+  // The finished step registers the level's world: model 1.
+  ModelLoader_Init();
+  WriteGameFile("maps/boxroom.bsp", "map");
+  INetworkStringTable *pModels = CreateTable("modelprecache");
+  AddEntry(pModels, "", 0);
+  AddEntry(pModels, "maps/boxroom.bsp", 0);
+  ASSERT_TRUE(cl.HookStringTable("modelprecache"));
   cl.CheckUpdatingPlexoResources();
   EXPECT_FALSE(cl.m_bWaitingForResources);
   EXPECT_FALSE(cl.m_bWaitingForDownloads);
   EXPECT_TRUE(cl.m_bSignonFinished);
+  EXPECT_NE(host_state.worldmodel, nullptr);
+  EXPECT_EQ(host_state.worldmodel, cl.GetModel(1));
 
   ASSERT_TRUE(cl.SetSignonState(SIGNONSTATE_PRESPAWN, -1, nullptr));
   ASSERT_TRUE(cl.SetSignonState(SIGNONSTATE_SPAWN, -1, nullptr));
   EXPECT_EQ(TakeLog(), (Lines{"level boxroom"}));
   // Sign-on states 0 to 2 are never refused for their order.
   EXPECT_TRUE(cl.SetSignonState(SIGNONSTATE_CONNECTED, -1, nullptr));
+  host_state.SetWorldModel(nullptr);
+  ResetLocalClient();
+  ModelLoader_Shutdown();
 }
 
 } // namespace

@@ -86,28 +86,9 @@ protected:
     for (ClientClass *pClass = m_Client.m_pClientDLL->GetAllClasses(); pClass; pClass = pClass->m_pNext)
       recvTables.push_back(pClass->m_pRecvTable);
     ASSERT_TRUE(RecvTable_Init(recvTables.data(), int(recvTables.size())));
+    m_nServerClasses = classID;
 
-    // What the sign-on leaves: the class table linked to the client's
-    // classes, decoders, and the class baselines in their string table.
-    CClientState &cl = GetBaseLocalClient();
-    DataTable_CreateClientTablesFromServerTables(m_pServerClasses);
-    DataTable_CreateClientClassInfosFromServerClasses(&cl.m_ServerClassInfo, m_pServerClasses);
-    cl.m_nServerClassBits = 2;
-    ASSERT_TRUE(cl.LinkClasses());
-    ASSERT_TRUE(CreateDecoders());
-    cl.m_StringTableContainer = networkStringTableContainerClient;
-    networkStringTableContainerClient->AllowCreation(true);
-    INetworkStringTable *pBaselines =
-        networkStringTableContainerClient->CreateStringTable("instancebaseline", 1024);
-    networkStringTableContainerClient->AllowCreation(false);
-    ASSERT_NE(pBaselines, nullptr);
-    for (int i = 0; i < classID; ++i) {
-      const EncodedFields fields = Encode(i, FixtureServerEntity{});
-      pBaselines->AddString(true, std::to_string(i).c_str(), (fields.bits + 7) / 8, fields.bytes.data());
-    }
-    cl.m_nSignonState = SIGNONSTATE_SPAWN;
-    cl.m_nMaxClients = 4;
-    cl.m_nPlayerSlot = 0;
+    SignOn();
     Log().Clear();
   }
 
@@ -122,6 +103,32 @@ protected:
     entitylist = nullptr;
     g_pClientSidePrediction = nullptr;
     EngineCommandTest::TearDown();
+  }
+
+  // What the sign-on leaves: the class table linked to the client's
+  // classes, decoders, and the class baselines in their string table. A
+  // dropped connection clears all of it; a test signs on again with this.
+  void SignOn() {
+    CClientState &cl = GetBaseLocalClient();
+    cl.Disconnect(false);
+    DataTable_CreateClientTablesFromServerTables(m_pServerClasses);
+    DataTable_CreateClientClassInfosFromServerClasses(&cl.m_ServerClassInfo, m_pServerClasses);
+    cl.m_nServerClassBits = 2;
+    ASSERT_TRUE(cl.LinkClasses());
+    ASSERT_TRUE(CreateDecoders());
+    cl.m_StringTableContainer = networkStringTableContainerClient;
+    networkStringTableContainerClient->AllowCreation(true);
+    INetworkStringTable *pBaselines =
+        networkStringTableContainerClient->CreateStringTable("instancebaseline", 1024);
+    networkStringTableContainerClient->AllowCreation(false);
+    ASSERT_NE(pBaselines, nullptr);
+    for (int i = 0; i < m_nServerClasses; ++i) {
+      const EncodedFields fields = Encode(i, FixtureServerEntity{});
+      pBaselines->AddString(true, std::to_string(i).c_str(), (fields.bits + 7) / 8, fields.bytes.data());
+    }
+    cl.m_nSignonState = SIGNONSTATE_SPAWN;
+    cl.m_nMaxClients = 4;
+    cl.m_nPlayerSlot = 0;
   }
 
   IFixtureClientLog &Log() { return *m_Client.m_pLog; }
@@ -205,6 +212,7 @@ protected:
   }
 
   FixtureClientLibrary m_Client;
+  int m_nServerClasses = 0;
   ServerClass *m_pServerClasses = nullptr;
 };
 

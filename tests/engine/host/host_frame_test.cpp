@@ -6,6 +6,8 @@
 #include "console/console.h"
 #include "host_loop_fixture.h"
 #include "host/host_cvars.h"
+#include "client/cl_dll.h"
+#include "globalvars.h"
 
 #include <string>
 
@@ -41,7 +43,25 @@ TEST_F(HostFrame, SubTickFrameCarriesItsTimeToTheNextFrame) {
   EXPECT_EQ(host_ticksthisframe, 1);
   EXPECT_EQ(host_totalticks, 1);
   EXPECT_NEAR(host_remainder, 0.2f * Interval(), 1e-6);
-  EXPECT_NEAR(host_time, Interval(), 1e-6);
+  // The host's time runs on with the local client's share of a tick.
+  EXPECT_NEAR(host_time, 1.2f * Interval(), 1e-6);
+}
+
+// What the host publishes for the client side is what the client library
+// was handed: its timing and the local client's clock.
+TEST_F(HostFrame, TheClientLibraryReadsTheHostsTiming) {
+  CClientState &client = GetBaseLocalClient();
+  client.m_nClientTick = 40;
+  const int nFrame = host_framenumber;
+  Host_RunFrame(2.5f * Interval());
+  EXPECT_EQ(g_ClientGlobals.framecount, nFrame);
+  EXPECT_FLOAT_EQ(g_ClientGlobals.absoluteframetime, host_frametime);
+  EXPECT_FLOAT_EQ(g_ClientGlobals.interval_per_tick, Interval());
+  EXPECT_EQ(g_ClientGlobals.simTicksThisFrame, 1);
+  EXPECT_EQ(g_ClientGlobals.tickcount, client.m_nClientTick);
+  EXPECT_FLOAT_EQ(g_ClientGlobals.curtime, client.GetTime());
+  EXPECT_NEAR(g_ClientGlobals.interpolation_amount, 0.5f, 1e-4); // the half tick left over
+  client.m_nClientTick = 0;
 }
 
 // In single player the server's tick count stays even.

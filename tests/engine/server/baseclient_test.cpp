@@ -7,8 +7,8 @@
 #include "engine/net/net_chan_test_util.h"
 #include "net/netmessages_clc.h"
 #include "net/netmessages_cmdkeyvalues.h"
+#include "engine/ui/progress_recorder.h"
 #include "server/sv_cvars.h"
-#include "ui/enginemgui.h"
 
 #include "basis1/keyvalues.h"
 
@@ -25,24 +25,6 @@ UserSettingList_t Settings(std::initializer_list<std::pair<const char *, const c
     NET_SetConVar::AppendConVar(list, pair.first, pair.second);
   return list;
 }
-
-// Keeps the loading steps reported to the engine UI.
-class ProgressRecorder final : public IEngineMGui {
-public:
-  bool IsInitialized() override { return true; }
-  void UpdateButtonState(const KeyEvent_t &) override {}
-  bool IsMenuShellVisible() override { return false; }
-  void HideMenuShell() override {}
-  bool Key_Event(const KeyEvent_t &) override { return false; }
-  bool IsAppModalPanelOpen() override { return false; }
-  void ShowConsole() override {}
-  bool IsConsoleVisible() override { return false; }
-  void HideConsole() override {}
-  void ClearConsole() override {}
-  void SetMGUIDirectories() override {}
-  void UpdateProgressBar(int nStage) override { m_Stages.push_back(nStage); }
-  std::vector<int> m_Stages;
-};
 
 using BaseClientTest = ServerClientTest;
 

@@ -1,6 +1,7 @@
 // The game server's policies and player commands: hibernation of an empty
 // dedicated server, the pure-server mode command, "maxplayers", "users" and
 // "user".
+#include "client/client.h"
 #include "engine/server/server_test_util.h"
 
 #include "host/engine.h"
@@ -101,6 +102,10 @@ TEST_F(GameServerPolicies, SvPureKeepsItsValueForTheNextMapAndExplainsBadArgumen
             rule + "sv_pure set to 1.\nNote: Changes to sv_pure take effect when the next map is loaded.\n" +
                 rule);
   EXPECT_EQ(Run("sv_pure 1"), rule + "sv_pure value unchanged (current value is 1).\n" + rule);
+  // A connected local client reports the whitelist it holds.
+  GetBaseLocalClient().m_nSignonState = SIGNONSTATE_CONNECTED;
+  EXPECT_EQ(Run("sv_pure"), rule + help + "\n\nThe server is using sv_pure = 0 (no whitelist).\n" + rule);
+  GetBaseLocalClient().m_nSignonState = SIGNONSTATE_NONE;
 }
 
 TEST_F(GameServerPolicies, PlayerCommandsNeedARunningServerAndMaxplayersAStoppedOne) {
