@@ -32,7 +32,9 @@ constexpr const char *kClientLibraryName = "bin\\client.dll";
 
 bool PlayingDemo() { return HostSystems().DemoIsPlayingBack(); }
 
-void ReplayTable(CNetworkStringTable *pTable, pfnStringChanged callback) {
+// False when a callback ended the connection: the level's tables are gone
+// then, this one included.
+bool ReplayTable(const CClientState &cl, CNetworkStringTable *pTable, pfnStringChanged callback) {
   COM_TimestampedLog("String Table Callbacks %s - Start", pTable->GetTableName());
   for (int i = 0; i < pTable->GetNumStrings(); ++i) {
     if (i % kEntriesPerProgressStep == 0)
@@ -40,8 +42,11 @@ void ReplayTable(CNetworkStringTable *pTable, pfnStringChanged callback) {
     int length = 0;
     const void *pData = pTable->GetStringUserData(i, &length);
     callback(nullptr, pTable, i, pTable->GetString(i), pData);
+    if (!cl.IsConnected())
+      return false;
   }
   COM_TimestampedLog("String Table Callbacks %s - Finish", pTable->GetTableName());
+  return true;
 }
 
 // Ends the connection with a reason the user is shown.
@@ -65,8 +70,8 @@ void CL_InstallAndInvokeClientStringTableCallbacks() {
     const pfnStringChanged before = pTable->GetStringChangedCallback();
     cl.InstallTableCallbacks(pTable->GetTableName());
     const pfnStringChanged after = pTable->GetStringChangedCallback();
-    if (after && after != before)
-      ReplayTable(pTable, after);
+    if (after && after != before && !ReplayTable(cl, pTable, after))
+      return;
   }
 }
 

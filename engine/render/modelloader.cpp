@@ -1,7 +1,7 @@
 // The model loader as far as the engine uses it yet: one record per model
 // path, made when a file of that path exists in the game's search paths.
 // A world map ("maps/<name>.bsp") asked for by the server brings its
-// collision world with it; the
+// collision world with it; "*<n>" names that world's brush models. The
 // other contents (studio data, brush surfaces) are loaded by their own
 // systems when those exist; no model is drawn yet, so there is none to
 // reload.
@@ -18,6 +18,7 @@
 #include "filesystem.h"
 #include "host/host_neighbours.h"
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,8 @@ public:
       return nullptr;
     model_t *pModel = Find(pName);
     if (!pModel) {
-      if (!g_pFullFileSystem || !g_pFullFileSystem->FileExists(pName, "GAME"))
+      if (IsInlineName(pName) ? !IsLoadedInlineModel(pName)
+                              : !g_pFullFileSystem || !g_pFullFileSystem->FileExists(pName, "GAME"))
         return nullptr;
       auto pNew = std::make_unique<model_t>();
       Q_strncpy(pNew->szPathName, pName, sizeof(pNew->szPathName));
@@ -58,6 +60,18 @@ public:
   }
 
 private:
+  // "*<n>" names the world's brush model n; the world itself is 0. A client
+  // of a server in another process holds no collision world to check the
+  // number against.
+  static bool IsInlineName(const char *pName) { return pName[0] == '*'; }
+  static bool IsLoadedInlineModel(const char *pName) {
+    char *pEnd = nullptr;
+    const long index = strtol(pName + 1, &pEnd, 10);
+    if (pEnd == pName + 1 || *pEnd || index < 1)
+      return false;
+    return !CM_MapName()[0] || index < CM_NumInlineModels();
+  }
+
   static bool IsWorldMap(const model_t *pModel) {
     return pModel->type == mod_brush && !Q_strnicmp(pModel->szPathName, "maps/", 5);
   }
@@ -88,6 +102,8 @@ private:
     return nullptr;
   }
   static modtype_t TypeOf(const char *pName) {
+    if (IsInlineName(pName))
+      return mod_brush;
     const char *pExtension = V_GetFileExtension(pName);
     if (!pExtension)
       return mod_bad;

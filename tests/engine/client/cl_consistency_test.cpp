@@ -68,6 +68,26 @@ TEST_F(ClientConsistency, TablesWhoseCallbackChangedAreReplayedOnce) {
   SetEngineMGui(nullptr);
 }
 
+// A fatal missing model ends the connection inside the replay, which frees
+// the level's tables: the replay stops there.
+TEST_F(ClientConsistency, AReplayThatEndsTheConnectionStops) {
+  ModelLoader_Init();
+  INetworkStringTable *pModels = CreateTable("modelprecache");
+  AddEntry(pModels, "", 0);
+  AddEntry(pModels, "*1", RES_FATALIFMISSING | RES_PRELOAD);
+  for (int i = 0; i < 30; ++i)
+    AddEntry(pModels, ("models/gone" + std::to_string(i) + ".mdl").c_str(), RES_FATALIFMISSING | RES_PRELOAD);
+  CClientState &cl = GetBaseLocalClient();
+  ASSERT_TRUE(cl.HookStringTable("modelprecache"));
+  cl.m_nSignonState = SIGNONSTATE_NEW;
+  cl.m_StringTableContainer = networkStringTableContainerClient;
+  const std::string out = Printed([] { CL_InstallAndInvokeClientStringTableCallbacks(); });
+  EXPECT_NE(out.find("Cannot continue without model models/gone0.mdl"), std::string::npos) << out;
+  EXPECT_EQ(out.find("models/gone1.mdl"), std::string::npos) << out;
+  EXPECT_FALSE(cl.IsConnected());
+  ModelLoader_Shutdown();
+}
+
 TEST_F(ClientConsistency, TheWorldIsTheClientsFirstModel) {
   ModelLoader_Init();
   WriteGameFile("maps/boxroom.bsp", "map");
