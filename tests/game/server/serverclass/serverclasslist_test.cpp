@@ -3,6 +3,8 @@
 // order; and the library's own list is complete and sorted.
 #include "serverclass/serverclasslist.h"
 
+#include "sendtables/dt_send_builders.h"
+
 #include "basis1/strtools.h"
 
 #include <algorithm>
@@ -10,6 +12,26 @@
 #include <set>
 #include <string>
 #include <vector>
+
+EXTERN_SEND_TABLE(DT_ServerAnimationData)
+EXTERN_SEND_TABLE(DT_Animationlayer)
+EXTERN_SEND_TABLE(DT_OverlayVars)
+EXTERN_SEND_TABLE(DT_BCCLocalPlayerExclusive)
+EXTERN_SEND_TABLE(DT_LocalActiveWeaponData)
+EXTERN_SEND_TABLE(DT_LocalWeaponData)
+EXTERN_SEND_TABLE(DT_AnimTimeMustBeFirst)
+EXTERN_SEND_TABLE(DT_CollisionProperty)
+EXTERN_SEND_TABLE(DT_EffectData)
+EXTERN_SEND_TABLE(DT_EnvWindShared)
+EXTERN_SEND_TABLE(DT_EntityParticleTrailInfo)
+EXTERN_SEND_TABLE(DT_PlayerState)
+EXTERN_SEND_TABLE(DT_LocalPlayerExclusive)
+EXTERN_SEND_TABLE(DT_Local)
+EXTERN_SEND_TABLE(DT_ProxyToggle_ProxiedData)
+EXTERN_SEND_TABLE(DT_IntervalTimer)
+EXTERN_SEND_TABLE(DT_CountdownTimer)
+EXTERN_SEND_TABLE(DT_Timeline)
+EXTERN_SEND_TABLE(DT_GV2GameRules)
 
 namespace {
 
@@ -91,6 +113,40 @@ TEST(ServerClassList, TheLibrarysClassesAreCompleteAndSorted) {
     EXPECT_STREQ(classes[row.id]->m_pNetworkName, row.pName);
     EXPECT_STREQ(classes[row.id]->m_pTable->GetName(), row.pTable);
   }
+}
+
+TEST(ServerClassList, TablesWithoutAClassOfTheirOwnAreBuiltToo) {
+  std::set<std::string> names;
+  for (const ServerClass *p = g_pServerClassHead; p; p = p->m_pNext)
+    names.insert(p->m_pTable->GetName());
+  const SendTable *const tables[] = {
+      &REFERENCE_SEND_TABLE(DT_ServerAnimationData),
+      &REFERENCE_SEND_TABLE(DT_Animationlayer),
+      &REFERENCE_SEND_TABLE(DT_OverlayVars),
+      &REFERENCE_SEND_TABLE(DT_BCCLocalPlayerExclusive),
+      &REFERENCE_SEND_TABLE(DT_LocalActiveWeaponData),
+      &REFERENCE_SEND_TABLE(DT_LocalWeaponData),
+      &REFERENCE_SEND_TABLE(DT_AnimTimeMustBeFirst),
+      &REFERENCE_SEND_TABLE(DT_CollisionProperty),
+      &REFERENCE_SEND_TABLE(DT_EffectData),
+      &REFERENCE_SEND_TABLE(DT_EnvWindShared),
+      &REFERENCE_SEND_TABLE(DT_EntityParticleTrailInfo),
+      &REFERENCE_SEND_TABLE(DT_PlayerState),
+      &REFERENCE_SEND_TABLE(DT_LocalPlayerExclusive),
+      &REFERENCE_SEND_TABLE(DT_Local),
+      &REFERENCE_SEND_TABLE(DT_ProxyToggle_ProxiedData),
+      &REFERENCE_SEND_TABLE(DT_IntervalTimer),
+      &REFERENCE_SEND_TABLE(DT_CountdownTimer),
+      &REFERENCE_SEND_TABLE(DT_Timeline),
+      &REFERENCE_SEND_TABLE(DT_GV2GameRules),
+  };
+  for (const SendTable *pTable : tables) {
+    ASSERT_NE(pTable->GetName(), nullptr);
+    SCOPED_TRACE(pTable->GetName());
+    EXPECT_EQ(std::string(pTable->GetName()).rfind("DT_", 0), 0u);
+    EXPECT_TRUE(names.insert(pTable->GetName()).second) << "send table names are unique";
+  }
+  EXPECT_EQ(names.size(), 188u);
 }
 
 } // namespace
