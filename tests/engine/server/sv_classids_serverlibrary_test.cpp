@@ -1,7 +1,7 @@
 // The engine numbers the shipped server library's classes: loaded by name,
 // the library hands over its list already sorted by name without regard to
 // letter case, and the ids follow the list in the fewest bits that hold
-// them.
+// them; the engine takes their send tables.
 #include "engine/server/game_server_reset.h"
 
 #include "basis0/icommandline.h"
@@ -9,12 +9,14 @@
 #include "basis1/strtools.h"
 #include "host/sys.h"
 #include "iservergamedll.h"
+#include "networktables/dt.h"
 #include "server/server.h"
 #include "server_class.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,13 @@ TEST(ServerLibraryClassIds, TheShippedLibrarysClassesGetSortedIdsInEightBits) {
   for (const char *pLine : {"0 == 'CAI_BaseNPC'\n", "7 == 'CBaseEntity'\n", "121 == 'CTEBreakModel'\n",
                             "122 == 'CTEBSPDecal'\n", "160 == 'CWorld'\n", "168 == 'SporeTrail'\n"})
     EXPECT_NE(output.find(pLine), std::string::npos) << pLine << output.substr(0, 400);
+
+  // The engine takes every class's table, empty ones included.
+  std::vector<SendTable *> tables;
+  for (ServerClass *pClass = serverGameDLL->GetAllServerClasses(); pClass; pClass = pClass->m_pNext)
+    tables.push_back(pClass->m_pTable);
+  EXPECT_TRUE(SendTable_Init(tables.data(), int(tables.size())));
+  SendTable_Term();
 
   serverGameDLL = nullptr;
   ResetGameServer();
