@@ -46,6 +46,8 @@ public:
   // The centre of the collision box in world space.
   Vector WorldSpaceCenter() const;
   void MarkSurroundingBoundsDirty();
+  // How the surrounding box is found (SurroundingBoundsType_t).
+  int GetSurroundingBoundsType() const { return m_nSurroundType; }
   // Queues the entity's spatial-partition entry for an update.
   void MarkPartitionHandleDirty();
 

@@ -34,11 +34,32 @@ void EntityScripts_ReleaseScope(CBaseEntity *) {}
 int GameRules_AutoAimMode() { return 0; }
 void Player_AdvanceNoInterpParity(CBaseEntity *) {}
 CBaseEntity *GetWorldEntity() { return nullptr; }
-bool StepSimulation_IsTested() { return false; }
 // A map's own brush models are named "*<number>".
 bool ModelInfo_IsBrushModel(const CBaseEntity *pEntity) { return STRING(pEntity->m_ModelName)[0] == '*'; }
 CBaseEntity *SkyCamera_FindConnected(const CBaseEntity *) { return nullptr; }
 void LagCompensation_Register(CBaseEntity *) {}
+bool Animating_GetAttachmentMatrix(CBaseEntity *, int, matrix3x4_t &) { return false; }
+int Animating_LookupAttachment(CBaseEntity *, const char *) { return 0; }
+void Animating_InvalidateBoneCache(CBaseEntity *) {}
+void PhysicsIntegration_MoveObjectToEntity(CBaseEntity *, bool) {}
+void PhysicsIntegration_AddVelocity(CBaseEntity *, const Vector &) {}
+void PhysicsIntegration_GetVelocity(CBaseEntity *, Vector *pVelocity, Vector *pAngVelocity) {
+  if (pVelocity)
+    pVelocity->Init();
+  if (pAngVelocity)
+    pAngVelocity->Init();
+}
+void PhysicsIntegration_OnParentSet(CBaseEntity *) {}
+bool PhysicsIntegration_BeginTeleport(CBaseEntity *) { return false; }
+void PhysicsIntegration_EndTeleport(CBaseEntity *, bool, const Vector *) {}
+void StepSimulation_ParentChanged(CBaseEntity *, CBaseEntity *) {}
+void StepSimulation_Clear(CBaseEntity *) {}
+void NotifyList_ReportTeleport(CBaseEntity *, const Vector &, const QAngle &) {}
+void Player_SnapEyeAngles(CBaseEntity *, const QAngle &) {}
+void PositionWatchers_Notify(CBaseEntity *) {}
+void PhysicsTouchTriggers(CBaseEntity *, const Vector *) {}
+CBaseEntity *UTIL_PlayerByIndex(int) { return nullptr; }
+float Player_TimeBase(CBaseEntity *) { return 0.0f; }
 
 // --- Save operations of the think contexts, response contexts and outputs
 
@@ -91,27 +112,10 @@ bool CBaseEntity::GetKeyValue(const char *szKeyName, char *szValue, int iMaxLen)
 
 // --- Hierarchy and transforms
 
-void CBaseEntity::SetParent(CBaseEntity *, int) {}
-void CBaseEntity::Teleport(const Vector *, const QAngle *, const Vector *) {}
-void CBaseEntity::GetVectors(Vector *forward, Vector *right, Vector *up) const {
-  if (forward)
-    forward->Init(1.0f, 0.0f, 0.0f);
-  if (right)
-    right->Init(0.0f, -1.0f, 0.0f);
-  if (up)
-    up->Init(0.0f, 0.0f, 1.0f);
-}
-Vector CBaseEntity::GetSmoothedVelocity() { return m_vecAbsVelocity; }
-void CBaseEntity::GetVelocity(Vector *vVelocity, AngularImpulse *vAngVelocity) {
-  if (vVelocity)
-    *vVelocity = m_vecAbsVelocity;
-  if (vAngVelocity)
-    vAngVelocity->Init();
-}
+Vector CBaseEntity::GetSmoothedVelocity() { return GetAbsVelocity(); }
 void CBaseEntity::UpdateWaterState() {}
 void CBaseEntity::CheckStepSimulationChanged() {}
-void CBaseEntity::CheckHasGamePhysicsSimulation() {}
-void CBaseEntity::PhysicsSimulate() {}
+void CBaseEntity::SetGroundEntity(CBaseEntity *pGround) { m_hGroundEntity = pGround; }
 
 // --- Transmission
 

@@ -8,6 +8,9 @@
 
 class CBaseEntity;
 class ISaveRestoreOps;
+class QAngle;
+class Vector;
+struct matrix3x4_t;
 
 // Entity list: the aim-target list hears of every change of the flags word;
 // entities whose one-update effects are cleared after the network update.
@@ -30,11 +33,42 @@ int GameRules_AutoAimMode();
 void Player_AdvanceNoInterpParity(CBaseEntity *pPlayer);
 // The world entity while a map is loaded; null otherwise.
 CBaseEntity *GetWorldEntity();
-// Step simulation: the test setting that simulates stepping entities every tick.
-bool StepSimulation_IsTested();
 // Model information: whether the model of an index is a brush model of the map.
 bool ModelInfo_IsBrushModel(const CBaseEntity *pEntity);
 // Sky cameras: the first one whose area connects to the area holding the point.
 CBaseEntity *SkyCamera_FindConnected(const CBaseEntity *pEntity);
 // Lag compensation: entities that take part in it.
 void LagCompensation_Register(CBaseEntity *pEntity);
+// Animating entities: the world matrix of an attachment (1-based) of the
+// entity's model, false when it has none; an attachment's index by name, 0
+// for none; the bone cache marked stale.
+bool Animating_GetAttachmentMatrix(CBaseEntity *pEntity, int iAttachment, matrix3x4_t &matrix);
+int Animating_LookupAttachment(CBaseEntity *pEntity, const char *szName);
+void Animating_InvalidateBoneCache(CBaseEntity *pEntity);
+// Physics integration, for an entity with a physics object: the object
+// moved to the entity's absolute placement (as a teleport or a move); the
+// velocity added to every object; the object's velocities read; parenting
+// a static object (its constraints broken, a shadow in its place);
+// teleport motion switched off (the state before returned) and back on.
+void PhysicsIntegration_MoveObjectToEntity(CBaseEntity *pEntity, bool bTeleport);
+void PhysicsIntegration_AddVelocity(CBaseEntity *pEntity, const Vector &velocity);
+void PhysicsIntegration_GetVelocity(CBaseEntity *pEntity, Vector *pVelocity, Vector *pAngVelocity);
+void PhysicsIntegration_OnParentSet(CBaseEntity *pEntity);
+bool PhysicsIntegration_BeginTeleport(CBaseEntity *pEntity);
+void PhysicsIntegration_EndTeleport(CBaseEntity *pEntity, bool bMotionWasEnabled, const Vector *pNewVelocity);
+// Step simulation: stored positions carried into the new parent's space
+// (world space without one); the step data cleared.
+void StepSimulation_ParentChanged(CBaseEntity *pEntity, CBaseEntity *pOldParent);
+void StepSimulation_Clear(CBaseEntity *pEntity);
+// The entity list's watch list hears of a teleport, with the old placement.
+void NotifyList_ReportTeleport(CBaseEntity *pEntity, const Vector &oldOrigin, const QAngle &oldAngles);
+// Players: the eye angles snap to a teleport's angles.
+void Player_SnapEyeAngles(CBaseEntity *pPlayer, const QAngle &angles);
+// Entity data objects: the position watchers hear of a move.
+void PositionWatchers_Notify(CBaseEntity *pEntity);
+// Touch links: triggers the entity's box now overlaps are touched.
+void PhysicsTouchTriggers(CBaseEntity *pEntity, const Vector *pPrevAbsOrigin);
+// Players: the player of a client index (from 1), null when none; a
+// player's time base (its tick base in seconds).
+CBaseEntity *UTIL_PlayerByIndex(int index);
+float Player_TimeBase(CBaseEntity *pPlayer);
