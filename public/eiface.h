@@ -10,6 +10,7 @@
 #include "basis1/bitvec.h"
 #include "basis1/utlvector.h"
 #include "basehandle.h"
+#include "iservernetworkable.h"
 #include "mathlib/vector.h"
 
 #include <cstddef>
@@ -54,8 +55,7 @@ struct CPlayerBitVec {
 // Where an entity lies, kept by the server library per networked entity and
 // filled by BuildEntityClusterList: up to 4 clusters inline, up to 64 in an
 // engine block; a count of -1 means the entity counts as everywhere.
-constexpr int MAX_FAST_ENT_CLUSTERS = 4;
-constexpr int MAX_ENT_CLUSTERS = 64;
+constexpr int MAX_ENT_CLUSTERS = 64; // MAX_FAST_ENT_CLUSTERS: iservernetworkable.h
 struct EntityClusterInfo {
   int16_t m_nHeadNode = 0;
   int16_t m_nClusterCount = 0;

@@ -44,6 +44,7 @@ class CBaseCombatCharacter;
 class CBaseCombatWeapon;
 class CBasePlayer;
 class CCheckTransmitInfo;
+class CEntityMapData;
 class CTakeDamageInfo;
 class CTeam;
 class CUserCmd;
@@ -421,6 +422,22 @@ public:
   bool RunThinkFunctions(int mode = 0);
   bool RunOneThink(int nContextIndex, BASEPTR thinkFunc);
   void PhysicsDispatchThink(BASEPTR thinkFunc);
+
+  // --- Lifecycle (lifecycle/)
+  // A new entity of the class, spawned or not; null for an unknown class.
+  static CBaseEntity *Create(const char *szName, const Vector &vecOrigin, const QAngle &vecAngles,
+                             CBaseEntity *pOwner = nullptr);
+  static CBaseEntity *CreateNoSpawn(const char *szName, const Vector &vecOrigin, const QAngle &vecAngles,
+                                    CBaseEntity *pOwner = nullptr);
+  // Applies every key/value pair of a map block, in text order.
+  void ParseMapData(CEntityMapData *mapData);
+  void SetName(string_t newName);
+  void MakeDormant();
+  void HideAndScheduleRemove();
+  // Name and class patterns: ASCII case ignored, a "*" where the texts
+  // first differ matches the rest; "!player" matches players.
+  bool NameMatches(const char *pszNameOrWildcard);
+  bool ClassMatches(const char *pszClassOrWildcard);
 
   // --- The simulation step (simulation/)
   void UnsetPlayerSimulated();

@@ -34,6 +34,7 @@ void EntityScripts_ReleaseScope(CBaseEntity *) {}
 int GameRules_AutoAimMode() { return 0; }
 void Player_AdvanceNoInterpParity(CBaseEntity *) {}
 CBaseEntity *GetWorldEntity() { return nullptr; }
+bool IsWorldEntity(const CBaseEntity *pEntity) { return Q_stricmp(pEntity->GetClassname(), "worldspawn") == 0; }
 // A map's own brush models are named "*<number>".
 bool ModelInfo_IsBrushModel(const CBaseEntity *pEntity) { return STRING(pEntity->m_ModelName)[0] == '*'; }
 CBaseEntity *SkyCamera_FindConnected(const CBaseEntity *) { return nullptr; }
@@ -74,11 +75,7 @@ void CCollisionProperty::MarkPartitionHandleDirty() {}
 // --- Lifecycle and map keys
 
 void CBaseEntity::SetModel(const char *) {}
-void CBaseEntity::PostConstructor(const char *) {}
-void CBaseEntity::Activate() {}
-void CBaseEntity::UpdateOnRemove() {}
 bool CBaseEntity::SUB_AllowedToFade() { return !IsEFlagSet(EFL_BEING_LIFTED); }
-void CBaseEntity::SUB_Remove() {}
 void CBaseEntity::SUB_StartFadeOut(float, bool) {}
 void CBaseEntity::SUB_StartFadeOutInstant() {}
 void CBaseEntity::SUB_FadeOut() {}
@@ -87,28 +84,6 @@ int CBaseEntity::Save(ISave &) { return 0; }
 int CBaseEntity::Restore(IRestore &) { return 0; }
 void CBaseEntity::OnSave(IEntitySaveUtils *) {}
 void CBaseEntity::OnRestore() {}
-
-bool CBaseEntity::KeyValue(const char *szKeyName, const char *szValue) {
-  return ParseKeyIntoDataMap(this, GetDataDescMap(), szKeyName, szValue);
-}
-bool CBaseEntity::KeyValue(const char *szKeyName, float flValue) {
-  char text[64];
-  Q_snprintf(text, sizeof(text), "%f", flValue);
-  return KeyValue(szKeyName, text);
-}
-bool CBaseEntity::KeyValue(const char *szKeyName, int nValue) {
-  char text[64];
-  Q_snprintf(text, sizeof(text), "%d", nValue);
-  return KeyValue(szKeyName, text);
-}
-bool CBaseEntity::KeyValue(const char *szKeyName, const Vector &vecValue) {
-  char text[128];
-  Q_snprintf(text, sizeof(text), "%f %f %f", vecValue.x, vecValue.y, vecValue.z);
-  return KeyValue(szKeyName, text);
-}
-bool CBaseEntity::GetKeyValue(const char *szKeyName, char *szValue, int iMaxLen) {
-  return ReadKeyFromDataMap(this, GetDataDescMap(), szKeyName, szValue, iMaxLen);
-}
 
 // --- Hierarchy and transforms
 

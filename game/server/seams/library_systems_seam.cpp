@@ -43,9 +43,6 @@ void SetPrecacheAllowed(bool) {}
 
 void SaveRestoreBlockSet_AddDefaultHandlers() {}
 void SaveRestoreBlockSet_RemoveDefaultHandlers() {}
-void MapEntity_ParseAllEntities(const char *, bool, bool) {}
-void MapEntityRefs_Clear() {}
-void ActivateAllEntities() {}
 
 void NavMesh_Create() {}
 void NavMesh_Delete() {}

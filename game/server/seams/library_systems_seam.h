@@ -39,11 +39,6 @@ void SetPrecacheAllowed(bool bAllowed);
 // The save-file block set.
 void SaveRestoreBlockSet_AddDefaultHandlers();
 void SaveRestoreBlockSet_RemoveDefaultHandlers();
-// Map entity loading.
-void MapEntity_ParseAllEntities(const char *pMapData, bool bFilterForMapLoad, bool bActivate);
-void MapEntityRefs_Clear();
-// Entity lifecycle: every non-dormant entity's Activate, in list order.
-void ActivateAllEntities();
 
 // Navigation mesh.
 void NavMesh_Create();

@@ -13,8 +13,9 @@ class EntitySlots {
 public:
   EntitySlots() : m_Edicts(64) {}
   ~EntitySlots() {
-    for (CBaseEntity *pEntity : m_Entities)
-      if (gEntList.ContainsEntity(pEntity))
+    // Entities removed meanwhile are gone; their handles no longer resolve.
+    for (const CBaseHandle &handle : m_Handles)
+      if (CBaseEntity *pEntity = ToBaseEntity(gEntList.LookupEntity(handle)))
         pEntity->NetworkProp()->Release();
   }
 
@@ -23,21 +24,19 @@ public:
     auto *pEntity = new T();
     const int index = m_nextSlot++;
     pEntity->NetworkProp()->AttachEdict(&m_Edicts[size_t(index)]);
-    gEntList.AddNetworkableEntity(pEntity, index);
-    m_Entities.push_back(pEntity);
+    m_Handles.push_back(gEntList.AddNetworkableEntity(pEntity, index));
     return pEntity;
   }
   // A server-only entity: a handle, no slot.
   template <class T = CTestEntity> T *ServerOnly() {
     auto *pEntity = new T();
     pEntity->AddEFlags(EFL_SERVER_ONLY);
-    gEntList.AddNonNetworkableEntity(pEntity);
-    m_Entities.push_back(pEntity);
+    m_Handles.push_back(gEntList.AddNonNetworkableEntity(pEntity));
     return pEntity;
   }
 
 private:
   std::vector<edict_t> m_Edicts;
-  std::vector<CBaseEntity *> m_Entities;
+  std::vector<CBaseHandle> m_Handles;
   int m_nextSlot = 1;
 };
