@@ -6,6 +6,7 @@
 #include "gameinterface/gameinterface.h"
 #include "globalvars.h"
 #include "seams/baseentity_seam.h"
+#include "touch/touchlink.h"
 
 #include "basis0/memalloc.h"
 
@@ -61,8 +62,7 @@ CBaseEntity::CBaseEntity(bool bServerOnly) {
   m_Collision.SetSolidFlags(0);
   SetMoveType(MOVETYPE_NONE);
   SetOwnerEntity(nullptr);
-  RemoveEFlags(EFL_CHECK_UNTOUCH);
-  EntityTouch_StopCheckingUntouch(this);
+  SetCheckUntouch(false);
   SetModelIndex(0);
   m_ModelName = NULL_STRING;
   DispatchUpdateTransmitState();
@@ -79,8 +79,11 @@ CBaseEntity::CBaseEntity(bool bServerOnly) {
 CBaseEntity::~CBaseEntity() {
   MPhysicsDestroyObject();
   PhysicsIntegration_ReleaseEntity(this);
-  EntityLinks_DestroyAll(this);
-  EntityDataObjects_DestroyAll(this);
+  // The touch-check list holds entities by address.
+  SetCheckUntouch(false);
+  PhysicsRemoveTouchedList(this);
+  PhysicsRemoveGroundList(this);
+  DestroyAllDataObjects();
   if (m_RefEHandle.IsValid() && g_pEntityList)
     g_pEntityList->RemoveEntity(m_RefEHandle);
   EntityScripts_ReleaseScope(this);

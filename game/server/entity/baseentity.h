@@ -62,6 +62,7 @@ struct FireBulletsInfo_t;
 struct gamevcollisionevent_t;
 struct inputdata_t;
 struct model_t;
+struct touchlink_t;
 struct ScriptClassDesc_t;
 struct TimedOverlay_t;
 struct Ray_t;
@@ -423,6 +424,13 @@ public:
   bool RunOneThink(int nContextIndex, BASEPTR thinkFunc);
   void PhysicsDispatchThink(BASEPTR thinkFunc);
 
+  // --- Data objects (dataobjects/): optional records by type.
+  bool HasDataObjectType(int type) const;
+  void *GetDataObject(int type);
+  void *CreateDataObject(int type);
+  void DestroyDataObject(int type);
+  void DestroyAllDataObjects();
+
   // --- Lifecycle (lifecycle/)
   // A new entity of the class, spawned or not; null for an unknown class.
   static CBaseEntity *Create(const char *szName, const Vector &vecOrigin, const QAngle &vecAngles,
@@ -447,7 +455,23 @@ public:
   void PhysicsNoclip();
   void PhysicsCustom();
   CBaseEntity *GetGroundEntity() const { return m_hGroundEntity.Get(); }
-  void SetGroundEntity(CBaseEntity *pGround);
+
+  // --- Touch and ground links (touch/)
+  void SetGroundEntity(CBaseEntity *ground);
+  // other stands on this entity.
+  void AddEntityToGroundList(CBaseEntity *other);
+  // Two-way touch from a move, unless either is being killed.
+  void PhysicsImpact(CBaseEntity *other, trace_t &trace);
+  void PhysicsMarkEntitiesAsTouching(CBaseEntity *other, trace_t &trace);
+  // Two-way touch that never expires (physics contacts).
+  void PhysicsMarkEntitiesAsTouchingEventDriven(CBaseEntity *other, trace_t &trace);
+  touchlink_t *PhysicsMarkEntityAsTouched(CBaseEntity *other);
+  void PhysicsTouch(CBaseEntity *pentOther);
+  void PhysicsStartTouch(CBaseEntity *pentOther);
+  // Ends the touches not refreshed since the touch stamp last advanced.
+  void PhysicsCheckForEntityUntouch();
+  // true advances the touch stamp and lists the entity for the check.
+  void SetCheckUntouch(bool check);
 
   // Use.
   bool ShouldToggle(USE_TYPE useType, int currentState);

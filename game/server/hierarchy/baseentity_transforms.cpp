@@ -3,6 +3,7 @@
 // stale, and the setters of either kind.
 #include "entity/baseentity.h"
 
+#include "dataobjects/dataobjects.h"
 #include "gameinterface/gameinterface.h"
 #include "globalvars.h"
 #include "mathlib/mathlib.h"
@@ -133,7 +134,7 @@ void CBaseEntity::CalcAbsolutePosition() {
     m_vecAbsOrigin = m_vecOrigin;
     m_angAbsRotation = m_angRotation;
   }
-  PositionWatchers_Notify(this);
+  ReportPositionChanged(this);
 }
 
 void CBaseEntity::CalcAbsoluteVelocity() {
@@ -211,7 +212,7 @@ void CBaseEntity::SetAbsOrigin(const Vector &absOrigin) {
     SetNetworked(m_flSimulationTime, CurTime());
     UpdateCell();
   }
-  PositionWatchers_Notify(this);
+  ReportPositionChanged(this);
 }
 
 void CBaseEntity::SetAbsAngles(const QAngle &absAngles) {

@@ -25,9 +25,6 @@ CAbsentSaveRestoreOps s_AbsentOps;
 
 void EntityList_ReportEntityFlagsChanged(CBaseEntity *, unsigned int, unsigned int) {}
 void EntityList_AddPostClientMessageEntity(CBaseEntity *) {}
-void EntityTouch_StopCheckingUntouch(CBaseEntity *) {}
-void EntityLinks_DestroyAll(CBaseEntity *) {}
-void EntityDataObjects_DestroyAll(CBaseEntity *) {}
 void PhysicsIntegration_ReleaseEntity(CBaseEntity *) {}
 ISaveRestoreOps *GetPhysObjSaveRestoreOps(int) { return &s_AbsentOps; }
 void EntityScripts_ReleaseScope(CBaseEntity *) {}
@@ -57,7 +54,6 @@ void StepSimulation_ParentChanged(CBaseEntity *, CBaseEntity *) {}
 void StepSimulation_Clear(CBaseEntity *) {}
 void NotifyList_ReportTeleport(CBaseEntity *, const Vector &, const QAngle &) {}
 void Player_SnapEyeAngles(CBaseEntity *, const QAngle &) {}
-void PositionWatchers_Notify(CBaseEntity *) {}
 void PhysicsTouchTriggers(CBaseEntity *, const Vector *) {}
 CBaseEntity *UTIL_PlayerByIndex(int) { return nullptr; }
 float Player_TimeBase(CBaseEntity *) { return 0.0f; }
@@ -90,7 +86,6 @@ void CBaseEntity::OnRestore() {}
 Vector CBaseEntity::GetSmoothedVelocity() { return GetAbsVelocity(); }
 void CBaseEntity::UpdateWaterState() {}
 void CBaseEntity::CheckStepSimulationChanged() {}
-void CBaseEntity::SetGroundEntity(CBaseEntity *pGround) { m_hGroundEntity = pGround; }
 
 // --- Transmission
 

@@ -16,11 +16,6 @@ struct matrix3x4_t;
 // entities whose one-update effects are cleared after the network update.
 void EntityList_ReportEntityFlagsChanged(CBaseEntity *pEntity, unsigned int flagsOld, unsigned int flagsNow);
 void EntityList_AddPostClientMessageEntity(CBaseEntity *pEntity);
-// Touch links: the list of entities whose ended touches are looked for.
-void EntityTouch_StopCheckingUntouch(CBaseEntity *pEntity);
-// Touch and ground links ended, attached data objects destroyed.
-void EntityLinks_DestroyAll(CBaseEntity *pEntity);
-void EntityDataObjects_DestroyAll(CBaseEntity *pEntity);
 // Physics integration: the record kept for the entity, and the save
 // operations of physics objects by kind.
 void PhysicsIntegration_ReleaseEntity(CBaseEntity *pEntity);
@@ -66,8 +61,6 @@ void StepSimulation_Clear(CBaseEntity *pEntity);
 void NotifyList_ReportTeleport(CBaseEntity *pEntity, const Vector &oldOrigin, const QAngle &oldAngles);
 // Players: the eye angles snap to a teleport's angles.
 void Player_SnapEyeAngles(CBaseEntity *pPlayer, const QAngle &angles);
-// Entity data objects: the position watchers hear of a move.
-void PositionWatchers_Notify(CBaseEntity *pEntity);
 // Touch links: triggers the entity's box now overlaps are touched.
 void PhysicsTouchTriggers(CBaseEntity *pEntity, const Vector *pPrevAbsOrigin);
 // Players: the player of a client index (from 1), null when none; a
