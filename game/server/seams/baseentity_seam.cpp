@@ -64,9 +64,7 @@ ISaveRestoreOps *GetThinkContextsSaveRestoreOps() { return &s_AbsentOps; }
 ISaveRestoreOps *GetResponseContextsSaveRestoreOps() { return &s_AbsentOps; }
 ISaveRestoreOps *GetOutputSaveRestoreOps() { return &s_AbsentOps; }
 
-// --- Collision property: the spatial partition
 
-void CCollisionProperty::MarkPartitionHandleDirty() {}
 
 // --- Lifecycle and map keys
 
