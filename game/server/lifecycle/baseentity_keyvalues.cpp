@@ -7,6 +7,8 @@
 #include "saverestore/datadesc_keys.h"
 #include "strings/gamestringpool.h"
 
+#include "basis0/dbg.h"
+#include "basis1/convar.h"
 #include "basis1/strtools.h"
 
 #include <cstdio>
@@ -38,7 +40,23 @@ void ParseVector(const char *pText, Vector &out) {
   out.Init(v[0], v[1], v[2]);
 }
 
+ConVar ent_debugkeys("ent_debugkeys", "", 0);
+
 bool KeyIs(const char *pKey, const char *pName) { return Q_stricmp(pKey, pName) == 0; }
+
+// The class name "ent_debugkeys" names: the entity's own or one of its
+// description chain's; null when keys of this entity are not traced.
+const char *TracedClassName(CBaseEntity *pEntity) {
+  const char *pTraced = ent_debugkeys.GetString();
+  if (!pTraced[0])
+    return nullptr;
+  if (Q_stricmp(pTraced, pEntity->GetClassname()) == 0)
+    return pEntity->GetClassname();
+  for (const datamap_t *pMap = pEntity->GetDataDescMap(); pMap; pMap = pMap->baseMap)
+    if (pMap->dataClassName && Q_stricmp(pTraced, pMap->dataClassName) == 0)
+      return pMap->dataClassName;
+  return nullptr;
+}
 
 } // namespace
 
@@ -139,7 +157,14 @@ bool CBaseEntity::KeyValue(const char *szKeyName, const char *szValue) {
     SetName(AllocPooledString(szValue));
     return true;
   }
-  return ParseKeyIntoDataMap(this, GetDataDescMap(), key, szValue);
+  const bool bHandled = ParseKeyIntoDataMap(this, GetDataDescMap(), key, szValue);
+  if (const char *pTraced = TracedClassName(this)) {
+    if (bHandled)
+      Msg("(%s) key: %-16s value: %s\n", pTraced, key, szValue);
+    else
+      Msg("!! (%s) key not handled: \"%s\" \"%s\"\n", GetClassname(), key, szValue);
+  }
+  return bHandled;
 }
 
 bool CBaseEntity::KeyValue(const char *szKeyName, float flValue) {

@@ -57,10 +57,11 @@ void Player_SnapEyeAngles(CBaseEntity *, const QAngle &) {}
 void PhysicsTouchTriggers(CBaseEntity *, const Vector *) {}
 CBaseEntity *UTIL_PlayerByIndex(int) { return nullptr; }
 float Player_TimeBase(CBaseEntity *) { return 0.0f; }
+bool Player_LocalPlayerSees(CBaseEntity *) { return false; }
+bool PhysicsIntegration_IsHeldByPlayer(CBaseEntity *) { return false; }
 
 // --- Save operations of the think contexts, response contexts and outputs
 
-ISaveRestoreOps *GetThinkContextsSaveRestoreOps() { return &s_AbsentOps; }
 ISaveRestoreOps *GetResponseContextsSaveRestoreOps() { return &s_AbsentOps; }
 ISaveRestoreOps *GetOutputSaveRestoreOps() { return &s_AbsentOps; }
 
@@ -69,11 +70,6 @@ ISaveRestoreOps *GetOutputSaveRestoreOps() { return &s_AbsentOps; }
 // --- Lifecycle and map keys
 
 void CBaseEntity::SetModel(const char *) {}
-bool CBaseEntity::SUB_AllowedToFade() { return !IsEFlagSet(EFL_BEING_LIFTED); }
-void CBaseEntity::SUB_StartFadeOut(float, bool) {}
-void CBaseEntity::SUB_StartFadeOutInstant() {}
-void CBaseEntity::SUB_FadeOut() {}
-void CBaseEntity::SUB_Vanish() {}
 int CBaseEntity::Save(ISave &) { return 0; }
 int CBaseEntity::Restore(IRestore &) { return 0; }
 void CBaseEntity::OnSave(IEntitySaveUtils *) {}

@@ -67,3 +67,9 @@ void PhysicsTouchTriggers(CBaseEntity *pEntity, const Vector *pPrevAbsOrigin);
 // player's time base (its tick base in seconds).
 CBaseEntity *UTIL_PlayerByIndex(int index);
 float Player_TimeBase(CBaseEntity *pPlayer);
+// Single player: whether the entity's centre is in the local player's view
+// cone (false without a player or with several).
+bool Player_LocalPlayerSees(CBaseEntity *pEntity);
+// Physics integration: whether the entity's physics object is held by the
+// player.
+bool PhysicsIntegration_IsHeldByPlayer(CBaseEntity *pEntity);

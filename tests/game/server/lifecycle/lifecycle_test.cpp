@@ -3,7 +3,10 @@
 // and deletes at the delete list's clean-up.
 #include "../entity/entity_slots.h"
 
+#include "gameinterface/gameinterface.h"
+#include "globalvars.h"
 #include "mapentities/mapdata.h"
+#include "think/thinkfunc.h"
 #include "util/util.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +106,69 @@ TEST(Lifecycle, ChildRemovedBeforeItsParent) {
   gEntList.CleanupDeleteList();
   EXPECT_EQ(pParent->FirstMoveChild(), nullptr);
   EXPECT_FALSE(pParent->IsEFlagSet(EFL_KILLME));
+}
+
+} // namespace
+
+namespace {
+
+class FadeAndVanish : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m_pSaved = gpGlobals;
+    m_Globals.interval_per_tick = 0.1f;
+    m_Globals.frametime = 0.1f;
+    gpGlobals = &m_Globals;
+  }
+  void TearDown() override { gpGlobals = m_pSaved; }
+  // Runs the entity's due thinks tick by tick; the tick it was removed, or -1.
+  int RunUntilRemoved(CBaseEntity *pEnt, int maxTicks) {
+    for (int tick = 1; tick <= maxTicks; ++tick) {
+      m_Globals.tickcount = tick;
+      m_Globals.curtime = tick * m_Globals.interval_per_tick;
+      pEnt->RunThinkFunctions();
+      if (pEnt->IsEFlagSet(EFL_KILLME))
+        return tick;
+    }
+    return -1;
+  }
+  CGlobalVars m_Globals;
+  CGlobalVars *m_pSaved = nullptr;
+};
+
+TEST_F(FadeAndVanish, FadingLowersAlphaEachTickThenRemoves) {
+  EntitySlots slots;
+  CTestEntity *pEnt = slots.Networked();
+  pEnt->SUB_StartFadeOut(0.1f, true);
+  EXPECT_TRUE(pEnt->CollisionProp()->IsSolidFlagSet(FSOLID_NOT_SOLID));
+  EXPECT_EQ(RunUntilRemoved(pEnt, 1), -1);
+  EXPECT_EQ(pEnt->m_clrRender.a, 255 - 25) << "256 x 0.1 s per tick";
+  EXPECT_EQ(pEnt->m_nRenderMode, 2);
+  EXPECT_EQ(RunUntilRemoved(pEnt, 20), 10) << "ten more steps to 0";
+  gEntList.CleanupDeleteList();
+}
+
+TEST_F(FadeAndVanish, ALiftedEntityWaitsAtFullAlpha) {
+  EntitySlots slots;
+  CTestEntity *pEnt = slots.Networked();
+  pEnt->AddEFlags(EFL_BEING_LIFTED);
+  m_Globals.tickcount = 1;
+  m_Globals.curtime = 0.1f;
+  pEnt->SUB_StartFadeOutInstant();
+  EXPECT_EQ(RunUntilRemoved(pEnt, 5), -1);
+  EXPECT_EQ(pEnt->m_clrRender.a, 255);
+  EXPECT_EQ(pEnt->GetNextThinkTick(), TimeToThinkTick(1 * 0.1f + 1.0f)) << "asks again a second later";
+}
+
+TEST_F(FadeAndVanish, VanishWithNoPlayerNearRemovesAtTheNextThink) {
+  EntitySlots slots;
+  CTestEntity *pEnt = slots.Networked();
+  pEnt->SetHealth(50);
+  pEnt->ThinkSet(&CBaseEntity::SUB_Vanish);
+  pEnt->SetNextThink(0.1f);
+  EXPECT_EQ(RunUntilRemoved(pEnt, 3), 2);
+  EXPECT_EQ(pEnt->GetHealth(), 0);
+  gEntList.CleanupDeleteList();
 }
 
 } // namespace
