@@ -1,14 +1,13 @@
 // Stand-ins for the entity code and systems around the base entity that are
-// not built yet (see baseentity_seam.h): lifecycle and map keys, hierarchy
-// and transforms, transmission, collision rules and physics, damage and
-// bullets, inputs and outputs, responses, scripts, debug overlays, players,
-// teams and the world. Each answers as an entity with nothing of that part:
-// no server class, no transmission rules, no physics object, no damage
-// taken, no script. Map keys reach the data description's fields only.
+// not built yet (see baseentity_seam.h): models, saving and restoring,
+// water and step state, transmission, collision rules and physics, damage
+// and bullets, inputs and outputs, responses, scripts, debug overlays,
+// players, teams and the world. Each answers as an entity with nothing of
+// that part: no model, no server class, no transmission rules, no physics
+// object, no damage taken, no script.
 #include "seams/baseentity_seam.h"
 
 #include "entity/baseentity.h"
-#include "saverestore/datadesc_keys.h"
 #include "saverestore/saverestore_ops.h"
 
 #include "basis1/strtools.h"
@@ -60,14 +59,12 @@ float Player_TimeBase(CBaseEntity *) { return 0.0f; }
 bool Player_LocalPlayerSees(CBaseEntity *) { return false; }
 bool PhysicsIntegration_IsHeldByPlayer(CBaseEntity *) { return false; }
 
-// --- Save operations of the think contexts, response contexts and outputs
+// --- Save operations of the response contexts and outputs
 
 ISaveRestoreOps *GetResponseContextsSaveRestoreOps() { return &s_AbsentOps; }
 ISaveRestoreOps *GetOutputSaveRestoreOps() { return &s_AbsentOps; }
 
-
-
-// --- Lifecycle and map keys
+// --- Models, saving and restoring
 
 void CBaseEntity::SetModel(const char *) {}
 int CBaseEntity::Save(ISave &) { return 0; }
@@ -75,7 +72,7 @@ int CBaseEntity::Restore(IRestore &) { return 0; }
 void CBaseEntity::OnSave(IEntitySaveUtils *) {}
 void CBaseEntity::OnRestore() {}
 
-// --- Hierarchy and transforms
+// --- Velocity smoothing, water and step state
 
 Vector CBaseEntity::GetSmoothedVelocity() { return GetAbsVelocity(); }
 void CBaseEntity::UpdateWaterState() {}

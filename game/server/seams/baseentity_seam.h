@@ -1,8 +1,8 @@
 // Stand-ins for what the base entity asks of the entity code and systems
 // around it that are not built yet: the entity list's companion lists (aim
-// targets, post-client messages, touch checks), touch and ground links,
-// entity data objects, the physics integration, the script VM, the game
-// rules, players and the world entity. The base entity's own operations
+// targets, post-client messages), animating entities, the physics
+// integration, step simulation, the watch list, trigger touches, the
+// script VM, the game rules, players and the world entity. The base entity's own operations
 // whose behaviour belongs to those parts are defined in baseentity_seam.cpp.
 #pragma once
 
