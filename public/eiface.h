@@ -53,9 +53,10 @@ struct CPlayerBitVec {
 };
 
 // Where an entity lies, kept by the server library per networked entity and
-// filled by BuildEntityClusterList: up to 4 clusters inline, up to 64 in an
+// filled by BuildEntityClusterList: up to 4 clusters inline
+// (MAX_FAST_ENT_CLUSTERS, with the networkable's record), up to 64 in an
 // engine block; a count of -1 means the entity counts as everywhere.
-constexpr int MAX_ENT_CLUSTERS = 64; // MAX_FAST_ENT_CLUSTERS: iservernetworkable.h
+constexpr int MAX_ENT_CLUSTERS = 64;
 struct EntityClusterInfo {
   int16_t m_nHeadNode = 0;
   int16_t m_nClusterCount = 0;

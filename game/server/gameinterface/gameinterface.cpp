@@ -9,6 +9,8 @@
 #include "seams/engine_server_seam.h"
 #include "seams/library_systems_seam.h"
 #include "sendtables/dt_send_builders.h"
+#include "serverclass/serverclasslist.h"
+#include "stats/textstatsmgr.h"
 #include "strings/gamestringpool.h"
 #include "strings/globalstate.h"
 
@@ -217,7 +219,7 @@ float CServerGameDLL::GetTickInterval() const {
   return tickinterval;
 }
 
-ServerClass *CServerGameDLL::GetAllServerClasses() { return nullptr; }
+ServerClass *CServerGameDLL::GetAllServerClasses() { return g_pServerClassHead; }
 
 void CServerGameDLL::CreateNetworkStringTables() {
   struct Table {

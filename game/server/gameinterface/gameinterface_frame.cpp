@@ -9,6 +9,7 @@
 #include "seams/library_systems_seam.h"
 #include "seams/mdlcache_lock.h"
 #include "simulation/simulation.h"
+#include "timedevents/timedeventmgr.h"
 
 #include "basis0/dbg.h"
 #include "basis1/convar.h"

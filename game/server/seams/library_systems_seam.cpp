@@ -33,9 +33,7 @@ void EntityQueryCache_Clear() {}
 void EntityQueryCache_Update() {}
 void ServerBenchmark_StartLevel() {}
 void ServerBenchmark_UpdateFrame() {}
-void ServiceTimedEvents() {}
 void HandleCastworkEntitySpawnRecords() {}
-void WriteStatsReport() {}
 bool ConnectServerMGui() { return true; }
 void FlushServerMGui() {}
 bool ServerMGuiPanelReady() { return false; }

@@ -163,6 +163,20 @@ TEST(EntityClassTable, InstallsEveryMapClassNameOnce) {
   }));
 }
 
+TEST(EntityClassTable, EveryNameBuildsAnEntityAndReleasesIt) {
+  CEntityFactoryDictionary &dict = *EntityFactoryDictionaryObject();
+  for (const std::string &name : Names(dict)) {
+    SCOPED_TRACE(name);
+    IEntityFactory *pFactory = dict.FindFactory(name.c_str());
+    ASSERT_NE(pFactory, nullptr);
+    EXPECT_GE(pFactory->EntitySize(), sizeof(CBaseEntity));
+    IServerNetworkable *pNetworkable = dict.Create(name.c_str());
+    ASSERT_NE(pNetworkable, nullptr);
+    EXPECT_NE(pNetworkable->GetBaseEntity(), nullptr);
+    dict.Destroy(name.c_str(), pNetworkable);
+  }
+}
+
 TEST(EntityClassTable, FindsUnusualSpellingsInAnyCase) {
   IEntityFactoryDictionary *pDict = EntityFactoryDictionary();
   EXPECT_EQ(pDict, EntityFactoryDictionary()) << "built once";

@@ -62,6 +62,50 @@ TEST_F(ServerLibrary, StartsWithEveryRequiredInterface) {
   EXPECT_STREQ(m_pGame->GetGameDescription(), "Marrowfen");
 }
 
+TEST_F(ServerLibrary, DeclaresItsConsoleVocabularyWithDefaultsFlagsAndHelp) {
+  ASSERT_TRUE(Start());
+  const struct {
+    const char *pName;
+    const char *pDefault; // null for a command
+    int flags;            // as declared, before the library adds its own flag
+    const char *pHelp;
+  } items[] = {
+      {"ai_lead_time", "0.0", 0, ""},
+      {"ai_debug_enemies", "0", 0, ""},
+      {"npc_create_equipment", "", 0, ""},
+      {"ai_shot_bias_min", "-1.0", FCVAR_REPLICATED, ""},
+      {"scene_showfaceto", "0", FCVAR_ARCHIVE, "When playing back, show the directions of faceto events."},
+      {"sv_benchmark_numticks", "3300", 0, "If > 0, then it only runs the benchmark for this # of ticks."},
+      {"sv_disable_querycache", "0", FCVAR_NOCONSOLE | FCVAR_REPLICATED | FCVAR_CHEAT,
+       "debug - disable trace query cache"},
+      {"sv_alltalk", "0", FCVAR_NOTIFY | FCVAR_BIT19, "Players can hear all other players, no team restrictions"},
+      {"npc_squads", nullptr, FCVAR_CHEAT, "Obsolete.  Replaced by npc_combat"},
+      {"npc_thinknow", nullptr, 0, "Trigger NPC to think"},
+      {"dumpentityfactories", nullptr, FCVAR_GAMEDLL, "Lists all entity factory names."},
+      {"dump_entity_sizes", nullptr, 0, "Print sizeof(entclass)"},
+      {"pw_link_edit", nullptr, FCVAR_CHEAT, ""},
+  };
+  for (const auto &item : items) {
+    SCOPED_TRACE(item.pName);
+    ConCommandBase *pBase = m_Engine.m_pCvar->FindCommandBase(item.pName);
+    ASSERT_NE(pBase, nullptr);
+    EXPECT_EQ(pBase->GetFlags(), item.flags | FCVAR_GAMEDLL);
+    EXPECT_STREQ(pBase->GetHelpText(), item.pHelp);
+    if (!item.pDefault) {
+      EXPECT_TRUE(pBase->IsCommand());
+      continue;
+    }
+    ASSERT_FALSE(pBase->IsCommand());
+    ConVar *pVar = static_cast<ConVar *>(pBase);
+    EXPECT_STREQ(pVar->GetDefault(), item.pDefault);
+    EXPECT_STREQ(pVar->GetString(), item.pDefault);
+    // The default text comes back exactly after a change.
+    pVar->SetValue("7");
+    pVar->Revert();
+    EXPECT_STREQ(pVar->GetString(), item.pDefault);
+  }
+}
+
 class ServerLibraryWithout : public ServerLibrary, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(ServerLibraryWithout, RefusesToStart) {
