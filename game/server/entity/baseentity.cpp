@@ -3,6 +3,7 @@
 #include "entity/baseentity.h"
 
 #include "entitylist/entitylist.h"
+#include "entitylist/simthinklist.h"
 #include "gameinterface/gameinterface.h"
 #include "globalvars.h"
 #include "seams/baseentity_seam.h"
@@ -84,6 +85,9 @@ CBaseEntity::~CBaseEntity() {
   PhysicsRemoveTouchedList(this);
   PhysicsRemoveGroundList(this);
   DestroyAllDataObjects();
+  // The simulation list files entities by slot: a reused slot must not
+  // inherit the entry.
+  g_SimThinkManager.OnEntityDeleted(this);
   if (m_RefEHandle.IsValid() && g_pEntityList)
     g_pEntityList->RemoveEntity(m_RefEHandle);
   EntityScripts_ReleaseScope(this);

@@ -201,3 +201,33 @@ TEST_F(Think, MoveDoneTimePutsAPusherOnTheList) {
 }
 
 } // namespace
+
+namespace {
+
+// The list files entities by slot; a deleted entity leaves it even when no
+// listener is registered, so that the slot's next occupant is not taken
+// for it.
+TEST(ThinkList, ADeletedEntityLeavesTheListWithItsSlot) {
+  CGlobalVars globals;
+  CGlobalVars *pSaved = gpGlobals;
+  gpGlobals = &globals;
+  edict_t slot;
+  auto *pFirst = new CTestEntity();
+  pFirst->NetworkProp()->AttachEdict(&slot);
+  gEntList.AddNetworkableEntity(pFirst, 40);
+  pFirst->SetNextThink(1.0f);
+  ASSERT_EQ(g_SimThinkManager.ListCount(), 1);
+  pFirst->NetworkProp()->Release();
+  EXPECT_EQ(g_SimThinkManager.ListCount(), 0);
+
+  auto *pSecond = new CTestEntity();
+  pSecond->NetworkProp()->AttachEdict(&slot);
+  gEntList.AddNetworkableEntity(pSecond, 40);
+  globals.tickcount = 1000;
+  CBaseEntity *list[4];
+  EXPECT_EQ(g_SimThinkManager.ListCopy(list, 4), 0);
+  pSecond->NetworkProp()->Release();
+  gpGlobals = pSaved;
+}
+
+} // namespace
