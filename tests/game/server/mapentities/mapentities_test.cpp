@@ -85,6 +85,30 @@ TEST_F(MapEntities, AttachmentParentNamesAndUnknownClasses) {
   EXPECT_EQ(pSelf->m_pParent.Get(), nullptr);
 }
 
+TEST_F(MapEntities, BrokenBlocksKeepWhatWasRead) {
+  const struct {
+    const char *pText;
+    const char *pName; // the entity made, found by name; null: none by name
+    size_t spawned;
+  } kCases[] = {
+      // A key without a value ends the block's keys; the next block still loads.
+      {"{ \"classname\" \"info_target\" \"targetname\" \"a\" \"angles\" }\n"
+       "{ \"classname\" \"info_target\" \"targetname\" \"b\" }",
+       "b", 2},
+      // The text ends inside a block: the keys before the end count.
+      {"{ \"classname\" \"info_target\" \"targetname\" \"c\"", "c", 1},
+      {"{ \"classname\" \"info_target\" \"targetname\"", nullptr, 1},
+  };
+  for (const auto &c : kCases) {
+    m_Recorder.m_Spawned.clear();
+    MapEntity_ParseAllEntities(c.pText, nullptr, false);
+    EXPECT_EQ(m_Recorder.m_Spawned.size(), c.spawned) << c.pText;
+    if (c.pName)
+      EXPECT_NE(Find(c.pName), nullptr) << c.pText;
+    gEntList.Clear();
+  }
+}
+
 TEST_F(MapEntities, EmptyTextAndManyEntities) {
   MapEntity_ParseAllEntities("", nullptr, true);
   MapEntity_ParseAllEntities(nullptr, nullptr, true);
