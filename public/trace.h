@@ -29,9 +29,13 @@ enum SolidFlags_t {
   FSOLID_CUSTOMRAYTEST = 0x1,
   FSOLID_CUSTOMBOXTEST = 0x2,
   FSOLID_NOT_SOLID = 0x4,
+  FSOLID_TRIGGER = 0x8,      // in the partition's trigger list
+  FSOLID_NOT_STANDABLE = 0x10,
   FSOLID_VOLUME_CONTENTS = 0x20,
+  FSOLID_FORCE_WORLD_ALIGNED = 0x40,
   FSOLID_USE_TRIGGER_BOUNDS = 0x80,
   FSOLID_ROOT_PARENT_ALIGNED = 0x100,
+  FSOLID_TRIGGER_TOUCH_DEBRIS = 0x200,
 };
 
 // A surface that was hit: the brush side's texture name, "**empty**",

@@ -1,7 +1,11 @@
 // The entity's collision property: record, description and plain setters.
 #include "collision/collisionproperty.h"
 
+#include "collision/dirtypartitionlist.h"
+#include "dataobjects/dataobjects.h"
 #include "entity/baseentity.h"
+#include "hierarchy/hierarchy.h"
+#include "seams/partition_seam.h"
 #include "mathlib/mathlib.h"
 
 BEGIN_SIMPLE_DATADESC(CCollisionProperty)
@@ -51,15 +55,72 @@ void CCollisionProperty::NetworkStateChanged(void *pVar) {
 void CCollisionProperty::SetSolid(SolidType_t val) {
   if (m_nSolidType == val)
     return;
+  const bool bWasSolid = IsSolid();
+  MarkSurroundingBoundsDirty();
+
+  if (val == SOLID_BSP) {
+    if (m_pOuter->GetMoveParent()) {
+      // A brush under a parent that is no brush moves as a physics shape.
+      if (m_pOuter->GetRootMoveParent()->CollisionProp()->GetSolid() != SOLID_BSP)
+        val = SOLID_VPHYSICS;
+    } else {
+      CUtlVector<CBaseEntity *> children;
+      GetAllChildren(m_pOuter, children);
+      for (int i = 0; i < children.Count(); ++i)
+        children[i]->CollisionProp()->AddSolidFlags(FSOLID_ROOT_PARENT_ALIGNED);
+    }
+  }
+
   NetworkStateChanged(&m_nSolidType);
   m_nSolidType = static_cast<unsigned char>(val);
+  m_pOuter->CollisionRulesChanged();
+  UpdatePartitionLists();
+  if (bWasSolid && !IsSolid())
+    CheckForUntouch();
 }
 
 void CCollisionProperty::SetSolidFlags(int flags) {
-  if (m_usSolidFlags == flags)
+  const int oldFlags = m_usSolidFlags;
+  if (oldFlags == flags)
     return;
   NetworkStateChanged(&m_usSolidFlags);
   m_usSolidFlags = static_cast<unsigned short>(flags);
+  const int changed = oldFlags ^ flags;
+  if (changed & (FSOLID_FORCE_WORLD_ALIGNED | FSOLID_USE_TRIGGER_BOUNDS))
+    MarkSurroundingBoundsDirty();
+  if (changed & (FSOLID_NOT_SOLID | FSOLID_TRIGGER)) {
+    m_pOuter->CollisionRulesChanged();
+    UpdatePartitionLists();
+    CheckForUntouch();
+  }
+}
+
+void CCollisionProperty::CheckForUntouch() {
+  if (!IsSolid() && !IsSolidFlagSet(FSOLID_TRIGGER) && m_pOuter->HasDataObjectType(TOUCHLINK))
+    m_pOuter->SetCheckUntouch(true);
+}
+
+void CCollisionProperty::SetSurroundingBoundsType(int type, const Vector *pMins, const Vector *pMaxs) {
+  if (m_nSurroundType != type) {
+    NetworkStateChanged(&m_nSurroundType);
+    m_nSurroundType = static_cast<unsigned char>(type);
+  }
+  if (type != SURROUND_SPECIFIED_BOUNDS) {
+    MarkSurroundingBoundsDirty();
+    return;
+  }
+  const Vector mins = pMins ? *pMins : vec3_origin;
+  const Vector maxs = pMaxs ? *pMaxs : vec3_origin;
+  if (!(m_vecSpecifiedSurroundingMins == mins)) {
+    NetworkStateChanged(&m_vecSpecifiedSurroundingMins);
+    m_vecSpecifiedSurroundingMins = mins;
+  }
+  if (!(m_vecSpecifiedSurroundingMaxs == maxs)) {
+    NetworkStateChanged(&m_vecSpecifiedSurroundingMaxs);
+    m_vecSpecifiedSurroundingMaxs = maxs;
+  }
+  m_vecSurroundingMins = mins;
+  m_vecSurroundingMaxs = maxs;
 }
 
 void CCollisionProperty::SetCollisionBounds(const Vector &mins, const Vector &maxs) {
@@ -77,16 +138,85 @@ void CCollisionProperty::SetCollisionBounds(const Vector &mins, const Vector &ma
   MarkSurroundingBoundsDirty();
 }
 
+CCollisionProperty::~CCollisionProperty() { DestroyPartitionHandle(); }
+
 void CCollisionProperty::MarkSurroundingBoundsDirty() {
+  // The world never moves; entities without a slot are in no partition.
+  if (!m_pOuter || !m_pOuter->edict() || m_pOuter->entindex() == 0)
+    return;
   m_pOuter->AddEFlags(EFL_DIRTY_SURROUNDING_COLLISION_BOUNDS);
+  MarkPartitionHandleDirty();
+  m_pOuter->NetworkProp()->MarkPVSInformationDirty();
+}
+
+void CCollisionProperty::MarkPartitionHandleDirty() {
+  if (!m_pOuter || m_pOuter->IsEFlagSet(EFL_DIRTY_SPATIAL_PARTITION) || !m_pOuter->GetRefEHandle().IsValid())
+    return;
+  g_DirtyListSpatialPartition.AddEntity(m_pOuter);
+  m_pOuter->AddEFlags(EFL_DIRTY_SPATIAL_PARTITION);
+}
+
+int CCollisionProperty::GetPartitionMask() const {
+  if (!m_pOuter->edict() || m_pOuter->entindex() == 0)
+    return 0;
+  if (!IsSolid()) {
+    if (!IsSolidFlagSet(FSOLID_TRIGGER))
+      return m_pOuter->IsEFlagSet(EFL_USE_PARTITION_WHEN_NOT_SOLID) ? PARTITION_NONSTATIC : 0;
+  }
+  int mask = IsSolidFlagSet(FSOLID_NOT_SOLID) ? PARTITION_NONSTATIC : (PARTITION_NONSTATIC | PARTITION_SOLID);
+  if (IsSolidFlagSet(FSOLID_TRIGGER))
+    mask |= PARTITION_TRIGGERS;
+  switch (m_pOuter->GetMoveType()) {
+  case MOVETYPE_NONE:
+  case MOVETYPE_MPHYSICS:
+  case MOVETYPE_PUSH:
+  case MOVETYPE_NOCLIP:
+    break;
+  default:
+    mask |= PARTITION_GAME_MOVEMENT;
+    break;
+  }
+  return mask;
+}
+
+void CCollisionProperty::UpdatePartitionLists() {
+  if (m_Partition != PARTITION_NO_HANDLE)
+    Partition_RemoveAndInsert(~0, GetPartitionMask(), m_Partition);
+}
+
+void CCollisionProperty::UpdatePartition() {
+  if (!m_pOuter->IsEFlagSet(EFL_DIRTY_SPATIAL_PARTITION))
+    return;
+  m_pOuter->RemoveEFlags(EFL_DIRTY_SPATIAL_PARTITION);
+  if (!m_pOuter->edict())
+    return;
+  if (m_Partition == PARTITION_NO_HANDLE) {
+    m_Partition = Partition_CreateHandle(m_pOuter);
+    UpdatePartitionLists();
+  }
+  if (!IsSolid() && !IsSolidFlagSet(FSOLID_TRIGGER) && !m_pOuter->IsEFlagSet(EFL_USE_PARTITION_WHEN_NOT_SOLID))
+    return;
+  Vector mins, maxs;
+  if (m_flRadius == 0.0f) {
+    mins = maxs = GetCollisionOrigin();
+  } else {
+    WorldSpaceSurroundingBounds(&mins, &maxs);
+    mins -= Vector(1, 1, 1);
+    maxs += Vector(1, 1, 1);
+  }
+  if (m_Partition != PARTITION_NO_HANDLE)
+    Partition_ElementMoved(m_Partition, mins, maxs);
+}
+
+void CCollisionProperty::DestroyPartitionHandle() {
+  if (m_Partition == PARTITION_NO_HANDLE)
+    return;
+  Partition_DestroyHandle(m_Partition);
+  m_Partition = PARTITION_NO_HANDLE;
 }
 
 Vector CCollisionProperty::WorldSpaceCenter() const {
-  const Vector center = OBBCenter();
-  // Boxes of these kinds stay aligned with the world's axes.
-  if (m_nSolidType == SOLID_NONE || m_nSolidType == SOLID_BBOX)
-    return m_pOuter->GetAbsOrigin() + center;
   Vector world;
-  VectorTransform(center, m_pOuter->EntityToWorldTransform(), world);
+  CollisionToWorldSpace(OBBCenter(), &world);
   return world;
 }

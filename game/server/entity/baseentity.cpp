@@ -3,9 +3,11 @@
 #include "entity/baseentity.h"
 
 #include "entitylist/entitylist.h"
+#include "entitylist/simthinklist.h"
 #include "gameinterface/gameinterface.h"
 #include "globalvars.h"
 #include "seams/baseentity_seam.h"
+#include "touch/touchlink.h"
 
 #include "basis0/memalloc.h"
 
@@ -61,8 +63,7 @@ CBaseEntity::CBaseEntity(bool bServerOnly) {
   m_Collision.SetSolidFlags(0);
   SetMoveType(MOVETYPE_NONE);
   SetOwnerEntity(nullptr);
-  RemoveEFlags(EFL_CHECK_UNTOUCH);
-  EntityTouch_StopCheckingUntouch(this);
+  SetCheckUntouch(false);
   SetModelIndex(0);
   m_ModelName = NULL_STRING;
   DispatchUpdateTransmitState();
@@ -79,8 +80,14 @@ CBaseEntity::CBaseEntity(bool bServerOnly) {
 CBaseEntity::~CBaseEntity() {
   MPhysicsDestroyObject();
   PhysicsIntegration_ReleaseEntity(this);
-  EntityLinks_DestroyAll(this);
-  EntityDataObjects_DestroyAll(this);
+  // The touch-check list holds entities by address.
+  SetCheckUntouch(false);
+  PhysicsRemoveTouchedList(this);
+  PhysicsRemoveGroundList(this);
+  DestroyAllDataObjects();
+  // The simulation list files entities by slot: a reused slot must not
+  // inherit the entry.
+  g_SimThinkManager.OnEntityDeleted(this);
   if (m_RefEHandle.IsValid() && g_pEntityList)
     g_pEntityList->RemoveEntity(m_RefEHandle);
   EntityScripts_ReleaseScope(this);

@@ -44,6 +44,7 @@ class CBaseCombatCharacter;
 class CBaseCombatWeapon;
 class CBasePlayer;
 class CCheckTransmitInfo;
+class CEntityMapData;
 class CTakeDamageInfo;
 class CTeam;
 class CUserCmd;
@@ -61,6 +62,7 @@ struct FireBulletsInfo_t;
 struct gamevcollisionevent_t;
 struct inputdata_t;
 struct model_t;
+struct touchlink_t;
 struct ScriptClassDesc_t;
 struct TimedOverlay_t;
 struct Ray_t;
@@ -71,6 +73,16 @@ using AngularImpulse = Vector;
 
 using ENTITYFUNCPTR = void (CBaseEntity::*)(CBaseEntity *pOther);
 using USEPTR = void (CBaseEntity::*)(CBaseEntity *pActivator, CBaseEntity *pCaller, USE_TYPE useType, float value);
+
+// Change bits of InvalidatePhysicsRecursive.
+enum : int {
+  POSITION_CHANGED = 0x1,
+  ANGLES_CHANGED = 0x2,
+  VELOCITY_CHANGED = 0x4,
+  ANIMATION_CHANGED = 0x8, // passed by the animation code
+  BOUNDS_CHANGED = 0x10,   // handled as ANIMATION_CHANGED
+  SEQUENCE_CHANGED = 0x20, // the animation sequence changed
+};
 
 // Object capability bits (ObjectCaps).
 constexpr int FCAP_ACROSS_TRANSITION = 0x02;
@@ -240,7 +252,10 @@ public:
   virtual void UpdateOnRemove();
   virtual void StopLoopingSounds() {}
   virtual bool SUB_AllowedToFade();
-  virtual void Teleport(const Vector *newPosition, const QAngle *newAngles, const Vector *newVelocity);
+  // Moves the entity and its hierarchy; each argument may be null. The flag
+  // keeps a physics object's motion off while it moves.
+  virtual void Teleport(const Vector *newPosition, const QAngle *newAngles, const Vector *newVelocity,
+                        bool bUseSlowHighAccuracyContacts = true);
   virtual void NotifySystemEvent(CBaseEntity *pNotify, notify_system_event_t eventType,
                                  const notify_system_event_params_t &params) {}
 
@@ -383,7 +398,80 @@ public:
   // What a change of move type brings about in the water, step and think code.
   void UpdateWaterState();
   void CheckStepSimulationChanged();
-  void CheckHasGamePhysicsSimulation();
+  void UpdateGamePhysicsFlag();
+
+  // --- Think scheduling (think/). Times are seconds, stored as ticks; -1
+  // means never. A null context addresses the base think, index -1 too.
+  void SetNextThink(float thinkTime, const char *szContext = nullptr);
+  void SetNextThink(int nContextIndex, float thinkTime);
+  BASEPTR ThinkSet(BASEPTR func, float flNextThinkTime = 0, const char *szContext = nullptr);
+  float GetNextThink(const char *szContext = nullptr);
+  int GetNextThinkTick(const char *szContext = nullptr);
+  int GetNextThinkTick(int nContextIndex) const;
+  float GetLastThink(const char *szContext = nullptr);
+  void SetLastThink(int nContextIndex, float thinkTime);
+  int RegisterThinkContext(const char *szContext);
+  int FindThinkContext(const char *szContext) const;
+  bool HasScheduledThink() const;
+  // The smallest pending tick of the base think and the contexts; -1 for none.
+  int GetEarliestThinkTick() const;
+  void UpdateThinkFlag(bool bIsThinking);
+  void SetMoveDoneTime(float flDelay);
+  float GetMoveDoneTime() const;
+  // Runs the due thinks (mode 0 all, 1 the base think, 2 the contexts);
+  // false when a think marked the entity for removal.
+  bool RunThinkFunctions(int mode = 0);
+  bool RunOneThink(int nContextIndex, BASEPTR thinkFunc);
+  void PhysicsDispatchThink(BASEPTR thinkFunc);
+
+  // --- Data objects (dataobjects/): optional records by type.
+  bool HasDataObjectType(int type) const;
+  void *GetDataObject(int type);
+  void *CreateDataObject(int type);
+  void DestroyDataObject(int type);
+  void DestroyAllDataObjects();
+
+  // --- Lifecycle (lifecycle/)
+  // A new entity of the class, spawned or not; null for an unknown class.
+  static CBaseEntity *Create(const char *szName, const Vector &vecOrigin, const QAngle &vecAngles,
+                             CBaseEntity *pOwner = nullptr);
+  static CBaseEntity *CreateNoSpawn(const char *szName, const Vector &vecOrigin, const QAngle &vecAngles,
+                                    CBaseEntity *pOwner = nullptr);
+  // Applies every key/value pair of a map block, in text order.
+  void ParseMapData(CEntityMapData *mapData);
+  void SetName(string_t newName);
+  void MakeDormant();
+  void HideAndScheduleRemove();
+  // Name and class patterns: ASCII case ignored, a "*" where the texts
+  // first differ matches the rest; "!player" matches players.
+  bool NameMatches(const char *pszNameOrWildcard);
+  bool ClassMatches(const char *pszClassOrWildcard);
+
+  // --- The simulation step (simulation/)
+  void UnsetPlayerSimulated();
+  // Takes the conveyor velocity of the ground entity.
+  void UpdateBaseVelocity();
+  void PhysicsRigidChild();
+  void PhysicsNoclip();
+  void PhysicsCustom();
+  CBaseEntity *GetGroundEntity() const { return m_hGroundEntity.Get(); }
+
+  // --- Touch and ground links (touch/)
+  void SetGroundEntity(CBaseEntity *ground);
+  // other stands on this entity.
+  void AddEntityToGroundList(CBaseEntity *other);
+  // Two-way touch from a move, unless either is being killed.
+  void PhysicsImpact(CBaseEntity *other, trace_t &trace);
+  void PhysicsMarkEntitiesAsTouching(CBaseEntity *other, trace_t &trace);
+  // Two-way touch that never expires (physics contacts).
+  void PhysicsMarkEntitiesAsTouchingEventDriven(CBaseEntity *other, trace_t &trace);
+  touchlink_t *PhysicsMarkEntityAsTouched(CBaseEntity *other);
+  void PhysicsTouch(CBaseEntity *pentOther);
+  void PhysicsStartTouch(CBaseEntity *pentOther);
+  // Ends the touches not refreshed since the touch stamp last advanced.
+  void PhysicsCheckForEntityUntouch();
+  // true advances the touch stamp and lists the entity for the check.
+  void SetCheckUntouch(bool check);
 
   // Use.
   bool ShouldToggle(USE_TYPE useType, int currentState);
@@ -419,14 +507,45 @@ public:
   void AddPointsToPlayer(int score, bool bAllowNegativeScore);
   void AddPointsToTeam(int score, bool bAllowNegativeScore);
 
-  // Positions; the absolute values are derived by the hierarchy code.
-  const Vector &GetAbsOrigin() const { return m_vecAbsOrigin; }
-  const QAngle &GetAbsAngles() const { return m_angAbsRotation; }
+  // --- Hierarchy and transforms (hierarchy/). The local values are
+  // authoritative; the absolute ones are derived on demand and cached,
+  // EFL_DIRTY_ABSTRANSFORM and EFL_DIRTY_ABSVELOCITY marking them stale.
+  const Vector &GetAbsOrigin() const;
+  const QAngle &GetAbsAngles() const;
+  const matrix3x4_t &EntityToWorldTransform() const;
+  const Vector &GetAbsVelocity() const;
   const Vector &GetLocalOrigin() const { return m_vecOrigin; }
   const QAngle &GetLocalAngles() const { return m_angRotation; }
-  const matrix3x4_t &EntityToWorldTransform() const { return m_rgflCoordinateFrame; }
-  const Vector &GetAbsVelocity() const { return m_vecAbsVelocity; }
   const Vector &GetLocalVelocity() const { return m_vecVelocity; }
+  const QAngle &GetLocalAngularVelocity() const { return m_vecAngVelocity; }
+  const Vector &GetBaseVelocity() const { return m_vecBaseVelocity; }
+  void SetLocalOrigin(const Vector &origin);
+  void SetLocalAngles(const QAngle &angles);
+  void SetLocalVelocity(const Vector &velocity);
+  void SetLocalAngularVelocity(const QAngle &angVelocity);
+  void SetBaseVelocity(const Vector &velocity);
+  void SetAbsOrigin(const Vector &origin);
+  void SetAbsAngles(const QAngle &angles);
+  void SetAbsVelocity(const Vector &velocity);
+  void AddAbsVelocity(const Vector &velocity);
+  void CalcAbsolutePosition();
+  void CalcAbsoluteVelocity();
+  // Marks the stale derived values of this entity and its children
+  // (POSITION_CHANGED and the other change bits).
+  void InvalidatePhysicsRecursive(int nChangeFlags);
+  // The frame the local values are relative to: the parent's attachment,
+  // else the parent's frame, identity without a parent. Fills and returns
+  // the given matrix.
+  matrix3x4_t &GetParentToWorldTransform(matrix3x4_t &tempMatrix);
+  void ParentSpaceToWorldSpace(const Vector &in, Vector &out);
+  CBaseEntity *GetMoveParent() const { return m_hMoveParent.Get(); }
+  CBaseEntity *FirstMoveChild() const { return m_hMoveChild.Get(); }
+  CBaseEntity *NextMovePeer() const { return m_hMovePeer.Get(); }
+  CBaseEntity *GetRootMoveParent();
+  void SetParentAttachment(const char *szInputName, const char *szAttachment, bool bMaintainOffset);
+  void FollowEntity(CBaseEntity *pBaseEntity, bool bBoneMerge = true);
+  void StopFollowingEntity();
+  CBaseEntity *GetFollowedEntity();
   // The network cell of the local origin on each axis.
   void UpdateCell();
   // Re-evaluates the transmit state unless its owner holds it; the edict's flags.

@@ -4,6 +4,7 @@
 #include "entity/baseentity.h"
 
 #include "seams/baseentity_seam.h"
+#include "simulation/simulation.h"
 
 // --- Flags word: the change notice when the word changes, then the entity
 // list hears of the old and new words (even when they are equal).
@@ -120,7 +121,7 @@ void CBaseEntity::SetMoveType(MoveType_t val, MoveCollide_t moveCollide) {
     SetAnimatedEveryTick(true);
     break;
   case MOVETYPE_STEP:
-    SetSimulatedEveryTick(StepSimulation_IsTested());
+    SetSimulatedEveryTick(g_bTestMoveTypeStepSimulation);
     SetAnimatedEveryTick(false);
     break;
   case MOVETYPE_FLY:
@@ -133,7 +134,7 @@ void CBaseEntity::SetMoveType(MoveType_t val, MoveCollide_t moveCollide) {
     break;
   }
   CheckStepSimulationChanged();
-  CheckHasGamePhysicsSimulation();
+  UpdateGamePhysicsFlag();
 }
 
 void CBaseEntity::SetMoveCollide(MoveCollide_t val) { SetNetworked(m_MoveCollide, static_cast<unsigned char>(val)); }

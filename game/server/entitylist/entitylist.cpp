@@ -4,7 +4,9 @@
 
 #include "ihandleentity.h"
 #include "iservernetworkable.h"
+#include "iserverunknown.h"
 #include "seams/library_systems_seam.h"
+#include "util/util.h"
 #include "seams/mdlcache_lock.h"
 
 #include "basis0/dbg.h"
@@ -102,7 +104,7 @@ void CGlobalEntityList::Clear() {
   m_bClearingEntities = true;
   for (IHandleEntity *pEnt = NextEnt(nullptr); pEnt; pEnt = NextEnt(pEnt)) {
     MDLCACHE_CRITICAL_SECTION();
-    UTIL_RemoveHandleEntity(pEnt);
+    UTIL_Remove(static_cast<IServerUnknown *>(pEnt)->GetNetworkable());
   }
   CleanupDeleteList();
   m_DeleteList.Purge();

@@ -5,6 +5,7 @@
 #include "basis1/bitbuf.h"
 #include "entity/baseentity.h"
 #include "seams/library_systems_seam.h"
+#include "util/util.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ public:
     if (!pEntity)
       return;
     pEntity->NetworkProp()->DetachEdict();
-    UTIL_RemoveHandleEntity(pEntity);
+    UTIL_Remove(pEntity);
   }
   edict_t *BaseEntityToEdict(CBaseEntity *pEnt) override { return pEnt ? pEnt->edict() : nullptr; }
   CBaseEntity *EdictToBaseEntity(edict_t *pEdict) override {

@@ -5,6 +5,7 @@
 
 #include "entitylist/entitylist.h"
 #include "gamesystems/igamesystem.h"
+#include "mapentities/mapentities.h"
 #include "seams/engine_server_seam.h"
 #include "seams/library_systems_seam.h"
 #include "seams/mdlcache_lock.h"
@@ -81,7 +82,7 @@ bool CServerGameDLL::LevelInit(const char *pMapName, const char *pMapEntities, c
     if (!EngineServer_LoadGameState(pMapName, true)) {
       if (!pOldLevel)
         return false;
-      MapEntity_ParseAllEntities(pMapEntities, false, false);
+      MapEntity_ParseAllEntities(pMapEntities, nullptr, false);
     }
     if (pOldLevel)
       EngineServer_LoadAdjacentEnts(pOldLevel, pLandmarkName);
@@ -91,7 +92,8 @@ bool CServerGameDLL::LevelInit(const char *pMapName, const char *pMapEntities, c
   } else {
     gpGlobals->eLoadType = background ? MapLoad_Background : MapLoad_NewGame;
     MapEntityRefs_Clear();
-    MapEntity_ParseAllEntities(pMapEntities, true, false);
+    CMapLoadEntityFilter filter;
+    MapEntity_ParseAllEntities(pMapEntities, &filter, false);
     ServerBenchmark_StartLevel();
   }
 

@@ -1,14 +1,13 @@
 // Stand-ins for the entity code and systems around the base entity that are
-// not built yet (see baseentity_seam.h): lifecycle and map keys, hierarchy
-// and transforms, transmission, collision rules and physics, damage and
-// bullets, inputs and outputs, responses, scripts, debug overlays, players,
-// teams and the world. Each answers as an entity with nothing of that part:
-// no server class, no transmission rules, no physics object, no damage
-// taken, no script. Map keys reach the data description's fields only.
+// not built yet (see baseentity_seam.h): models, saving and restoring,
+// water and step state, transmission, collision rules and physics, damage
+// and bullets, inputs and outputs, responses, scripts, debug overlays,
+// players, teams and the world. Each answers as an entity with nothing of
+// that part: no model, no server class, no transmission rules, no physics
+// object, no damage taken, no script.
 #include "seams/baseentity_seam.h"
 
 #include "entity/baseentity.h"
-#include "saverestore/datadesc_keys.h"
 #include "saverestore/saverestore_ops.h"
 
 #include "basis1/strtools.h"
@@ -25,93 +24,59 @@ CAbsentSaveRestoreOps s_AbsentOps;
 
 void EntityList_ReportEntityFlagsChanged(CBaseEntity *, unsigned int, unsigned int) {}
 void EntityList_AddPostClientMessageEntity(CBaseEntity *) {}
-void EntityTouch_StopCheckingUntouch(CBaseEntity *) {}
-void EntityLinks_DestroyAll(CBaseEntity *) {}
-void EntityDataObjects_DestroyAll(CBaseEntity *) {}
 void PhysicsIntegration_ReleaseEntity(CBaseEntity *) {}
 ISaveRestoreOps *GetPhysObjSaveRestoreOps(int) { return &s_AbsentOps; }
 void EntityScripts_ReleaseScope(CBaseEntity *) {}
 int GameRules_AutoAimMode() { return 0; }
 void Player_AdvanceNoInterpParity(CBaseEntity *) {}
 CBaseEntity *GetWorldEntity() { return nullptr; }
-bool StepSimulation_IsTested() { return false; }
+bool IsWorldEntity(const CBaseEntity *pEntity) { return Q_stricmp(pEntity->GetClassname(), "worldspawn") == 0; }
 // A map's own brush models are named "*<number>".
 bool ModelInfo_IsBrushModel(const CBaseEntity *pEntity) { return STRING(pEntity->m_ModelName)[0] == '*'; }
 CBaseEntity *SkyCamera_FindConnected(const CBaseEntity *) { return nullptr; }
 void LagCompensation_Register(CBaseEntity *) {}
+bool Animating_GetAttachmentMatrix(CBaseEntity *, int, matrix3x4_t &) { return false; }
+int Animating_LookupAttachment(CBaseEntity *, const char *) { return 0; }
+void Animating_InvalidateBoneCache(CBaseEntity *) {}
+void PhysicsIntegration_MoveObjectToEntity(CBaseEntity *, bool) {}
+void PhysicsIntegration_AddVelocity(CBaseEntity *, const Vector &) {}
+void PhysicsIntegration_GetVelocity(CBaseEntity *, Vector *pVelocity, Vector *pAngVelocity) {
+  if (pVelocity)
+    pVelocity->Init();
+  if (pAngVelocity)
+    pAngVelocity->Init();
+}
+void PhysicsIntegration_OnParentSet(CBaseEntity *) {}
+bool PhysicsIntegration_BeginTeleport(CBaseEntity *) { return false; }
+void PhysicsIntegration_EndTeleport(CBaseEntity *, bool, const Vector *) {}
+void StepSimulation_ParentChanged(CBaseEntity *, CBaseEntity *) {}
+void StepSimulation_Clear(CBaseEntity *) {}
+void NotifyList_ReportTeleport(CBaseEntity *, const Vector &, const QAngle &) {}
+void Player_SnapEyeAngles(CBaseEntity *, const QAngle &) {}
+void PhysicsTouchTriggers(CBaseEntity *, const Vector *) {}
+CBaseEntity *UTIL_PlayerByIndex(int) { return nullptr; }
+float Player_TimeBase(CBaseEntity *) { return 0.0f; }
+bool Player_LocalPlayerSees(CBaseEntity *) { return false; }
+bool PhysicsIntegration_IsHeldByPlayer(CBaseEntity *) { return false; }
 
-// --- Save operations of the think contexts, response contexts and outputs
+// --- Save operations of the response contexts and outputs
 
-ISaveRestoreOps *GetThinkContextsSaveRestoreOps() { return &s_AbsentOps; }
 ISaveRestoreOps *GetResponseContextsSaveRestoreOps() { return &s_AbsentOps; }
 ISaveRestoreOps *GetOutputSaveRestoreOps() { return &s_AbsentOps; }
 
-// --- Collision property: the spatial partition
-
-void CCollisionProperty::MarkPartitionHandleDirty() {}
-
-// --- Lifecycle and map keys
+// --- Models, saving and restoring
 
 void CBaseEntity::SetModel(const char *) {}
-void CBaseEntity::PostConstructor(const char *) {}
-void CBaseEntity::Activate() {}
-void CBaseEntity::UpdateOnRemove() {}
-bool CBaseEntity::SUB_AllowedToFade() { return !IsEFlagSet(EFL_BEING_LIFTED); }
-void CBaseEntity::SUB_Remove() {}
-void CBaseEntity::SUB_StartFadeOut(float, bool) {}
-void CBaseEntity::SUB_StartFadeOutInstant() {}
-void CBaseEntity::SUB_FadeOut() {}
-void CBaseEntity::SUB_Vanish() {}
 int CBaseEntity::Save(ISave &) { return 0; }
 int CBaseEntity::Restore(IRestore &) { return 0; }
 void CBaseEntity::OnSave(IEntitySaveUtils *) {}
 void CBaseEntity::OnRestore() {}
 
-bool CBaseEntity::KeyValue(const char *szKeyName, const char *szValue) {
-  return ParseKeyIntoDataMap(this, GetDataDescMap(), szKeyName, szValue);
-}
-bool CBaseEntity::KeyValue(const char *szKeyName, float flValue) {
-  char text[64];
-  Q_snprintf(text, sizeof(text), "%f", flValue);
-  return KeyValue(szKeyName, text);
-}
-bool CBaseEntity::KeyValue(const char *szKeyName, int nValue) {
-  char text[64];
-  Q_snprintf(text, sizeof(text), "%d", nValue);
-  return KeyValue(szKeyName, text);
-}
-bool CBaseEntity::KeyValue(const char *szKeyName, const Vector &vecValue) {
-  char text[128];
-  Q_snprintf(text, sizeof(text), "%f %f %f", vecValue.x, vecValue.y, vecValue.z);
-  return KeyValue(szKeyName, text);
-}
-bool CBaseEntity::GetKeyValue(const char *szKeyName, char *szValue, int iMaxLen) {
-  return ReadKeyFromDataMap(this, GetDataDescMap(), szKeyName, szValue, iMaxLen);
-}
+// --- Velocity smoothing, water and step state
 
-// --- Hierarchy and transforms
-
-void CBaseEntity::SetParent(CBaseEntity *, int) {}
-void CBaseEntity::Teleport(const Vector *, const QAngle *, const Vector *) {}
-void CBaseEntity::GetVectors(Vector *forward, Vector *right, Vector *up) const {
-  if (forward)
-    forward->Init(1.0f, 0.0f, 0.0f);
-  if (right)
-    right->Init(0.0f, -1.0f, 0.0f);
-  if (up)
-    up->Init(0.0f, 0.0f, 1.0f);
-}
-Vector CBaseEntity::GetSmoothedVelocity() { return m_vecAbsVelocity; }
-void CBaseEntity::GetVelocity(Vector *vVelocity, AngularImpulse *vAngVelocity) {
-  if (vVelocity)
-    *vVelocity = m_vecAbsVelocity;
-  if (vAngVelocity)
-    vAngVelocity->Init();
-}
+Vector CBaseEntity::GetSmoothedVelocity() { return GetAbsVelocity(); }
 void CBaseEntity::UpdateWaterState() {}
 void CBaseEntity::CheckStepSimulationChanged() {}
-void CBaseEntity::CheckHasGamePhysicsSimulation() {}
-void CBaseEntity::PhysicsSimulate() {}
 
 // --- Transmission
 

@@ -3,10 +3,7 @@
 // and functions that do nothing or give the answer of an empty level.
 #include "seams/library_systems_seam.h"
 
-#include "entitylist/entitylist.h"
 #include "gamesystems/igamesystem.h"
-
-#include "iserverunknown.h"
 
 namespace {
 
@@ -42,20 +39,8 @@ void FlushServerMGui() {}
 bool ServerMGuiPanelReady() { return false; }
 void SetPrecacheAllowed(bool) {}
 
-// Every server entity is an IServerUnknown; without the entity's own
-// removal chain it only goes on the delete list.
-void UTIL_RemoveHandleEntity(IHandleEntity *pEntity) {
-  if (!pEntity)
-    return;
-  if (IServerNetworkable *pNetworkable = static_cast<IServerUnknown *>(pEntity)->GetNetworkable())
-    gEntList.AddToDeleteList(pNetworkable);
-}
-
 void SaveRestoreBlockSet_AddDefaultHandlers() {}
 void SaveRestoreBlockSet_RemoveDefaultHandlers() {}
-void MapEntity_ParseAllEntities(const char *, bool, bool) {}
-void MapEntityRefs_Clear() {}
-void ActivateAllEntities() {}
 
 void NavMesh_Create() {}
 void NavMesh_Delete() {}
@@ -66,7 +51,6 @@ void NavMesh_Reset() {}
 void GameStatsUploader_InitConnection() {}
 void GameStatsUploader_UpdateConnection() {}
 
-void Physics_RunThinkFunctions(bool) {}
 void EventQueue_ServiceEvents() {}
 void UpdateAllClientData() {}
 void GameRules_LevelInitPostEntity() {}

@@ -34,17 +34,9 @@ bool ConnectServerMGui();
 void FlushServerMGui();
 bool ServerMGuiPanelReady();
 void SetPrecacheAllowed(bool bAllowed);
-// Removal through the deferred delete list (UTIL_Remove), used by the
-// entity list's Clear.
-void UTIL_RemoveHandleEntity(IHandleEntity *pEntity);
 // The save-file block set.
 void SaveRestoreBlockSet_AddDefaultHandlers();
 void SaveRestoreBlockSet_RemoveDefaultHandlers();
-// Map entity loading.
-void MapEntity_ParseAllEntities(const char *pMapData, bool bFilterForMapLoad, bool bActivate);
-void MapEntityRefs_Clear();
-// Entity lifecycle: every non-dormant entity's Activate, in list order.
-void ActivateAllEntities();
 
 // Navigation mesh.
 void NavMesh_Create();
@@ -57,8 +49,6 @@ void NavMesh_Reset();
 void GameStatsUploader_InitConnection();
 void GameStatsUploader_UpdateConnection();
 
-// Simulation: think and move-type passes over every entity.
-void Physics_RunThinkFunctions(bool simulating);
 // Entity I/O: fire the due events of the event queue.
 void EventQueue_ServiceEvents();
 // Players: update every client's data.

@@ -20,5 +20,10 @@ struct thinkfunc_t {
   int m_nLastThinkTick = 0;
 };
 
+// Server time in ticks: a time becomes the nearest tick, -1.0 stays -1
+// (never); a tick reads back as tick x interval, -1 as -1.0.
+int TimeToThinkTick(float time);
+float ThinkTickToTime(int tick);
+
 // The save operations of an entity's array of contexts.
 ISaveRestoreOps *GetThinkContextsSaveRestoreOps();

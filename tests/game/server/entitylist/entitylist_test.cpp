@@ -71,7 +71,10 @@ TEST_F(GlobalEntityList, DeletionWaitsForTheCleanUp) {
   const CBaseHandle door = pDoor->GetRefEHandle();
   EXPECT_EQ(gEntList.NumberOfEntities(), 2);
   EXPECT_EQ(gEntList.NumberOfEdicts(), 1);
-  EXPECT_EQ(gEntList.GetHighestEntityIndex(), FIRST_NONNETWORKED_ENT_ENTRY);
+  // The oldest freed non-networked slot: other tests of this program may
+  // have used the first ones.
+  EXPECT_GE(door.GetEntryIndex(), FIRST_NONNETWORKED_ENT_ENTRY);
+  EXPECT_EQ(gEntList.GetHighestEntityIndex(), door.GetEntryIndex());
 
   pDoor->m_pAlsoRemove = pLamp; // its release takes the lamp with it
   gEntList.AddToDeleteList(pDoor);
