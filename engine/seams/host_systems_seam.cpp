@@ -32,20 +32,9 @@ float CHostSystems::DemoPlaybackTimeScale() { return 1.0f; }
 void CHostSystems::StopMovieRecording() {}
 void CHostSystems::DemoRecordCommand(const char *) {}
 
-bool CHostSystems::ServerLibraryLoaded() { return false; }
-int CHostSystems::LocalServerMaxClients() { return 0; }
 bool CHostSystems::ServerIsDedicatedBenchmark() { return false; }
-int CHostSystems::ServerTickCount() { return 0; }
-float CHostSystems::ServerTimeScale() { return 1.0f; }
-int CHostSystems::ServerMaxClients() { return 1; }
-int CHostSystems::ServerActiveEdictCount() { return 0; }
 bool CHostSystems::ServerStartedFromSave() { return false; }
-bool CHostSystems::ServerAnyClientFullyActive() { return false; }
-bool CHostSystems::ServerAnyClientConnected() { return false; }
 void CHostSystems::RelayServerFrame() {}
-bool CHostSystems::ServerGameInit() { return true; }
-void CHostSystems::ServerGameShutdown() {}
-void CHostSystems::ServerPluginsLevelShutdown() {}
 void CHostSystems::ServerPreLoadSave(const char *, bool) {}
 void CHostSystems::ServerClearReservation() {}
 
