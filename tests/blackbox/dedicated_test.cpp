@@ -106,4 +106,16 @@ TEST_F(BlackboxDedicated, AStartThatCannotGoOnEndsNonZero) {
   }
 }
 
+
+TEST_F(BlackboxDedicated, TheGamesServerLibraryCreatesTheMapsEntities) {
+  // The game's own server library: the level's entity text becomes
+  // entities, the world first; the report lists them by class.
+  const GameRun run = RunServer({"+map", "boxroom"}, "echo ds_a\necho ds_b\necho ds_c\nreport_entities\nquit\n");
+  ASSERT_EQ(run.m_nExitCode, 0) << run;
+  const std::string output = run.Output();
+  for (const char *pLine : {"Class: worldspawn (1)", "Class: info_player_start (1)", "Class: logic_auto (1)",
+                            "Class: func_door (1)", "Total 4 entities (0 empty, 4 edicts)"})
+    EXPECT_NE(output.find(pLine), std::string::npos) << pLine << "\n" << run;
+}
+
 } // namespace
