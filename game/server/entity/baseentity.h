@@ -89,6 +89,9 @@ constexpr int FCAP_ACROSS_TRANSITION = 0x02;
 constexpr int FCAP_MUST_SPAWN = 0x04;
 constexpr int FCAP_DONT_SAVE = 0x80;
 
+// Debug overlay bits (m_debugOverlays): input and output traffic.
+constexpr int OVERLAY_MESSAGE_BIT = 0x10;
+
 class CBaseEntity : public IServerEntity {
 public:
   DECLARE_CLASS_NOBASE(CBaseEntity);
@@ -577,6 +580,12 @@ public:
 
   // Names of outputs, found through the description.
   CBaseEntityOutput *FindNamedOutput(const char *pszOutput);
+  // Fires the named output; nothing for a null or unknown name.
+  void FireNamedOutput(const char *pszOutput, variant_t variant, CBaseEntity *pActivator, CBaseEntity *pCaller,
+                       float flDelay = 0.0f);
+  // The value of the first keyed field or output of the chain named
+  // szKeyName (outputs read as void); false for none.
+  bool GetKeyFieldValue(const char *szKeyName, variant_t *pValue);
 
   // Think functions that function fields may hold, and the rest of the
   // entity's function table (saved by name).

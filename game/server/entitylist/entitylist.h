@@ -11,6 +11,7 @@
 
 #include "basis1/utlvector.h"
 
+class CBaseEntity;
 class IServerNetworkable;
 
 // Told of entities as they are created, spawned and deleted; listeners are
@@ -65,6 +66,15 @@ public:
   // filters and the base entity's own searches come with the base entity.
   IHandleEntity *FindEntityByCachedName(IHandleEntity *pStart, const char *szName) const;
   IHandleEntity *FindEntityByCachedClassname(IHandleEntity *pStart, const char *szName) const;
+
+  // The entity code's searches (entitysearch.cpp). A name beginning with
+  // "!" is procedural: resolved against the searching entity, the activator
+  // and the caller, it has one result, found only from the start.
+  CBaseEntity *FindEntityByName(CBaseEntity *pStart, const char *szName, CBaseEntity *pSearchingEntity = nullptr,
+                                CBaseEntity *pActivator = nullptr, CBaseEntity *pCaller = nullptr);
+  CBaseEntity *FindEntityProcedural(const char *szName, CBaseEntity *pSearchingEntity = nullptr,
+                                    CBaseEntity *pActivator = nullptr, CBaseEntity *pCaller = nullptr);
+  CBaseEntity *FindEntityByClassname(CBaseEntity *pStart, const char *szName);
 
 protected:
   void OnAddEntity(IHandleEntity *pEnt, CBaseHandle handle) override;

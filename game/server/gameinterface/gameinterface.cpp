@@ -2,6 +2,8 @@
 // game, the network string tables and the engine's queries. The level and
 // the frame are in gameinterface_level.cpp and gameinterface_frame.cpp.
 #include "gameinterface/gameinterface.h"
+
+#include "entityio/eventqueue.h"
 #include "gameinterface/engineinterfaces.h"
 #include "gameinterface/gameinterface_local.h"
 
@@ -83,6 +85,7 @@ void SetOverrideLoadGameEntities(bool bOverride) { g_ServerEntry.m_bOverrideLoad
 int CurrentChapter() { return g_ServerEntry.m_nCurrentChapter; }
 bool IsServerLogEnabled() { return g_ServerEntry.m_bIsLogging; }
 ConVar *ServerDeveloperVar() { return s_pDeveloper; }
+bool ServerDeveloperOn() { return s_pDeveloper && s_pDeveloper->GetInt() != 0; }
 ConVar *ServerCommentaryVar() { return s_pCommentary; }
 
 bool CServerGameDLL::DLLInit(CreateInterfaceFn appSystemFactory, CreateInterfaceFn physicsFactory,
@@ -191,6 +194,7 @@ void CServerGameDLL::DLLShutdown() {
   SaveRestoreBlockSet_RemoveDefaultHandlers();
   WriteStatsReport();
   IGameSystem::ShutdownAllSystems();
+  g_EventQueue.Clear();
   // The systems added by hand leave the registry, so that a later start in
   // the same process finds the list as the first one did.
   int count = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 class CGlobalVars;
+class ConVar;
 class IServerGameDLL;
 class IHandleEntity;
 
@@ -28,3 +29,7 @@ void SetOverrideLoadGameEntities(bool bOverride);
 int CurrentChapter();
 // Refreshed from the engine every frame.
 bool IsServerLogEnabled();
+// The engine's "developer" variable, found at start-up; null before.
+ConVar *ServerDeveloperVar();
+// Whether "developer" is non-zero (false before start-up).
+bool ServerDeveloperOn();

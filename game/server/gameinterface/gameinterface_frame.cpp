@@ -3,6 +3,7 @@
 #include "gameinterface/gameinterface.h"
 #include "gameinterface/gameinterface_local.h"
 
+#include "entityio/eventqueue.h"
 #include "entitylist/entitylist.h"
 #include "gamesystems/igamesystem.h"
 #include "seams/engine_server_seam.h"
@@ -53,7 +54,7 @@ void CServerGameDLL::GameFrame(bool simulating) {
     ServerBenchmark_UpdateFrame();
     Physics_RunThinkFunctions(simulating);
     IGameSystem::FrameUpdatePostEntityThinkAllSystems();
-    EventQueue_ServiceEvents();
+    ServiceEventQueue();
   }
   gEntList.CleanupDeleteList();
   UpdateAllClientData();

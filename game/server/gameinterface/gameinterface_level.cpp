@@ -23,7 +23,6 @@
 #include <memory>
 
 extern INetworkStringTable *g_pStringTableInfoPanel;
-ConVar *ServerDeveloperVar();
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Stand-ins for the entity code and systems around the base entity that are
 // not built yet (see baseentity_seam.h): models, saving and restoring,
 // water and step state, transmission, collision rules and physics, damage
-// and bullets, inputs and outputs, responses, scripts, debug overlays,
+// and bullets, responses, scripts, debug overlays,
 // players, teams and the world. Each answers as an entity with nothing of
 // that part: no model, no server class, no transmission rules, no physics
 // object, no damage taken, no script.
@@ -59,10 +59,9 @@ float Player_TimeBase(CBaseEntity *) { return 0.0f; }
 bool Player_LocalPlayerSees(CBaseEntity *) { return false; }
 bool PhysicsIntegration_IsHeldByPlayer(CBaseEntity *) { return false; }
 
-// --- Save operations of the response contexts and outputs
+// --- Save operations of the response contexts
 
 ISaveRestoreOps *GetResponseContextsSaveRestoreOps() { return &s_AbsentOps; }
-ISaveRestoreOps *GetOutputSaveRestoreOps() { return &s_AbsentOps; }
 
 // --- Models, saving and restoring
 
@@ -127,34 +126,14 @@ void CBaseEntity::DoImpactEffect(trace_t &, int) {}
 bool CBaseEntity::FVisible(const Vector &, int, CBaseEntity **) { return false; }
 bool CBaseEntity::FVisible(CBaseEntity *, int, CBaseEntity **) { return false; }
 
-// --- Inputs, outputs and responses
+// --- Responses
 
-bool CBaseEntity::AcceptInput(const char *, CBaseEntity *, CBaseEntity *, const variant_t &, int) { return false; }
 void CBaseEntity::DispatchResponse(const char *) {}
 void CBaseEntity::ModifyOrAppendCriteria(AI_CriteriaSet &) {}
-void CBaseEntity::InputSetTeam(inputdata_t &) {}
-void CBaseEntity::InputKill(inputdata_t &) {}
-void CBaseEntity::InputKillHierarchy(inputdata_t &) {}
-void CBaseEntity::InputUse(inputdata_t &) {}
-void CBaseEntity::InputAlpha(inputdata_t &) {}
-void CBaseEntity::InputAlternativeSorting(inputdata_t &) {}
-void CBaseEntity::InputColor(inputdata_t &) {}
-void CBaseEntity::InputSetParent(inputdata_t &) {}
-void CBaseEntity::InputSetParentAttachment(inputdata_t &) {}
-void CBaseEntity::InputSetParentAttachmentMaintainOffset(inputdata_t &) {}
-void CBaseEntity::InputClearParent(inputdata_t &) {}
-void CBaseEntity::InputSetLocalOrigin(inputdata_t &) {}
-void CBaseEntity::InputSetLocalAngles(inputdata_t &) {}
-void CBaseEntity::InputSetDamageFilter(inputdata_t &) {}
 void CBaseEntity::InputDispatchResponse(inputdata_t &) {}
 void CBaseEntity::InputAddContext(inputdata_t &) {}
 void CBaseEntity::InputRemoveContext(inputdata_t &) {}
 void CBaseEntity::InputClearContext(inputdata_t &) {}
-void CBaseEntity::InputAddOutput(inputdata_t &) {}
-void CBaseEntity::InputFireUser1(inputdata_t &) {}
-void CBaseEntity::InputFireUser2(inputdata_t &) {}
-void CBaseEntity::InputFireUser3(inputdata_t &) {}
-void CBaseEntity::InputFireUser4(inputdata_t &) {}
 
 // --- Scripts
 

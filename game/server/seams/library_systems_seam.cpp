@@ -51,7 +51,6 @@ void NavMesh_Reset() {}
 void GameStatsUploader_InitConnection() {}
 void GameStatsUploader_UpdateConnection() {}
 
-void EventQueue_ServiceEvents() {}
 void UpdateAllClientData() {}
 void GameRules_LevelInitPostEntity() {}
 void GameRules_EndGameFrame() {}

@@ -49,8 +49,6 @@ void NavMesh_Reset();
 void GameStatsUploader_InitConnection();
 void GameStatsUploader_UpdateConnection();
 
-// Entity I/O: fire the due events of the event queue.
-void EventQueue_ServiceEvents();
 // Players: update every client's data.
 void UpdateAllClientData();
 // Game rules and the product's hooks; nothing while there are no rules.
