@@ -72,7 +72,8 @@ struct notify_system_event_params_t;
 using AngularImpulse = Vector;
 
 using ENTITYFUNCPTR = void (CBaseEntity::*)(CBaseEntity *pOther);
-using USEPTR = void (CBaseEntity::*)(CBaseEntity *pActivator, CBaseEntity *pCaller, USE_TYPE useType, float value);
+using USEPTR = void (CBaseEntity::*)(CBaseEntity *pActivator, CBaseEntity *pCaller, USE_TYPE useType,
+                                     float value);
 
 // Change bits of InvalidatePhysicsRecursive.
 enum : int {
@@ -300,20 +301,23 @@ public:
   // --- Ground, water and centre
   virtual void OnGroundHook(void *pData, int nValue) {} // a hook the derived classes give meaning
   virtual void GetGroundVelocityToApply(Vector &vecGroundVel) { vecGroundVel.Init(); }
-  virtual bool PhysicsSplash(const Vector &centerPoint, const Vector &normal, float rawSpeed, float scaledSpeed) {
+  virtual bool PhysicsSplash(const Vector &centerPoint, const Vector &normal, float rawSpeed,
+                             float scaledSpeed) {
     return false;
   }
   virtual void Splash() {}
   virtual Vector WorldSpaceCenter() const;
   virtual Vector GetSoundEmissionOrigin() const { return WorldSpaceCenter(); }
   virtual bool CreateMPhysics() { return false; }
-  virtual bool ShouldBlockNav(CBaseEntity *pOther) const { return false; } // a query the derived classes give meaning
+  virtual bool ShouldBlockNav(CBaseEntity *pOther) const {
+    return false;
+  } // a query the derived classes give meaning
 
   // --- Physics objects
   virtual void MPhysicsDestroyObject();
   virtual void MPhysicsUpdate(IPhysicsObject *pPhysics);
   virtual int MPhysicsTakeDamage(const CTakeDamageInfo &info);
-  virtual void OnPhysicsHook(void *pData, int nValue) {}    // a hook the derived classes give meaning
+  virtual void OnPhysicsHook(void *pData, int nValue) {}       // a hook the derived classes give meaning
   virtual void OnPhysicsObjectHook(IPhysicsObject *pObject) {} // a hook the derived classes give meaning
   virtual void MPhysicsCollision(int index, gamevcollisionevent_t *pEvent);
   virtual void MPhysicsFriction(IPhysicsObject *pObject, float energy, int surfaceProps, int surfacePropsHit);
@@ -503,6 +507,14 @@ public:
   // without a command.
   static void SetPredictionRandomSeed(const CUserCmd *pCmd);
   static int GetPredictionRandomSeed() { return s_nPredictionRandomSeed; }
+  // The player whose user command is being run; none while prediction is
+  // suspended (the count of open suspensions above 0).
+  static void SetPredictionPlayer(CBasePlayer *pPlayer) { s_pPredictionPlayer = pPlayer; }
+  static CBasePlayer *GetPredictionPlayer() {
+    return s_nPredictionSuspend > 0 ? nullptr : s_pPredictionPlayer;
+  }
+  static void SuspendPrediction() { ++s_nPredictionSuspend; }
+  static void ResumePrediction() { --s_nPredictionSuspend; }
   bool DetectInSkybox();
   void AddPointsToPlayer(int score, bool bAllowNegativeScore);
   void AddPointsToTeam(int score, bool bAllowNegativeScore);
@@ -729,10 +741,10 @@ public:
   int m_spawnflags;
   string_t m_AIAddOn;
   float m_flGravity;
-  EHANDLE m_hEffectEntity; // sent
-  float m_fadeMinDist;     // sent
-  float m_fadeMaxDist;     // sent
-  float m_flFadeScale;     // sent
+  EHANDLE m_hEffectEntity;      // sent
+  float m_fadeMinDist;          // sent
+  float m_fadeMaxDist;          // sent
+  float m_flFadeScale;          // sent
   float m_flShadowCastDistance; // sent (12 bits)
   float m_flDesiredShadowCastDistance;
   bool m_bLagCompensate;
@@ -748,6 +760,8 @@ public:
 
 private:
   static int s_nPredictionRandomSeed;
+  static inline CBasePlayer *s_pPredictionPlayer = nullptr;
+  static inline int s_nPredictionSuspend = 0;
 };
 
 // The entity a handle entity is, null for none.

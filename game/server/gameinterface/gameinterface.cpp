@@ -13,6 +13,7 @@
 #include "stats/textstatsmgr.h"
 #include "strings/gamestringpool.h"
 #include "strings/globalstate.h"
+#include "usermessages/usermessages.h"
 
 #include "appframework/iappsystem.h"
 #include "basis0/dbg.h"
@@ -67,10 +68,9 @@ ConVar *s_pMaxReplay = nullptr;
 
 // The systems added by hand, in start-up order.
 IGameSystem *const *HandAddedSystems(int &count) {
-  static IGameSystem *const s_Systems[] = {GameStringSystem(),        PhysicsGameSystem(),
-                                           PrecacheRegisterSystem(),  PostFrameNavigationSystem(),
-                                           GameEventLogSystem(),      GVTVDirectorSystem(),
-                                           SoundEmitterGameSystem()};
+  static IGameSystem *const s_Systems[] = {
+      GameStringSystem(),   PhysicsGameSystem(),  PrecacheRegisterSystem(), PostFrameNavigationSystem(),
+      GameEventLogSystem(), GVTVDirectorSystem(), SoundEmitterGameSystem()};
   count = int(std::size(s_Systems));
   return s_Systems;
 }
@@ -247,7 +247,15 @@ void CServerGameDLL::CreateNetworkStringTables() {
   }
 }
 
-bool CServerGameDLL::GetUserMessageInfo(int, char *, int, int &) { return false; }
+bool CServerGameDLL::GetUserMessageInfo(int msg_type, char *name, int maxnamelength, int &size) {
+  // The index comes from the engine: test it before the getters, which
+  // treat a bad index as fatal.
+  if (!usermessages->IsValidIndex(msg_type))
+    return false;
+  Q_strncpy(name, usermessages->GetUserMessageName(msg_type), maxnamelength);
+  size = usermessages->GetUserMessageSize(msg_type);
+  return true;
+}
 CStandardSendProxies *CServerGameDLL::GetStandardSendProxies() { return ::GetStandardSendProxies(); }
 
 bool CServerGameDLL::ShouldHideServer() {
@@ -260,4 +268,5 @@ void CServerGameDLL::InvalidateMdlCache() {}
 void CServerGameDLL::AcquireCastworkInterface() {}
 void CServerGameDLL::ApplyGameSettings(KeyValues *) {}
 
-EXPOSE_SINGLE_INTERFACE_GLOBALVAR(CServerGameDLL, IServerGameDLL, INTERFACEVERSION_SERVERGAMEDLL, g_ServerGameDLL);
+EXPOSE_SINGLE_INTERFACE_GLOBALVAR(CServerGameDLL, IServerGameDLL, INTERFACEVERSION_SERVERGAMEDLL,
+                                  g_ServerGameDLL);

@@ -30,7 +30,9 @@ void EntityScripts_ReleaseScope(CBaseEntity *) {}
 int GameRules_AutoAimMode() { return 0; }
 void Player_AdvanceNoInterpParity(CBaseEntity *) {}
 CBaseEntity *GetWorldEntity() { return nullptr; }
-bool IsWorldEntity(const CBaseEntity *pEntity) { return Q_stricmp(pEntity->GetClassname(), "worldspawn") == 0; }
+bool IsWorldEntity(const CBaseEntity *pEntity) {
+  return Q_stricmp(pEntity->GetClassname(), "worldspawn") == 0;
+}
 // A map's own brush models are named "*<number>".
 bool ModelInfo_IsBrushModel(const CBaseEntity *pEntity) { return STRING(pEntity->m_ModelName)[0] == '*'; }
 CBaseEntity *SkyCamera_FindConnected(const CBaseEntity *) { return nullptr; }
@@ -54,7 +56,6 @@ void StepSimulation_Clear(CBaseEntity *) {}
 void NotifyList_ReportTeleport(CBaseEntity *, const Vector &, const QAngle &) {}
 void Player_SnapEyeAngles(CBaseEntity *, const QAngle &) {}
 void PhysicsTouchTriggers(CBaseEntity *, const Vector *) {}
-CBaseEntity *UTIL_PlayerByIndex(int) { return nullptr; }
 float Player_TimeBase(CBaseEntity *) { return 0.0f; }
 bool Player_LocalPlayerSees(CBaseEntity *) { return false; }
 bool PhysicsIntegration_IsHeldByPlayer(CBaseEntity *) { return false; }
@@ -129,7 +130,9 @@ bool CBaseEntity::FVisible(CBaseEntity *, int, CBaseEntity **) { return false; }
 
 // --- Inputs, outputs and responses
 
-bool CBaseEntity::AcceptInput(const char *, CBaseEntity *, CBaseEntity *, const variant_t &, int) { return false; }
+bool CBaseEntity::AcceptInput(const char *, CBaseEntity *, CBaseEntity *, const variant_t &, int) {
+  return false;
+}
 void CBaseEntity::DispatchResponse(const char *) {}
 void CBaseEntity::ModifyOrAppendCriteria(AI_CriteriaSet &) {}
 void CBaseEntity::InputSetTeam(inputdata_t &) {}
