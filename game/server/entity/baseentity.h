@@ -72,8 +72,7 @@ struct notify_system_event_params_t;
 using AngularImpulse = Vector;
 
 using ENTITYFUNCPTR = void (CBaseEntity::*)(CBaseEntity *pOther);
-using USEPTR = void (CBaseEntity::*)(CBaseEntity *pActivator, CBaseEntity *pCaller, USE_TYPE useType,
-                                     float value);
+using USEPTR = void (CBaseEntity::*)(CBaseEntity *pActivator, CBaseEntity *pCaller, USE_TYPE useType, float value);
 
 // Change bits of InvalidatePhysicsRecursive.
 enum : int {
@@ -301,23 +300,20 @@ public:
   // --- Ground, water and centre
   virtual void OnGroundHook(void *pData, int nValue) {} // a hook the derived classes give meaning
   virtual void GetGroundVelocityToApply(Vector &vecGroundVel) { vecGroundVel.Init(); }
-  virtual bool PhysicsSplash(const Vector &centerPoint, const Vector &normal, float rawSpeed,
-                             float scaledSpeed) {
+  virtual bool PhysicsSplash(const Vector &centerPoint, const Vector &normal, float rawSpeed, float scaledSpeed) {
     return false;
   }
   virtual void Splash() {}
   virtual Vector WorldSpaceCenter() const;
   virtual Vector GetSoundEmissionOrigin() const { return WorldSpaceCenter(); }
   virtual bool CreateMPhysics() { return false; }
-  virtual bool ShouldBlockNav(CBaseEntity *pOther) const {
-    return false;
-  } // a query the derived classes give meaning
+  virtual bool ShouldBlockNav(CBaseEntity *pOther) const { return false; } // a query the derived classes give meaning
 
   // --- Physics objects
   virtual void MPhysicsDestroyObject();
   virtual void MPhysicsUpdate(IPhysicsObject *pPhysics);
   virtual int MPhysicsTakeDamage(const CTakeDamageInfo &info);
-  virtual void OnPhysicsHook(void *pData, int nValue) {}       // a hook the derived classes give meaning
+  virtual void OnPhysicsHook(void *pData, int nValue) {}    // a hook the derived classes give meaning
   virtual void OnPhysicsObjectHook(IPhysicsObject *pObject) {} // a hook the derived classes give meaning
   virtual void MPhysicsCollision(int index, gamevcollisionevent_t *pEvent);
   virtual void MPhysicsFriction(IPhysicsObject *pObject, float energy, int surfaceProps, int surfacePropsHit);
@@ -741,10 +737,10 @@ public:
   int m_spawnflags;
   string_t m_AIAddOn;
   float m_flGravity;
-  EHANDLE m_hEffectEntity;      // sent
-  float m_fadeMinDist;          // sent
-  float m_fadeMaxDist;          // sent
-  float m_flFadeScale;          // sent
+  EHANDLE m_hEffectEntity; // sent
+  float m_fadeMinDist;     // sent
+  float m_fadeMaxDist;     // sent
+  float m_flFadeScale;     // sent
   float m_flShadowCastDistance; // sent (12 bits)
   float m_flDesiredShadowCastDistance;
   bool m_bLagCompensate;

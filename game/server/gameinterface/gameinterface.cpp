@@ -68,9 +68,10 @@ ConVar *s_pMaxReplay = nullptr;
 
 // The systems added by hand, in start-up order.
 IGameSystem *const *HandAddedSystems(int &count) {
-  static IGameSystem *const s_Systems[] = {
-      GameStringSystem(),   PhysicsGameSystem(),  PrecacheRegisterSystem(), PostFrameNavigationSystem(),
-      GameEventLogSystem(), GVTVDirectorSystem(), SoundEmitterGameSystem()};
+  static IGameSystem *const s_Systems[] = {GameStringSystem(),        PhysicsGameSystem(),
+                                           PrecacheRegisterSystem(),  PostFrameNavigationSystem(),
+                                           GameEventLogSystem(),      GVTVDirectorSystem(),
+                                           SoundEmitterGameSystem()};
   count = int(std::size(s_Systems));
   return s_Systems;
 }
@@ -268,5 +269,4 @@ void CServerGameDLL::InvalidateMdlCache() {}
 void CServerGameDLL::AcquireCastworkInterface() {}
 void CServerGameDLL::ApplyGameSettings(KeyValues *) {}
 
-EXPOSE_SINGLE_INTERFACE_GLOBALVAR(CServerGameDLL, IServerGameDLL, INTERFACEVERSION_SERVERGAMEDLL,
-                                  g_ServerGameDLL);
+EXPOSE_SINGLE_INTERFACE_GLOBALVAR(CServerGameDLL, IServerGameDLL, INTERFACEVERSION_SERVERGAMEDLL, g_ServerGameDLL);

@@ -30,9 +30,7 @@ void EntityScripts_ReleaseScope(CBaseEntity *) {}
 int GameRules_AutoAimMode() { return 0; }
 void Player_AdvanceNoInterpParity(CBaseEntity *) {}
 CBaseEntity *GetWorldEntity() { return nullptr; }
-bool IsWorldEntity(const CBaseEntity *pEntity) {
-  return Q_stricmp(pEntity->GetClassname(), "worldspawn") == 0;
-}
+bool IsWorldEntity(const CBaseEntity *pEntity) { return Q_stricmp(pEntity->GetClassname(), "worldspawn") == 0; }
 // A map's own brush models are named "*<number>".
 bool ModelInfo_IsBrushModel(const CBaseEntity *pEntity) { return STRING(pEntity->m_ModelName)[0] == '*'; }
 CBaseEntity *SkyCamera_FindConnected(const CBaseEntity *) { return nullptr; }
@@ -130,9 +128,7 @@ bool CBaseEntity::FVisible(CBaseEntity *, int, CBaseEntity **) { return false; }
 
 // --- Inputs, outputs and responses
 
-bool CBaseEntity::AcceptInput(const char *, CBaseEntity *, CBaseEntity *, const variant_t &, int) {
-  return false;
-}
+bool CBaseEntity::AcceptInput(const char *, CBaseEntity *, CBaseEntity *, const variant_t &, int) { return false; }
 void CBaseEntity::DispatchResponse(const char *) {}
 void CBaseEntity::ModifyOrAppendCriteria(AI_CriteriaSet &) {}
 void CBaseEntity::InputSetTeam(inputdata_t &) {}
