@@ -197,6 +197,8 @@ public:
   virtual void TraceAttack(const CTakeDamageInfo &info, const Vector &vecDir, trace_t *pTrace);
   virtual bool CanBeHitByAttacker(CBaseEntity *pAttacker) { return true; }
   virtual int OnTakeDamage(const CTakeDamageInfo &info);
+  // Delivers a hit (the take-damage operation damage records go through).
+  int TakeDamage(const CTakeDamageInfo &info);
   virtual int TakeHealth(float flHealth, int bitsDamageType);
   virtual bool IsAlive() { return m_lifeState == LIFE_ALIVE; }
   virtual void Event_Killed(const CTakeDamageInfo &info);

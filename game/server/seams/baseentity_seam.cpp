@@ -114,6 +114,8 @@ void CBaseEntity::PerformCustomPhysics(Vector *, Vector *, QAngle *, QAngle *) {
 bool CBaseEntity::PassesDamageFilter(const CTakeDamageInfo &) { return true; }
 void CBaseEntity::TraceAttack(const CTakeDamageInfo &, const Vector &, trace_t *) {}
 int CBaseEntity::OnTakeDamage(const CTakeDamageInfo &) { return 0; }
+// The game rules' and combat checks around a hit come with the combat code.
+int CBaseEntity::TakeDamage(const CTakeDamageInfo &info) { return OnTakeDamage(info); }
 int CBaseEntity::TakeHealth(float, int) { return 0; }
 void CBaseEntity::Event_Killed(const CTakeDamageInfo &) {}
 const char *CBaseEntity::DamageDecal(int, int) { return nullptr; }
