@@ -54,3 +54,19 @@ void UTIL_GetPlayerConnectionInfo(int playerIndex, int &ping, int &packetloss);
 // the tree is owned (and freed) by the call.
 void UTIL_SendKeyValuesCommand(KeyValues *pCommand, CBasePlayer *pPlayer);
 void UTIL_RecordAchievementEvent(const char *pName, CBasePlayer *pPlayer);
+
+// --- Small helpers (util_helpers.cpp).
+// The yaw of a direction in degrees, 0 to 360; 0 without x and y.
+float UTIL_VecToYaw(const Vector &vecDir);
+// The horizontal unit direction of a yaw in degrees.
+Vector UTIL_DirectionFromYaw(float yaw);
+// The game folder's name from "-game" (default "gv2"), its last path part;
+// false when the buffer is too short for the option's text.
+bool UTIL_GetModDir(char *lpszTextOut, unsigned int nSize);
+// A number both game libraries draw alike for the same user command, name
+// and extra seed.
+int UTIL_SeededRandomInt(const char *pName, int iMinVal, int iMaxVal, int additionalSeed = 0);
+// The low 16 bits of the CRC-32 of the lower-cased current map name.
+int UTIL_MapNameChecksum();
+// The name of a weapon proficiency level 0-4; "<<Invalid>>" otherwise.
+const char *GetWeaponProficiencyName(unsigned int proficiency);
