@@ -200,6 +200,8 @@ public:
   virtual void TraceAttack(const CTakeDamageInfo &info, const Vector &vecDir, trace_t *pTrace);
   virtual bool CanBeHitByAttacker(CBaseEntity *pAttacker) { return true; }
   virtual int OnTakeDamage(const CTakeDamageInfo &info);
+  // Delivers a hit (the take-damage operation damage records go through).
+  int TakeDamage(const CTakeDamageInfo &info);
   virtual int TakeHealth(float flHealth, int bitsDamageType);
   virtual bool IsAlive() { return m_lifeState == LIFE_ALIVE; }
   virtual void Event_Killed(const CTakeDamageInfo &info);
@@ -506,6 +508,14 @@ public:
   // without a command.
   static void SetPredictionRandomSeed(const CUserCmd *pCmd);
   static int GetPredictionRandomSeed() { return s_nPredictionRandomSeed; }
+  // The player whose user command is being run; none while prediction is
+  // suspended (the count of open suspensions above 0).
+  static void SetPredictionPlayer(CBasePlayer *pPlayer) { s_pPredictionPlayer = pPlayer; }
+  static CBasePlayer *GetPredictionPlayer() {
+    return s_nPredictionSuspend > 0 ? nullptr : s_pPredictionPlayer;
+  }
+  static void SuspendPrediction() { ++s_nPredictionSuspend; }
+  static void ResumePrediction() { --s_nPredictionSuspend; }
   bool DetectInSkybox();
   void AddPointsToPlayer(int score, bool bAllowNegativeScore);
   void AddPointsToTeam(int score, bool bAllowNegativeScore);
@@ -757,6 +767,8 @@ public:
 
 private:
   static int s_nPredictionRandomSeed;
+  static inline CBasePlayer *s_pPredictionPlayer = nullptr;
+  static inline int s_nPredictionSuspend = 0;
 };
 
 // The entity a handle entity is, null for none.

@@ -15,6 +15,7 @@
 #include "stats/textstatsmgr.h"
 #include "strings/gamestringpool.h"
 #include "strings/globalstate.h"
+#include "usermessages/usermessages.h"
 
 #include "appframework/iappsystem.h"
 #include "basis0/dbg.h"
@@ -251,7 +252,15 @@ void CServerGameDLL::CreateNetworkStringTables() {
   }
 }
 
-bool CServerGameDLL::GetUserMessageInfo(int, char *, int, int &) { return false; }
+bool CServerGameDLL::GetUserMessageInfo(int msg_type, char *name, int maxnamelength, int &size) {
+  // The index comes from the engine: test it before the getters, which
+  // treat a bad index as fatal.
+  if (!usermessages->IsValidIndex(msg_type))
+    return false;
+  Q_strncpy(name, usermessages->GetUserMessageName(msg_type), maxnamelength);
+  size = usermessages->GetUserMessageSize(msg_type);
+  return true;
+}
 CStandardSendProxies *CServerGameDLL::GetStandardSendProxies() { return ::GetStandardSendProxies(); }
 
 bool CServerGameDLL::ShouldHideServer() {

@@ -5,6 +5,7 @@
 
 #include "gameinterface/gameinterface.h"
 #include "globalvars.h"
+#include "player/player.h"
 #include "seams/baseentity_seam.h"
 #include "util/util.h"
 

@@ -54,7 +54,6 @@ void StepSimulation_Clear(CBaseEntity *) {}
 void NotifyList_ReportTeleport(CBaseEntity *, const Vector &, const QAngle &) {}
 void Player_SnapEyeAngles(CBaseEntity *, const QAngle &) {}
 void PhysicsTouchTriggers(CBaseEntity *, const Vector *) {}
-CBaseEntity *UTIL_PlayerByIndex(int) { return nullptr; }
 float Player_TimeBase(CBaseEntity *) { return 0.0f; }
 bool Player_LocalPlayerSees(CBaseEntity *) { return false; }
 bool PhysicsIntegration_IsHeldByPlayer(CBaseEntity *) { return false; }
@@ -114,6 +113,8 @@ void CBaseEntity::PerformCustomPhysics(Vector *, Vector *, QAngle *, QAngle *) {
 bool CBaseEntity::PassesDamageFilter(const CTakeDamageInfo &) { return true; }
 void CBaseEntity::TraceAttack(const CTakeDamageInfo &, const Vector &, trace_t *) {}
 int CBaseEntity::OnTakeDamage(const CTakeDamageInfo &) { return 0; }
+// The game rules' and combat checks around a hit come with the combat code.
+int CBaseEntity::TakeDamage(const CTakeDamageInfo &info) { return OnTakeDamage(info); }
 int CBaseEntity::TakeHealth(float, int) { return 0; }
 void CBaseEntity::Event_Killed(const CTakeDamageInfo &) {}
 const char *CBaseEntity::DamageDecal(int, int) { return nullptr; }

@@ -63,9 +63,7 @@ void NotifyList_ReportTeleport(CBaseEntity *pEntity, const Vector &oldOrigin, co
 void Player_SnapEyeAngles(CBaseEntity *pPlayer, const QAngle &angles);
 // Touch links: triggers the entity's box now overlaps are touched.
 void PhysicsTouchTriggers(CBaseEntity *pEntity, const Vector *pPrevAbsOrigin);
-// Players: the player of a client index (from 1), null when none; a
-// player's time base (its tick base in seconds).
-CBaseEntity *UTIL_PlayerByIndex(int index);
+// Players: a player's time base (its tick base in seconds).
 float Player_TimeBase(CBaseEntity *pPlayer);
 // Single player: whether the entity's centre is in the local player's view
 // cone (false without a player or with several).

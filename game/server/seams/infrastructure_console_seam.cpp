@@ -13,7 +13,6 @@ ConVar loopsingleplayermaps("loopsingleplayermaps", "0", FCVAR_REPLICATED | FCVA
 ConVar sv_disable_querycache("sv_disable_querycache", "0", FCVAR_NOCONSOLE | FCVAR_REPLICATED | FCVAR_CHEAT, "debug - disable trace query cache");
 ConVar sv_benchmark_numticks("sv_benchmark_numticks", "3300", 0, "If > 0, then it only runs the benchmark for this # of ticks.");
 ConVar sv_benchmark_automprofrecord("sv_benchmark_automprofrecord", "0", 0, "If running a benchmark and this is set, it will record a mprof file over the duration of the benchmark with filename benchmark.mprof.");
-ConVar phys_pushscale("phys_pushscale", "1", FCVAR_REPLICATED);
 ConVar sv_strict_notarget("sv_strict_notarget", "0", 0, "If set, notarget will cause entities to never think they are in the pvs");
 ConVar r_visualizetraces("r_visualizetraces", "0", FCVAR_CHEAT);
 ConVar developer("developer", "0", FCVAR_BIT19, "Set developer message level");

@@ -37,3 +37,19 @@ SendProp SendPropStringT(const char *pVarName, int offset);
 // An index that may be -1, sent unsigned plus one.
 SendProp SendPropIntPlusOne(const char *pVarName, int offset, int sizeofVar, int nBits,
                             SendValueProxy proxyFn = SendProxy_IntAddOne);
+// A 16-bit integer member plus one, as a 32-bit value.
+void SendProxy_ShortAddOne(const SendProp *pProp, const void *pStruct, const void *pData, DVariant *pOut,
+                           int iElement, int objectID);
+// A color32 member packed red first: (r << 24) | (g << 16) | (b << 8) | a.
+void SendProxy_PackColor(const SendProp *pProp, const void *pStruct, const void *pData, DVariant *pOut,
+                         int iElement, int objectID);
+
+// Recipient sets of data tables meant for one client slot (player index
+// slot + 1) and the players linked to it by split screen: only them, or
+// everybody else.
+void SetRecipientsToPlayerAndLinked(ProxyRecipients *pRecipients, int iClientSlot);
+void SetRecipientsToAllButPlayerAndLinked(ProxyRecipients *pRecipients, int iClientSlot);
+// A data table sent only to the members of the entity's team; nothing
+// (null) for an entity without a team.
+void *SendProxy_TeamMembersTable(const SendProp *pProp, const void *pStruct, const void *pData,
+                                 ProxyRecipients *pRecipients, int objectID);

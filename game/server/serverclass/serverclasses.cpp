@@ -191,7 +191,4 @@ PLACEHOLDER_SEND_TABLE(DT_PlayerState); // combat characters and players
 PLACEHOLDER_SEND_TABLE(DT_LocalPlayerExclusive); // combat characters and players
 PLACEHOLDER_SEND_TABLE(DT_Local); // combat characters and players
 PLACEHOLDER_SEND_TABLE(DT_ProxyToggle_ProxiedData); // map entities
-PLACEHOLDER_SEND_TABLE(DT_IntervalTimer); // server infrastructure
-PLACEHOLDER_SEND_TABLE(DT_CountdownTimer); // server infrastructure
-PLACEHOLDER_SEND_TABLE(DT_Timeline); // server infrastructure
 PLACEHOLDER_SEND_TABLE(DT_GV2GameRules); // server interface and game rules

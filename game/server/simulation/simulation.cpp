@@ -8,6 +8,7 @@
 #include "entitylist/simthinklist.h"
 #include "gameinterface/gameinterface.h"
 #include "globalvars.h"
+#include "player/player.h"
 #include "seams/baseentity_seam.h"
 #include "seams/mdlcache_lock.h"
 #include "seams/movement_seam.h"

@@ -1,0 +1,33 @@
+#include "player/player.h"
+
+#include "basis1/strtools.h"
+
+void CBasePlayer::SetPlayerName(const char *pName) {
+  Q_strncpy(m_szNetname, pName ? pName : "", sizeof(m_szNetname));
+}
+
+void CBasePlayer::SetSplitScreenPlayer(CBasePlayer *pOwner) {
+  m_bSplitScreenPlayer = pOwner != nullptr;
+  m_hSplitOwner = pOwner;
+  if (pOwner)
+    pOwner->m_hSplitScreenPlayers.AddToTail(CHandle<CBasePlayer>(this));
+}
+
+void CBasePlayer::ViewPunch(const QAngle &angleOffset) {
+  m_vecPunchAngle.x += angleOffset.x;
+  m_vecPunchAngle.y += angleOffset.y;
+  m_vecPunchAngle.z += angleOffset.z;
+}
+
+bool CBasePlayer::CheckMessageSentOnce(const char *pMessageName) {
+  // Names guarded once per player, by bit; none yet.
+  static constexpr const char *kOnceOnly[] = {nullptr};
+  for (unsigned i = 0; i < sizeof(kOnceOnly) / sizeof(kOnceOnly[0]); ++i) {
+    if (!kOnceOnly[i] || Q_stricmp(kOnceOnly[i], pMessageName) != 0)
+      continue;
+    const bool bSent = (m_nMessagesSentOnce >> i) & 1u;
+    m_nMessagesSentOnce |= 1u << i;
+    return bSent;
+  }
+  return false;
+}

@@ -1,0 +1,66 @@
+// The player entity as the server library's infrastructure uses it: its
+// connection state, name, fake-client bit, split-screen links, view punch
+// and the once-only message guard. The player's game behaviour (movement,
+// weapons, HUD state) belongs to the player's own area and grows here.
+// Main thread only.
+#pragma once
+
+#include "entity/baseentity.h"
+#include "handles/ehandle.h"
+
+#include "basis1/utlvector.h"
+#include "mathlib/qangle.h"
+
+class CBasePlayer : public CBaseEntity {
+public:
+  DECLARE_CLASS(CBasePlayer, CBaseEntity);
+
+  enum ConnectionState { PlayerConnected = 0, PlayerDisconnecting = 1, PlayerDisconnected = 2 };
+
+  bool IsPlayer() const override { return true; }
+  bool IsNetClient() const override { return true; }
+  bool IsFakeClient() const { return (GetFlags() & FL_FAKECLIENT) != 0; }
+  // The two client kinds that are not real players (a broadcast relay and a
+  // recorder); both false for an ordinary player.
+  bool IsGVTV() const { return m_bIsGVTV; }
+  bool IsReplay() const { return m_bIsReplay; }
+
+  int GetConnectionState() const { return m_iConnected; }
+  void SetConnectionState(ConnectionState state) { m_iConnected = state; }
+  bool IsDisconnected() const { return m_iConnected == PlayerDisconnected; }
+
+  const char *GetPlayerName() const { return m_szNetname; }
+  void SetPlayerName(const char *pName);
+
+  // Split screen: a guest is an extra player of another client's machine.
+  bool IsSplitScreenPlayer() const { return m_bSplitScreenPlayer; }
+  CBasePlayer *GetSplitScreenPlayerOwner() const { return m_hSplitOwner.Get(); }
+  CUtlVector<CHandle<CBasePlayer>> &GetLinkedPlayers() { return m_hSplitScreenPlayers; }
+  // Makes this player a guest of pOwner (linked on both sides).
+  void SetSplitScreenPlayer(CBasePlayer *pOwner);
+
+  // The accumulated view punch the client adds to its view angles.
+  const QAngle &GetPunchAngle() const { return m_vecPunchAngle; }
+  void ViewPunch(const QAngle &angleOffset);
+
+  // The once-only guard: for a name in its table, whether the message was
+  // already sent to this player (marking it sent); other names are never
+  // guarded. The table is the player's; it holds no name yet.
+  bool CheckMessageSentOnce(const char *pMessageName);
+
+  bool m_bIsGVTV = false;
+  bool m_bIsReplay = false;
+
+private:
+  int m_iConnected = PlayerConnected;
+  char m_szNetname[32] = {};
+  bool m_bSplitScreenPlayer = false;
+  CHandle<CBasePlayer> m_hSplitOwner;
+  CUtlVector<CHandle<CBasePlayer>> m_hSplitScreenPlayers;
+  QAngle m_vecPunchAngle{0, 0, 0};
+  unsigned m_nMessagesSentOnce = 0;
+};
+
+inline CBasePlayer *ToBasePlayer(CBaseEntity *pEntity) {
+  return pEntity && pEntity->IsPlayer() ? static_cast<CBasePlayer *>(pEntity) : nullptr;
+}
