@@ -50,6 +50,9 @@ struct CPlayerBitVec {
   uint32_t m_Words[2] = {0, 0};
   bool IsBitSet(int nSlot) const { return (m_Words[nSlot >> 5] >> (nSlot & 31)) & 1u; }
   void Set(int nSlot) { m_Words[nSlot >> 5] |= 1u << (nSlot & 31); }
+  void Clear(int nSlot) { m_Words[nSlot >> 5] &= ~(1u << (nSlot & 31)); }
+  void Set(int nSlot, bool bOn) { bOn ? Set(nSlot) : Clear(nSlot); }
+  bool operator==(const CPlayerBitVec &o) const = default;
 };
 
 // Where an entity lies, kept by the server library per networked entity and

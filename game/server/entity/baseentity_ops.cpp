@@ -7,6 +7,7 @@
 #include "globalvars.h"
 #include "gameinterface/gameinterface.h"
 #include "seams/baseentity_seam.h"
+#include "world/world.h"
 
 #include "basis1/strtools.h"
 

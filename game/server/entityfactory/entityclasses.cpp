@@ -14,7 +14,6 @@ PLACEHOLDER_ENTITY_CLASS(forgel_updateignorelist, CPW_UpdateIgnoreList);
 PLACEHOLDER_ENTITY_CLASS(info_game_event_proxy, CInfoGameEventProxy);
 PLACEHOLDER_ENTITY_CLASS(infodecal, CDecal);
 PLACEHOLDER_ENTITY_CLASS(info_projecteddecal, CProjectedDecal);
-PLACEHOLDER_ENTITY_CLASS(worldspawn, CWorld);
 
 // Server entity core and simulation
 PLACEHOLDER_ENTITY_CLASS(event_queue_saveload_proxy, CEventQueueSaveLoadProxy);

@@ -8,6 +8,7 @@
 #include "gameinterface/gameinterface_local.h"
 
 #include "gamesystems/igamesystem.h"
+#include "querycache/querycache.h"
 #include "seams/engine_server_seam.h"
 #include "seams/library_systems_seam.h"
 #include "sendtables/dt_send_builders.h"
@@ -165,7 +166,7 @@ bool CServerGameDLL::InitGameSystems() {
     return false;
   if (!EngineServer_IsCreatingXboxReslist() && !ModelSoundsCache_Init())
     return false;
-  EntityQueryCache_Clear();
+  QueryCache_Reset();
   NavMesh_Create();
   GameStatsUploader_InitConnection();
   return true;

@@ -3,9 +3,11 @@
 #include "gameinterface/gameinterface.h"
 #include "gameinterface/gameinterface_local.h"
 
+#include "benchmark/serverbenchmark.h"
 #include "entityio/eventqueue.h"
 #include "entitylist/entitylist.h"
 #include "gamesystems/igamesystem.h"
+#include "querycache/querycache.h"
 #include "seams/engine_server_seam.h"
 #include "seams/library_systems_seam.h"
 #include "seams/mdlcache_lock.h"
@@ -50,8 +52,8 @@ void CServerGameDLL::GameFrame(bool simulating) {
     BeginGameFrame();
     NavMesh_Update();
     GameStatsUploader_UpdateConnection();
-    EntityQueryCache_Update();
-    ServerBenchmark_UpdateFrame();
+    QueryCache_Update();
+    g_pServerBenchmark->AdvanceRun();
     Physics_RunThinkFunctions(simulating);
     IGameSystem::FrameUpdatePostEntityThinkAllSystems();
     ServiceEventQueue();

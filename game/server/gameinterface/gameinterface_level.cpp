@@ -3,8 +3,10 @@
 #include "gameinterface/gameinterface.h"
 #include "gameinterface/gameinterface_local.h"
 
+#include "benchmark/serverbenchmark.h"
 #include "entitylist/entitylist.h"
 #include "gamesystems/igamesystem.h"
+#include "querycache/querycache.h"
 #include "mapentities/mapentities.h"
 #include "seams/engine_server_seam.h"
 #include "seams/library_systems_seam.h"
@@ -93,7 +95,7 @@ bool CServerGameDLL::LevelInit(const char *pMapName, const char *pMapEntities, c
     MapEntityRefs_Clear();
     CMapLoadEntityFilter filter;
     MapEntity_ParseAllEntities(pMapEntities, &filter, false);
-    ServerBenchmark_StartLevel();
+    g_pServerBenchmark->CheckCommandLineStart();
   }
 
   LoadMessageOfTheDay();
@@ -125,7 +127,7 @@ void CServerGameDLL::LevelShutdown() {
   MDLCACHE_CRITICAL_SECTION();
   IGameSystem::LevelShutdownPreEntityAllSystems();
   gEntList.Clear();
-  EntityQueryCache_Clear();
+  QueryCache_Reset();
   IGameSystem::LevelShutdownPostEntityAllSystems();
   SetPrecacheAllowed(false);
   NavMesh_Reset();

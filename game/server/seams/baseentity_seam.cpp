@@ -8,6 +8,7 @@
 #include "seams/baseentity_seam.h"
 
 #include "entity/baseentity.h"
+#include "scripting/vscript_server.h"
 #include "saverestore/saverestore_ops.h"
 
 #include "basis1/strtools.h"
@@ -29,7 +30,6 @@ ISaveRestoreOps *GetPhysObjSaveRestoreOps(int) { return &s_AbsentOps; }
 void EntityScripts_ReleaseScope(CBaseEntity *) {}
 int GameRules_AutoAimMode() { return 0; }
 void Player_AdvanceNoInterpParity(CBaseEntity *) {}
-CBaseEntity *GetWorldEntity() { return nullptr; }
 bool IsWorldEntity(const CBaseEntity *pEntity) { return Q_stricmp(pEntity->GetClassname(), "worldspawn") == 0; }
 // A map's own brush models are named "*<number>".
 bool ModelInfo_IsBrushModel(const CBaseEntity *pEntity) { return STRING(pEntity->m_ModelName)[0] == '*'; }
@@ -138,7 +138,7 @@ void CBaseEntity::InputClearContext(inputdata_t &) {}
 
 // --- Scripts
 
-ScriptClassDesc_t *CBaseEntity::GetScriptDesc() { return nullptr; }
+ScriptClassDesc_t *CBaseEntity::GetScriptDesc() { return EntityScriptDesc(); }
 void CBaseEntity::ScriptSetOwner(HSCRIPT) {}
 void CBaseEntity::RunEntityScripts() {}
 void CBaseEntity::ScriptThink() {}

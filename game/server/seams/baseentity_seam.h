@@ -26,9 +26,8 @@ void EntityScripts_ReleaseScope(CBaseEntity *pEntity);
 int GameRules_AutoAimMode();
 // Players: the no-interpolation parity a player's effects advance.
 void Player_AdvanceNoInterpParity(CBaseEntity *pPlayer);
-// The world entity while a map is loaded; null otherwise. Whether an entity
-// is the world (its class name, until the world's class lands).
-CBaseEntity *GetWorldEntity();
+// Whether an entity is the world (its class name, until the world's class
+// answers it).
 bool IsWorldEntity(const CBaseEntity *pEntity);
 // Model information: whether the model of an index is a brush model of the map.
 bool ModelInfo_IsBrushModel(const CBaseEntity *pEntity);

@@ -29,10 +29,6 @@ void ParseParticleEffects() {}
 bool ModelSoundsCache_Init() { return true; }
 void ModelSoundsCache_SaveIfChanged() {}
 
-void EntityQueryCache_Clear() {}
-void EntityQueryCache_Update() {}
-void ServerBenchmark_StartLevel() {}
-void ServerBenchmark_UpdateFrame() {}
 void HandleCastworkEntitySpawnRecords() {}
 bool ConnectServerMGui() { return true; }
 void FlushServerMGui() {}

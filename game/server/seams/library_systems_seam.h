@@ -25,10 +25,6 @@ bool ModelSoundsCache_Init();
 void ModelSoundsCache_SaveIfChanged();
 
 // Server infrastructure and registrations.
-void EntityQueryCache_Clear();
-void EntityQueryCache_Update();
-void ServerBenchmark_StartLevel();
-void ServerBenchmark_UpdateFrame();
 void HandleCastworkEntitySpawnRecords();
 bool ConnectServerMGui();
 void FlushServerMGui();

@@ -117,6 +117,11 @@ public:
   FakeEngine(const FakeEngine &) = delete;
   FakeEngine &operator=(const FakeEngine &) = delete;
 
+  // The shipped script VM module, loaded by name once per test program.
+  static CreateInterfaceFn ScriptVMModuleFactory() {
+    static CSysModule *s_pModule = Sys_LoadModule((std::string(QUARN_ROOT) + "/bin/scriptvm.dll").c_str());
+    return s_pModule ? Sys_GetFactory(s_pModule) : [](const char *, int *) -> void * { return nullptr; };
+  }
   static void *AppFactory(const char *pName, int *pReturnCode) { return s_pCurrent->Serve(pName); }
   static void *FileSystemFactory(const char *pName, int *) {
     return s_pCurrent->m_Withheld.count(pName) ? nullptr : (std::string(pName) == FILESYSTEM_INTERFACE_VERSION ? LoadTestFileSystem() : nullptr);
@@ -144,6 +149,9 @@ private:
       return static_cast<IGameEventManager2 *>(&m_GameEvents);
     if (name == "VSoundEmitter003")
       return static_cast<ISoundEmitterSystemBase *>(&m_SoundEmitter);
+    // The script VM manager is the shipped module's.
+    if (name == "ScriptVMManager009")
+      return ScriptVMModuleFactory()(pName, nullptr);
     // Every other name of the start-up table gets an object of its own,
     // which the library keeps and never calls at start-up.
     if (!StartUpNames().count(name))
