@@ -14,8 +14,10 @@
 #include "os/os_netif.h"
 
 #include <cctype>
+#include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -126,22 +128,27 @@ void CL_WriteTimeDemoResults(const char *pDemoName, int nStartFrame, double flSt
     Warning("DEMO: Failed to open %s!\n", fileName);
     return;
   }
-  CUtlBuffer line;
+  std::string text;
   if (g_pFullFileSystem->Size(hFile) == 0) {
-    line.Printf("Ferrule 2 Benchmark Results\n\n");
+    text = "Ferrule 2 Benchmark Results\n\n";
     for (const char *pColumn : kColumns)
-      line.Printf("%s", pColumn);
-    line.Printf("\n");
+      text += pColumn;
+    text += "\n";
   }
   const bool bVsync = CommandLine()->FindParm("-mat_vsync") || VarInt("mat_vsync") != 0;
-  int msaa = VarInt("mat_antialias");
-  line.Printf("%s,%s,%5.1f,%5.1f,%5.1f,%i,%i,%i,%i,%i,%i,%s,%s,%s,%s,0x%x,0x%x,%s,%s,%d,%d,%s,\n", pDemoName,
-              s_szResultsLabel, fps, variability, seconds, 0, 0, msaa < 1 ? 1 : msaa,
-              VarInt("mat_forceaniso"), VarInt("mat_picmip"), nFrames, "", "", CommandLine()->GetCmdLine(),
-              pDriver, 0u, 0u, CommandLine()->FindParm("-nosound") ? "disabled" : "enabled",
-              bVsync ? "enabled" : "disabled", VarInt("gpu_level"), VarInt("cpu_level"), date);
+  const int msaa = VarInt("mat_antialias");
+  // The command line is the one field of unbounded length.
+  const char *pCmdLine = CommandLine()->GetCmdLine();
+  std::vector<char> line(strlen(pCmdLine) + strlen(pDemoName) + 1024);
+  Q_snprintf(line.data(), int(line.size()),
+             "%s,%s,%5.1f,%5.1f,%5.1f,%i,%i,%i,%i,%i,%i,%s,%s,%s,%s,0x%x,0x%x,%s,%s,%d,%d,%s,\n", pDemoName,
+             s_szResultsLabel, fps, variability, seconds, 0, 0, msaa < 1 ? 1 : msaa, VarInt("mat_forceaniso"),
+             VarInt("mat_picmip"), nFrames, "", "", pCmdLine, pDriver, 0u, 0u,
+             CommandLine()->FindParm("-nosound") ? "disabled" : "enabled", bVsync ? "enabled" : "disabled",
+             VarInt("gpu_level"), VarInt("cpu_level"), date);
+  text += line.data();
   g_pFullFileSystem->Seek(hFile, 0, FILESYSTEM_SEEK_TAIL);
-  g_pFullFileSystem->Write(line.Base(), line.TellPut(), hFile);
+  g_pFullFileSystem->Write(text.data(), int(text.size()), hFile);
   g_pFullFileSystem->Close(hFile);
 }
 
