@@ -83,6 +83,21 @@ public:
   // dispatch it (the packet is then abandoned).
   virtual bool DispatchUserMessage(int msg_type, bf_read &msg_data) = 0;
 
+  // Demos. Whether a recording may start (else the reason, in up to
+  // nLength bytes); a recording started (its base name) and stopped;
+  // playback started (the name without extension) and stopped; the HUD
+  // reset at the start of every recorded demo.
+  virtual bool CanRecordDemo(char *pErrorMsg, int nLength) const = 0;
+  virtual void OnDemoRecordStart(const char *pDemoBaseName) = 0;
+  virtual void OnDemoRecordStop() = 0;
+  virtual void OnDemoPlaybackStart(const char *pDemoBaseName) = 0;
+  virtual void OnDemoPlaybackStop() = 0;
+  virtual void HudReset() = 0;
+  // The user command of a number for a split-screen slot, written into a
+  // demo's user-command record and read back from one.
+  virtual void EncodeUserCmdToBuffer(int nSlot, bf_write &buf, int slot) = 0;
+  virtual void DecodeUserCmdFromBuffer(int nSlot, bf_read &buf, int slot) = 0;
+
 protected:
   ~IBaseClientDLL() = default;
 };

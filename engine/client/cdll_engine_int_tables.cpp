@@ -1,6 +1,7 @@
 // The engine-client interface's tables: player records from the
 // "userinfo" table and the demo custom-data callbacks.
 #include "client/cdll_engine_int.h"
+#include "client/demo.h"
 
 #include "client/client.h"
 #include "host/host_systems.h"
@@ -89,11 +90,30 @@ void CEngineClient::RegisterDemoCustomDataCallback(const char *szCallbackSaveID,
   m_DemoCallbacks.InsertBefore(at, DemoCustomDataCallback_t{pCallback, szCallbackSaveID});
 }
 
-void CEngineClient::RecordDemoCustomData(pfnDemoCustomDataCallback pCallback, const void *, size_t) {
+void CEngineClient::RecordDemoCustomData(pfnDemoCustomDataCallback pCallback, const void *pData,
+                                         size_t iDataLength) {
   if (!IsRecordingDemo())
     Warning("IEngineClient::RecordDemoCustomData(): Not recording a demo.\n");
-  // The recorder writes the data under the callback's position once it
-  // exists.
-  if (FindDemoCustomDataCallback(pCallback) < 0)
+  const int iIndex = FindDemoCustomDataCallback(pCallback);
+  if (iIndex < 0) {
     Warning("Demo recording custom data for unregistered callback.\n");
+    return;
+  }
+  demorecorder->RecordCustomData(iIndex, pData, iDataLength);
+}
+
+// The demo's clock and state as the client library reads them.
+bool CEngineClient::IsPlayingDemo() { return demoplayer && demoplayer->IsPlayingBack(); }
+bool CEngineClient::IsRecordingDemo() { return demorecorder->IsRecording(); }
+bool CEngineClient::IsPlayingTimeDemo() { return demoplayer && demoplayer->IsPlayingTimeDemo(); }
+int CEngineClient::GetDemoRecordingTick() { return demorecorder->GetRecordingTick(); }
+int CEngineClient::GetDemoPlaybackTick() { return demoplayer ? demoplayer->GetPlaybackTick() : 0; }
+int CEngineClient::GetDemoPlaybackStartTick() { return demoplayer ? demoplayer->GetPlaybackStartTick() : 0; }
+float CEngineClient::GetDemoPlaybackTimeScale() { return demoplayer ? demoplayer->GetPlaybackTimeScale() : 1.0f; }
+int CEngineClient::GetDemoPlaybackTotalTicks() { return demoplayer ? demoplayer->GetTotalTicks() : 0; }
+void CEngineClient::ResetDemoInterpolation() {
+  if (demorecorder->IsRecording())
+    demorecorder->ResetDemoInterpolation();
+  if (demoplayer && demoplayer->IsPlayingBack())
+    demoplayer->ResetDemoInterpolation();
 }

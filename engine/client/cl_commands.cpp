@@ -1,6 +1,7 @@
 // Building and sending the user commands; prediction, the mouse sample and
 // the interpolation amount the server hears.
 #include "client/cl_commands.h"
+#include "client/demo.h"
 
 #include "client/cl_dll.h"
 #include "client/cl_pred.h"
@@ -85,7 +86,7 @@ void CL_BuildAndSendCommands(float flExtraSampleTime, bool bFinalTick) {
       if (client.m_nSignonState == SIGNONSTATE_NONE || !g_ClientDLL)
         continue;
       g_ClientDLL->CreateMove(nextCommand, host_state.interval_per_tick - flExtraSampleTime, !client.IsPaused());
-      // The demo recorder keeps the command once it records.
+      demorecorder->RecordUserInput(nextCommand);
     }
     if (!bSendPacket) {
       if (pChannel)

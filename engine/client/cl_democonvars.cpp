@@ -4,7 +4,7 @@
 #include "basis1/convar.h"
 #include "basis1/strtools.h"
 
-void Demo_RecordDemoConVars(IDemoRecorder &recorder) {
+void Demo_RecordDemoConVars(const std::function<void(const char *pLine)> &write) {
   if (!g_pCVar)
     return;
   CUtlVector<char> line;
@@ -20,6 +20,6 @@ void Demo_RecordDemoConVars(IDemoRecorder &recorder) {
     const int size = Q_strlen(pName) + Q_strlen(pValue) + 4;
     line.SetCount(size);
     Q_snprintf(line.Base(), size, "%s \"%s\"", pName, pValue);
-    recorder.RecordCommand(line.Base());
+    write(line.Base());
   }
 }

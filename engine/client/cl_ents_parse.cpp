@@ -1,6 +1,7 @@
 // Packet entities: the message as a whole (frames, baselines, frame stages,
 // statistics) and the walk over the old frame and the message's headers.
 #include "cl_ents_parse.h"
+#include "client/demo.h"
 
 #include "cl_dll.h"
 #include "cl_entityreport.h"
@@ -338,6 +339,8 @@ bool CClientState::ProcessPacketEntities(SVC_PacketEntities *msg) {
   if (!msg->m_bIsDelta) {
     if (g_pClientSidePrediction)
       g_pClientSidePrediction->OnReceivedUncompressedPacket();
+    // A full update starts a demo that waits for one.
+    demorecorder->SetSignonState(SIGNONSTATE_FULL);
   } else if (m_nDeltaTick == -1) {
     // No full update arrived since the last request for one: nothing to
     // apply the delta to.

@@ -10,6 +10,7 @@
 #include "client/cl_localbackdoor.h"
 #include "client/cl_pred.h"
 #include "client/client.h"
+#include "client/demo.h"
 
 int CHostSystems::ClientTickCount() { return GetBaseLocalClient().m_nClientTick; }
 int CHostSystems::ClientMaxClients() { return GetBaseLocalClient().m_nMaxClients; }
@@ -34,6 +35,16 @@ void CHostSystems::ClientPrediction() { CL_UpdatePrediction(); }
 void CHostSystems::ClientExtraMouseUpdate(float flFrameTime) { CL_SampleExtraMouse(flFrameTime); }
 void CHostSystems::ClientHudUpdate() { ClientDLL_FrameUpdate(); }
 void CHostSystems::ClientSetLocalBackdoor() { CL_UpdateLocalNetworkBackdoor(); }
+void CHostSystems::ClientAddFrameStats(float flDeviation) { CL_DemoAddFrameVariability(flDeviation); }
+
+// Demo playback and recording as the host frame and the command system ask.
+// No demo fast-forwards yet: that is the demo UI's.
+bool CHostSystems::DemoIsPlayingBack() { return demoplayer && demoplayer->IsPlayingBack(); }
+bool CHostSystems::DemoIsPlaybackPaused() { return demoplayer && demoplayer->IsPlaybackPaused(); }
+bool CHostSystems::DemoIsPlayingTimeDemo() { return demoplayer && demoplayer->IsPlayingTimeDemo(); }
+bool CHostSystems::DemoIsFastForwarding() { return false; }
+float CHostSystems::DemoPlaybackTimeScale() { return demoplayer ? demoplayer->GetPlaybackTimeScale() : 1.0f; }
+void CHostSystems::DemoRecordCommand(const char *pCommandLine) { demorecorder->RecordCommand(pCommandLine); }
 
 // The screen update: the lights age, the channel hears the interpolation
 // amount, and the client library hears that the view is about to be

@@ -1,6 +1,8 @@
 // The local client's use of the local network backdoor.
 #include "client/cl_localbackdoor.h"
 
+#include "client/demo.h"
+
 #include "client/cdll_engine_int.h"
 #include "client/client.h"
 #include "host/host.h"
@@ -31,9 +33,10 @@ void CL_SetLocalNetworkBackdoor(bool bUseBackdoor) {
 
 void CL_UpdateLocalNetworkBackdoor() {
   const CClientState &cl = GetBaseLocalClient();
-  // No demo recorder exists yet, so only playback can stand in the way.
+  // A demo needs the entities inside the packets it records.
   const bool bUse = cl_localnetworkbackdoor.GetBool() && cl.m_NetChannel && cl.m_NetChannel->IsLoopback() &&
-                    sv.IsActive() && !HostSystems().DemoIsPlayingBack() && Host_IsSinglePlayerGame();
+                    sv.IsActive() && !HostSystems().DemoIsPlayingBack() && !demorecorder->IsRecording() &&
+                    Host_IsSinglePlayerGame();
   CL_SetLocalNetworkBackdoor(bUse);
 }
 

@@ -1,6 +1,7 @@
 // Reading the client socket each client tick, after the base client's
 // clock moved on by the tick.
 #include "client/cl_frame.h"
+#include "client/demo.h"
 
 #include "client/cl_dll.h"
 #include "client/cl_events.h"
@@ -48,8 +49,10 @@ void CL_ReadPackets(bool bFinalTick) {
   CL_AdvanceClientTick();
 
   const bool bPlayback = HostSystems().DemoIsPlayingBack();
-  // Demo playback feeds the channel itself once the demo player exists.
-  if (!bPlayback && !cl_ignorepackets.GetInt()) {
+  if (bPlayback) {
+    if (client.m_NetChannel)
+      client.m_NetChannel->ProcessPlayback();
+  } else if (!cl_ignorepackets.GetInt()) {
     NET_ProcessSocket(NS_CLIENT, &client);
     if (net_earliertempents.GetBool())
       CL_FireQueuedEvents();

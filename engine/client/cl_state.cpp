@@ -1,6 +1,7 @@
 // The per-slot client state's life: construction, clear, the server's
 // accept, the sign-on states and the per-frame work.
 #include "client.h"
+#include "client/demo.h"
 
 #include "cl_dll.h"
 #include "cl_main.h"
@@ -107,7 +108,8 @@ void CClientState::Clear() {
 
 void CClientState::FullConnect(const netadr_t &adr) {
   CBaseClientState::FullConnect(adr);
-  // No demo recorder exists yet to attach to the channel.
+  if (m_NetChannel)
+    m_NetChannel->SetDemoRecorder(demorecorder);
   SetDataRateFromSetting(m_NetChannel);
   m_nStartDemoIndex = -1;
   m_nLastSentCommand = -1;
@@ -131,6 +133,7 @@ bool CClientState::SetSignonState(int state, int count, NET_SignonState *msg) {
     return false;
   }
   COM_TimestampedLog("CClientState::SetSignonState: start %i", state);
+  demorecorder->SetSignonState(state);
 
   switch (state) {
   case SIGNONSTATE_CHALLENGE:

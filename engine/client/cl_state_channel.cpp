@@ -2,6 +2,7 @@
 // packet bracket (acknowledgements, the queued sounds), the channel closing
 // and file transfers, and the disconnect that tears the game down.
 #include "client/cl_dll.h"
+#include "client/demo.h"
 #include "client/cl_main.h"
 #include "client/cl_sounds.h"
 #include "client/client.h"
@@ -78,6 +79,8 @@ bool CClientState::ProcessClassInfo(SVC_ClassInfo *msg) {
     // The server runs in this process with the same classes: no list came.
     if (!bPlayback) {
       ServerClass *pClasses = serverGameDLL ? serverGameDLL->GetAllServerClasses() : nullptr;
+      // A demo must carry the classes that no message carried.
+      demorecorder->RecordServerClasses(pClasses);
       DataTable_CreateClientTablesFromServerTables(pClasses);
       DataTable_CreateClientClassInfosFromServerClasses(&m_ServerClassInfo, pClasses);
     }
@@ -145,6 +148,12 @@ void CClientState::FileRequested(const char *fileName, unsigned int transferID, 
 
 void CClientState::Disconnect(bool bShowMainMenu) {
   const bool bWasConnected = m_nSignonState != SIGNONSTATE_NONE;
+  if (!m_bSplitScreenUser) {
+    if (demorecorder->IsRecording())
+      demorecorder->StopRecording();
+    if (demoplayer && demoplayer->IsPlayingBack())
+      demoplayer->StopPlayback();
+  }
   CBaseClientState::Disconnect(bShowMainMenu);
   if (m_bSplitScreenUser || !bWasConnected)
     return;

@@ -5,7 +5,9 @@
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
 #include "console/cmd_notbuilt.h"
+#include "host.h"
 #include "host_cvars.h"
+#include "host_neighbours.h"
 #include "host_demoloop.h"
 #include "host_varstep.h"
 #include "networktables/dt_instrumentation.h"
@@ -19,6 +21,11 @@ void Host_VoiceRecordStart_f() { voice_ptt.SetValue(0.0f); }
 void Host_VoiceRecordStop_f(const CCommand &) { voice_ptt.SetValue(float(Plat_FloatTime())); }
 void Host_VoiceToggle_f(const CCommand &) {
   voice_ptt.SetValue(voice_ptt.GetFloat() == 0.0f ? float(Plat_FloatTime()) : 0.0f);
+}
+
+void Host_StopDemo_f(const CCommand &) {
+  if (CL_IsPlayingDemo())
+    Host_Disconnect(true);
 }
 
 // Host frame, threading and diagnostics.
@@ -42,7 +49,7 @@ ConCommand light_crosshair("light_crosshair", Cmd_NotBuilt_f, "Show texture colo
 ConCommand memory("memory", Cmd_NotBuilt_f, "Print memory stats.");
 ConCommand startdemos("startdemos", Host_StartDemos_f, "Play demos in demo sequence.");
 ConCommand demos("demos", Cmd_NotBuilt_f, "Demo demo file sequence.");
-ConCommand stopdemo("stopdemo", Cmd_NotBuilt_f, "Stop playing back a demo.", FCVAR_DONTRECORD);
+ConCommand stopdemo("stopdemo", Host_StopDemo_f, "Stop playing back a demo.", FCVAR_DONTRECORD);
 ConCommand nextdemo("nextdemo", Cmd_NotBuilt_f, "Play next demo in sequence.");
 ConCommand demolist("demolist", Host_DemoList_f, "Print demo sequence list.");
 ConCommand listmodels("listmodels", Cmd_NotBuilt_f, "List loaded models.");

@@ -63,7 +63,7 @@ void CL_ClearLevelState();
 int CL_GetDemoNum();
 void CL_SetDemoNum(int nDemo);
 void CL_NextDemo();
-bool CL_IsPlayingDemo();
+bool CL_IsPlayingDemo(); // client/cl_demoplayer.cpp
 void Plexo3Client_Shutdown();
 // The logged-on platform user's display name, or empty.
 const char *CL_PlatformUserName();

@@ -8,6 +8,8 @@
 #include "net_local.h"
 #include "net_socketmgr.h"
 
+#include "client/demo.h"
+
 #include "basis1/strtools.h"
 #include "color.h"
 
@@ -91,7 +93,23 @@ void CNetChan::ProcessPacket(recvpacket_t *packet, bool bHasHeader) {
 
   if (!CallHandler([](INetChannelHandler *h) { h->PacketEnd(); }))
     return;
-  // A demo recorder records the packet here once it can.
+  if (m_DemoRecorder && !IsPlayingDemo())
+    m_DemoRecorder->RecordPacket();
+}
+
+// A demo's packets arrive without headers, as recorded, until the player
+// has none due this frame.
+void CNetChan::ProcessPlayback() {
+  while (demoplayer && demoplayer->IsPlayingBack()) {
+    recvpacket_t *pPacket = demoplayer->ReadPacket();
+    if (!pPacket)
+      return;
+    // Processing may end playback and with it this channel.
+    INetChannelHandler *pHandler = m_MessageHandler;
+    ProcessPacket(pPacket, false);
+    if (!pHandler || !demoplayer->IsPlayingBack())
+      return;
+  }
 }
 
 int CNetChan::ProcessPacketHeader(bf_read &message, int nWireSize) {
@@ -180,6 +198,7 @@ bool CNetChan::ProcessControlMessage(int cmd, bf_read &buf) {
 
 bool CNetChan::ProcessMessages(bf_read &buf) {
   m_bStopProcessing = false;
+  const int nStartBit = buf.GetNumBitsRead();
   const char *showmsg = net_showmsg.GetString();
   const char *blockmsg = net_blockmsg.GetString();
   if (showmsg[0] == '0')
@@ -196,7 +215,11 @@ bool CNetChan::ProcessMessages(bf_read &buf) {
       return false;
     }
     if (buf.GetNumBitsLeft() < NETMSG_TYPE_BITS) {
-      // A demo recorder records the messages read here once it can.
+      if (m_DemoRecorder && !IsPlayingDemo()) {
+        bf_read processed = buf;
+        processed.Seek(nStartBit);
+        m_DemoRecorder->RecordMessages(processed, buf.GetNumBitsRead() - nStartBit);
+      }
       if (net_dumptest.GetInt() > 0) {
         net_dumptest.SetValue(0);
         NET_PrintMessageDump("requested from console", this);

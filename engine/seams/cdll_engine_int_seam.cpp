@@ -1,5 +1,5 @@
 // Stands in for the engine-client interface's operations whose owners are not built yet (renderer, world
-// queries, sound, saves, key bindings, demos, tools, platform): nothing loaded, nothing playing, nothing to
+// queries, sound, saves, key bindings, tools, platform): nothing loaded, nothing playing, nothing to
 // report.
 #include "client/cdll_engine_int.h"
 
@@ -60,14 +60,6 @@ void CEngineClient::SaveFreeMemory(void *) {}
 void CEngineClient::DebugDrawPhysCollide(const CPhysCollide *, IMaterial *, const matrix3x4_t &, const color32 &) {}
 void CEngineClient::CheckPoint(const char *) {}
 void CEngineClient::DrawPortals() {}
-bool CEngineClient::IsPlayingDemo() { return false; }
-bool CEngineClient::IsRecordingDemo() { return false; }
-bool CEngineClient::IsPlayingTimeDemo() { return false; }
-int CEngineClient::GetDemoRecordingTick() { return 0; }
-int CEngineClient::GetDemoPlaybackTick() { return 0; }
-int CEngineClient::GetDemoPlaybackStartTick() { return 0; }
-float CEngineClient::GetDemoPlaybackTimeScale() { return 0; }
-int CEngineClient::GetDemoPlaybackTotalTicks() { return 0; }
 bool CEngineClient::IsTakingScreenshot() { return false; }
 bool CEngineClient::IsLevelMainMenuBackground() { return false; }
 void CEngineClient::SetOcclusionParameters(const OcclusionParams_t &) {}
@@ -89,7 +81,6 @@ void CEngineClient::OnStorageDeviceAttached(int) {}
 void CEngineClient::OnStorageDeviceDetached(int) {}
 const char * CEngineClient::GetSaveDirName() { return nullptr; }
 void CEngineClient::WriteScreenshot(const char *) {}
-void CEngineClient::ResetDemoInterpolation() {}
 void * CEngineClient::GetSinglePlayerSharedMemorySpace(const char *, int) { return nullptr; }
 void CEngineClient::ComputeLightingCube(const Vector &, bool, Vector *) {}
 void CEngineClient::SetPitchScale(float) {}

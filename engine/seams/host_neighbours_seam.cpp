@@ -39,7 +39,6 @@ void CL_ClearLevelState() {}
 int CL_GetDemoNum() { return s_nDemoNum; }
 void CL_SetDemoNum(int nDemo) { s_nDemoNum = nDemo; }
 void CL_NextDemo() {}
-bool CL_IsPlayingDemo() { return false; }
 void Plexo3Client_Shutdown() {}
 const char *CL_PlatformUserName() { return ""; }
 bool CL_PlatformUserLowViolence() { return false; }

@@ -1,4 +1,4 @@
-// Stands in for the systems behind CHostSystems: nothing happening, no client, server, demo or tools.
+// Stands in for the systems behind CHostSystems: nothing happening, no server, tools or renderer.
 #include "host/host_systems.h"
 
 namespace {
@@ -24,13 +24,7 @@ bool CHostSystems::ToolsMovieToolLoaded() { return false; }
 void CHostSystems::ToolsThink(bool) {}
 void CHostSystems::ToolsSetClientReady(bool) {}
 
-bool CHostSystems::DemoIsPlayingBack() { return false; }
-bool CHostSystems::DemoIsPlaybackPaused() { return false; }
-bool CHostSystems::DemoIsPlayingTimeDemo() { return false; }
-bool CHostSystems::DemoIsFastForwarding() { return false; }
-float CHostSystems::DemoPlaybackTimeScale() { return 1.0f; }
 void CHostSystems::StopMovieRecording() {}
-void CHostSystems::DemoRecordCommand(const char *) {}
 
 bool CHostSystems::ServerIsDedicatedBenchmark() { return false; }
 bool CHostSystems::ServerStartedFromSave() { return false; }
@@ -40,7 +34,6 @@ void CHostSystems::ServerClearReservation() {}
 
 float CHostSystems::ClientAdjustFrameTime(float flFrameTime) { return flFrameTime; }
 void CHostSystems::ClientSetSampleTime(float) {}
-void CHostSystems::ClientAddFrameStats(float) {}
 void CHostSystems::ClientSendStringCmd(const char *) {}
 void CHostSystems::ClientStartSoundFade(float, float, float, float) {}
 

@@ -46,6 +46,16 @@ public:
   // No user message is registered yet: each is taken and dropped.
   bool DispatchUserMessage(int, bf_read &) override { return true; }
 
+  // Demos: always allowed; no HUD or user command holds anything to keep.
+  bool CanRecordDemo(char *, int) const override { return true; }
+  void OnDemoRecordStart(const char *) override {}
+  void OnDemoRecordStop() override {}
+  void OnDemoPlaybackStart(const char *) override {}
+  void OnDemoPlaybackStop() override {}
+  void HudReset() override {}
+  void EncodeUserCmdToBuffer(int, bf_write &, int) override {}
+  void DecodeUserCmdFromBuffer(int, bf_read &, int) override {}
+
 private:
   CreateInterfaceFn m_AppSystemFactory = nullptr;
   CGlobalVarsBase *m_pGlobals = nullptr;

@@ -75,6 +75,14 @@ public:
   void CreateMove(int, float, bool) override {}
   void ExtraMouseSample(float, bool) override {}
   bool WriteUsercmdDeltaToBuffer(int, bf_write *, int, int, bool) override { return true; }
+  bool CanRecordDemo(char *, int) const override { return true; }
+  void OnDemoRecordStart(const char *) override {}
+  void OnDemoRecordStop() override {}
+  void OnDemoPlaybackStart(const char *) override {}
+  void OnDemoPlaybackStop() override {}
+  void HudReset() override {}
+  void EncodeUserCmdToBuffer(int, bf_write &, int) override {}
+  void DecodeUserCmdFromBuffer(int, bf_read &, int) override {}
   void SetCrosshairAngle(const QAngle &) override {}
   bool DispatchUserMessage(int, bf_read &) override { return true; }
 

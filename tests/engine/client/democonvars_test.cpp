@@ -7,8 +7,7 @@
 
 namespace {
 
-struct Recorder : IDemoRecorder {
-  void RecordCommand(const char *pCommandLine) override { m_Lines.push_back(pCommandLine); }
+struct Recorder {
   std::vector<std::string> m_Lines;
 };
 
@@ -22,7 +21,7 @@ TEST_F(ConVarTest, DemoVariablesAreRecordedAsCommands) {
   demo.SetValue(longValue.c_str());
 
   Recorder recorder;
-  Demo_RecordDemoConVars(recorder);
+  Demo_RecordDemoConVars([&](const char *pLine) { recorder.m_Lines.push_back(pLine); });
   EXPECT_EQ(recorder.m_Lines, (std::vector<std::string>{"test_demo \"" + longValue + "\"",
                                                         "test_demo_numeric \"FCVAR_NEVER_AS_STRING\""}));
 }

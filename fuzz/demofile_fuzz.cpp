@@ -1,0 +1,152 @@
+// The demo file reader over any bytes: the header checks, then every record
+// the way the player and its look-ahead read them. Reading never moves
+// backwards, never yields a block larger than its destination, and the
+// file always ends in a stop (a damaged record reads as one) within as many
+// records as the file has bytes.
+//
+// Input: the whole demo file.
+#include "demo/demofile.h"
+
+#include "basis1/interface_connect.h"
+#include "fuzz_memfs.h"
+#include "fuzz_support.h"
+#include "host/host_version.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char kName[] = "fuzz.dem";
+
+CFuzzMemoryFileSystem &FileSystem() {
+  static CFuzzMemoryFileSystem s_FileSystem;
+  return s_FileSystem;
+}
+
+std::vector<uint8_t> Header(int demoProtocol) {
+  demoheader_t header{};
+  memcpy(header.demofilestamp, DEMO_HEADER_ID, 8);
+  header.demoprotocol = demoProtocol;
+  header.networkprotocol = GetHostVersion();
+  std::vector<uint8_t> bytes(sizeof(header));
+  memcpy(bytes.data(), &header, sizeof(header));
+  return bytes;
+}
+
+void Append(std::vector<uint8_t> &out, const void *p, size_t n) {
+  const auto *b = static_cast<const uint8_t *>(p);
+  out.insert(out.end(), b, b + n);
+}
+void AppendInt(std::vector<uint8_t> &out, int32_t v) { Append(out, &v, 4); }
+void AppendCmd(std::vector<uint8_t> &out, uint8_t cmd, int32_t tick, int8_t slot) {
+  out.push_back(cmd);
+  AppendInt(out, tick);
+  out.push_back(uint8_t(slot));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  FileSystem().SetFile(kName, std::vector<uint8_t>(data, data + size));
+  IFileSystem *pPrevious = g_pFullFileSystem;
+  g_pFullFileSystem = &FileSystem();
+  {
+    CDemoFile file;
+    if (file.Open(kName, true) && file.ReadDemoHeader()) {
+      unsigned char block[1024];
+      unsigned char tables[4096];
+      int nRecords = 0;
+      for (;;) {
+        const int nPosition = file.GetCurPos(true);
+        unsigned char cmd = 0;
+        int tick = 0, slot = 0;
+        file.ReadCmdHeader(cmd, tick, slot);
+        if (cmd == dem_stop)
+          break;
+        FUZZ_CHECK(++nRecords <= int(size));
+        FUZZ_CHECK(cmd >= dem_signon && cmd <= dem_lastcmd);
+        switch (cmd) {
+        case dem_signon:
+        case dem_packet: {
+          democmdinfo_t info;
+          int in = 0, ack = 0;
+          file.ReadCmdInfo(info);
+          file.ReadSequenceInfo(in, ack);
+          const int n = file.ReadRawData(block, sizeof(block));
+          FUZZ_CHECK(n <= int(sizeof(block)));
+          break;
+        }
+        case dem_consolecmd:
+          if (const char *pText = file.ReadConsoleCommand())
+            FUZZ_CHECK(strlen(pText) < DEMO_MAX_CONSOLECMD);
+          break;
+        case dem_usercmd: {
+          int length = 256;
+          file.ReadUserCmd(block, length);
+          FUZZ_CHECK(length <= 256);
+          break;
+        }
+        case dem_datatables:
+        case dem_stringtables: {
+          bf_read buf(tables, sizeof(tables));
+          if (file.ReadNetworkDataTables(&buf))
+            FUZZ_CHECK(buf.GetNumBytesLeft() <= int(sizeof(tables)));
+          break;
+        }
+        case dem_customdata: {
+          int index = 0;
+          uint8_t *pData = nullptr;
+          const int n = file.ReadCustomData(&index, &pData);
+          FUZZ_CHECK(n <= int(size));
+          if (n > 0)
+            FUZZ_CHECK(pData != nullptr);
+          break;
+        }
+        default:
+          break;
+        }
+        if (!file.IsOpen())
+          break;
+        FUZZ_CHECK(file.GetCurPos(true) > nPosition);
+      }
+    }
+  }
+  g_pFullFileSystem = pPrevious;
+  return 0;
+}
+
+std::vector<FuzzSeed> FuzzMakeSeeds() {
+  std::vector<FuzzSeed> seeds;
+  std::vector<uint8_t> demo = Header(DEMO_PROTOCOL);
+  AppendCmd(demo, dem_synctick, 0, 0);
+  AppendCmd(demo, dem_packet, 1, 0);
+  democmdinfo_t info{};
+  Append(demo, &info, sizeof(info));
+  AppendInt(demo, 5);
+  AppendInt(demo, 4);
+  AppendInt(demo, 2);
+  demo.push_back(0x40);
+  demo.push_back(0x00);
+  AppendCmd(demo, dem_consolecmd, 2, 0);
+  AppendInt(demo, 8);
+  Append(demo, "echo hi", 8);
+  AppendCmd(demo, dem_usercmd, 3, 0);
+  AppendInt(demo, 17);
+  AppendInt(demo, 1);
+  demo.push_back(0x7F);
+  AppendCmd(demo, dem_customdata, 4, 0);
+  AppendInt(demo, -1);
+  AppendInt(demo, 8);
+  AppendInt(demo, 1);
+  Append(demo, "cbk", 4);
+  AppendCmd(demo, dem_stringtables, 5, 0);
+  AppendInt(demo, 3);
+  Append(demo, "\x01\x02\x03", 3);
+  std::vector<uint8_t> whole = demo;
+  AppendCmd(whole, dem_stop, 6, 0);
+  seeds.push_back({"records", whole});
+  seeds.push_back({"truncated", std::vector<uint8_t>(demo.begin(), demo.end() - 2)});
+  seeds.push_back({"protocol-2", Header(2)});
+  seeds.push_back({"protocol-5", Header(5)});
+  return seeds;
+}
