@@ -64,7 +64,7 @@ def main():
                 continue
             unit = p['time_unit']
             counters = ' '.join('%s=%.4g' % (k, v) for k, v in sorted(p.items())
-                                if k in ('bytes', 'ratio', 'keys', 'fields'))
+                                if k in ('bytes', 'ratio', 'keys', 'fields', 'entities'))
             if r:
                 ratio = r['cpu_time'] / p['cpu_time']
                 print('%-48s %9.3f %-2s %9.3f %-2s %6.2fx  %s' % (
