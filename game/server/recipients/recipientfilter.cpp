@@ -164,3 +164,14 @@ void CPASAttenuationFilter::Filter(const Vector &origin, float attenuation) {
       RemoveRecipientByPlayerIndex(index);
   }
 }
+
+float SoundLevelToAttenuation(int soundlevel) {
+  if (soundlevel == 0)
+    return 0.0f;
+  return soundlevel > 50 ? 20.0f / float(soundlevel - 50) : 4.0f;
+}
+
+CPASAttenuationFilter::CPASAttenuationFilter(CBaseEntity *pEntity, int soundlevel)
+    : CPASFilter(pEntity ? pEntity->WorldSpaceCenter() : Vector(0, 0, 0)) {
+  Filter(pEntity ? pEntity->WorldSpaceCenter() : Vector(0, 0, 0), SoundLevelToAttenuation(soundlevel));
+}

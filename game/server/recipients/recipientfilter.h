@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class CBaseEntity;
 class CBasePlayer;
 class CTeam;
 class Vector;
@@ -92,6 +93,10 @@ public:
   explicit CPASFilter(const Vector &origin) { AddRecipientsByPAS(origin); }
 };
 
+// The attenuation of a sound level: 0 for level 0, 4 up to level 50, else
+// 20 / (level - 50).
+float SoundLevelToAttenuation(int soundlevel);
+
 // The audible set of a sound's origin, narrowed to the players within
 // 2000 / attenuation units of it.
 class CPASAttenuationFilter : public CPASFilter {
@@ -99,5 +104,8 @@ public:
   CPASAttenuationFilter(const Vector &origin, float attenuation) : CPASFilter(origin) {
     Filter(origin, attenuation);
   }
+  // A sound of that level from the entity's centre (the world's origin
+  // without an entity).
+  CPASAttenuationFilter(CBaseEntity *pEntity, int soundlevel);
   void Filter(const Vector &origin, float attenuation);
 };
