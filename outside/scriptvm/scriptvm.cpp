@@ -8,6 +8,7 @@
 #include "appframework/baseappsystem.h"
 #include "basis0/dbg.h"
 #include "basis1/utlbuffer.h"
+#include "vmstate.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -45,56 +46,6 @@ const char *ScriptFieldTypeName(int16_t eType) {
 namespace {
 
 const char *const kLanguageLabels[SL_NUM] = {"", "gamemonkey", "squirrel", "lua", "python"};
-
-// Bounds of a saved state, so that a damaged save cannot ask for much.
-constexpr uint32_t kStateMagic = 0x534d5652; // "RVMS"
-constexpr uint32_t kMaxSavedItems = 4096;
-constexpr uint32_t kMaxSavedText = 4096;
-
-// Little-endian state writer and bounded reader.
-void PutU32(CUtlBuffer &buf, uint32_t v) {
-  const unsigned char b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-  buf.Put(b, 4);
-}
-void PutText(CUtlBuffer &buf, const std::string &text) {
-  PutU32(buf, uint32_t(text.size()));
-  buf.Put(text.data(), int(text.size()));
-}
-void PutFloat(CUtlBuffer &buf, float f) {
-  uint32_t v;
-  std::memcpy(&v, &f, 4);
-  PutU32(buf, v);
-}
-
-struct StateReader {
-  CUtlBuffer &buf;
-  bool ok = true;
-  uint32_t U32() {
-    unsigned char b[4] = {};
-    if (buf.GetBytesRemaining() < 4) {
-      ok = false;
-      return 0;
-    }
-    buf.Get(b, 4);
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-  }
-  float Float() {
-    const uint32_t v = U32();
-    float f;
-    std::memcpy(&f, &v, 4);
-    return f;
-  }
-  std::string Text() {
-    const uint32_t n = U32();
-    if (!ok || n > kMaxSavedText || uint32_t(buf.GetBytesRemaining()) < n) {
-      ok = false;
-      return {};
-    }
-    std::string text(n, '\0');
-    buf.Get(text.data(), int(n));
-    return text;
-  }
-};
 
 enum class ObjectKind { Compiled, Function, Instance };
 
@@ -281,145 +232,56 @@ private:
   std::map<std::string, StoredValue> m_Values;
 };
 
-// The state: magic; the instances (class name, id); the root values (key,
-// type, payload; a script handle as 1 + its instance's position, 0 none).
 void CRecordingScriptVM::SaveState(CUtlBuffer *pBuffer) {
-  std::vector<std::pair<uintptr_t, const ScriptObject *>> instances;
-  for (const auto &[id, pObject] : m_Objects)
-    if (pObject->kind == ObjectKind::Instance)
-      instances.emplace_back(id, pObject.get());
-  PutU32(*pBuffer, kStateMagic);
-  PutU32(*pBuffer, uint32_t(instances.size()));
-  for (const auto &[id, pObject] : instances) {
-    PutText(*pBuffer, pObject->pClass->m_pszScriptName);
-    PutText(*pBuffer, pObject->name);
+  SavedVMState state;
+  std::vector<uintptr_t> instanceIds;
+  for (const auto &[id, pObject] : m_Objects) {
+    if (pObject->kind != ObjectKind::Instance)
+      continue;
+    instanceIds.push_back(id);
+    state.instances.push_back({pObject->pClass->m_pszScriptName, pObject->name});
   }
   const std::string rootPrefix = ScopeKey(nullptr, "");
-  uint32_t nRoot = 0;
-  for (const auto &[key, value] : m_Values)
-    nRoot += key.compare(0, rootPrefix.size(), rootPrefix) == 0 ? 1 : 0;
-  PutU32(*pBuffer, nRoot);
-  for (const auto &[key, value] : m_Values) {
+  for (const auto &[key, stored] : m_Values) {
     if (key.compare(0, rootPrefix.size(), rootPrefix) != 0)
       continue;
-    PutText(*pBuffer, key.substr(rootPrefix.size()));
-    PutU32(*pBuffer, uint32_t(uint16_t(value.type)));
-    switch (value.type) {
-    case FIELD_CSTRING:
-      PutText(*pBuffer, value.text);
-      break;
-    case FIELD_VECTOR:
-      PutFloat(*pBuffer, value.vector.x);
-      PutFloat(*pBuffer, value.vector.y);
-      PutFloat(*pBuffer, value.vector.z);
-      break;
-    case FIELD_HSCRIPT: {
-      uint32_t ref = 0;
-      for (size_t i = 0; i < instances.size(); ++i)
-        if (instances[i].first == reinterpret_cast<uintptr_t>(value.variant.m_hScript))
-          ref = uint32_t(i + 1);
-      PutU32(*pBuffer, ref);
-      break;
-    }
-    case FIELD_FLOAT:
-      PutFloat(*pBuffer, value.variant.m_float);
-      break;
-    case FIELD_BOOLEAN:
-      PutU32(*pBuffer, value.variant.m_bool ? 1 : 0);
-      break;
-    default:
-      PutU32(*pBuffer, uint32_t(value.variant.m_int));
-      break;
-    }
+    SavedVMValue value;
+    value.key = key.substr(rootPrefix.size());
+    value.type = stored.type;
+    value.text = stored.text;
+    value.vector = stored.vector;
+    value.floatValue = stored.variant.m_float;
+    value.intValue = stored.type == FIELD_BOOLEAN ? stored.variant.m_bool : stored.variant.m_int;
+    if (stored.type == FIELD_HSCRIPT)
+      for (size_t i = 0; i < instanceIds.size(); ++i)
+        if (instanceIds[i] == reinterpret_cast<uintptr_t>(stored.variant.m_hScript))
+          value.instanceRef = uint32_t(i + 1);
+    state.values.push_back(std::move(value));
   }
+  WriteVMState(*pBuffer, state);
 }
 
-// Reads the whole state first and replaces the VM's only when it is sound,
-// so damaged bytes leave the running state alone.
+// The whole state is read first and replaces the VM's only when sound, so
+// damaged bytes leave the running state alone.
 void CRecordingScriptVM::LoadState(CUtlBuffer *pBuffer) {
-  StateReader in{*pBuffer};
-  if (in.U32() != kStateMagic || !in.ok) {
+  SavedVMState state;
+  if (!ReadVMState(*pBuffer, state)) {
     Warning("Script state is damaged; not restored\n");
     return;
   }
-  struct SavedInstance {
-    std::string className, id;
-  };
-  std::vector<SavedInstance> instances;
-  const uint32_t nInstances = in.U32();
-  if (nInstances > kMaxSavedItems)
-    in.ok = false;
-  for (uint32_t i = 0; in.ok && i < nInstances; ++i) {
-    SavedInstance saved;
-    saved.className = in.Text();
-    saved.id = in.Text();
-    instances.push_back(std::move(saved));
-  }
-  struct SavedValue {
-    std::string key;
-    int16_t type;
-    ScriptVariant_t variant;
-    std::string text;
-    Vector vector;
-    uint32_t instanceRef = 0;
-  };
-  std::vector<SavedValue> values;
-  const uint32_t nValues = in.U32();
-  if (nValues > kMaxSavedItems)
-    in.ok = false;
-  for (uint32_t i = 0; in.ok && i < nValues; ++i) {
-    SavedValue saved;
-    saved.key = in.Text();
-    saved.type = int16_t(in.U32());
-    saved.variant.m_type = saved.type;
-    switch (saved.type) {
-    case FIELD_CSTRING:
-      saved.text = in.Text();
-      break;
-    case FIELD_VECTOR:
-      saved.vector.x = in.Float();
-      saved.vector.y = in.Float();
-      saved.vector.z = in.Float();
-      break;
-    case FIELD_HSCRIPT:
-      saved.instanceRef = in.U32();
-      if (saved.instanceRef > instances.size())
-        in.ok = false;
-      break;
-    case FIELD_FLOAT:
-      saved.variant.m_float = in.Float();
-      break;
-    case FIELD_BOOLEAN:
-      saved.variant.m_bool = in.U32() != 0;
-      break;
-    case FIELD_VOID:
-    case FIELD_INTEGER:
-    case FIELD_CHARACTER:
-      saved.variant.m_int = int(in.U32());
-      break;
-    default:
-      in.ok = false;
-      break;
-    }
-    values.push_back(std::move(saved));
-  }
-  if (!in.ok) {
-    Warning("Script state is damaged; not restored\n");
-    return;
-  }
-
   m_Values.clear();
-  std::vector<HSCRIPT> restored(instances.size(), nullptr);
-  for (size_t i = 0; i < instances.size(); ++i) {
-    auto itClass = m_Classes.find(instances[i].className);
+  std::vector<HSCRIPT> restored(state.instances.size(), nullptr);
+  for (size_t i = 0; i < state.instances.size(); ++i) {
+    auto itClass = m_Classes.find(state.instances[i].className);
     if (itClass == m_Classes.end())
       continue;
     ScriptClassDesc_t *pDesc = itClass->second;
-    ScriptObject object{ObjectKind::Instance, instances[i].id};
+    ScriptObject object{ObjectKind::Instance, state.instances[i].id};
     object.pClass = pDesc;
     HSCRIPT hInstance = NewObject(object);
-    void *pBound =
-        pDesc->pHelper ? pDesc->pHelper->BindRestored(hInstance, nullptr, instances[i].id.c_str()) : nullptr;
+    void *pBound = pDesc->pHelper
+                       ? pDesc->pHelper->BindRestored(hInstance, nullptr, state.instances[i].id.c_str())
+                       : nullptr;
     if (!pBound) {
       Free(hInstance, ObjectKind::Instance);
       continue;
@@ -427,14 +289,29 @@ void CRecordingScriptVM::LoadState(CUtlBuffer *pBuffer) {
     Find(hInstance, ObjectKind::Instance)->pInstance = pBound;
     restored[i] = hInstance;
   }
-  for (SavedValue &saved : values) {
-    ScriptVariant_t value = saved.variant;
-    if (saved.type == FIELD_CSTRING)
+  for (const SavedVMValue &saved : state.values) {
+    ScriptVariant_t value;
+    value.m_type = saved.type;
+    switch (saved.type) {
+    case FIELD_CSTRING:
       value.m_pszString = saved.text.c_str();
-    else if (saved.type == FIELD_VECTOR)
+      break;
+    case FIELD_VECTOR:
       value.m_pVector = &saved.vector;
-    else if (saved.type == FIELD_HSCRIPT)
+      break;
+    case FIELD_HSCRIPT:
       value.m_hScript = saved.instanceRef ? restored[saved.instanceRef - 1] : nullptr;
+      break;
+    case FIELD_FLOAT:
+      value.m_float = saved.floatValue;
+      break;
+    case FIELD_BOOLEAN:
+      value.m_bool = saved.intValue != 0;
+      break;
+    default:
+      value.m_int = saved.intValue;
+      break;
+    }
     Store(m_Values[ScopeKey(nullptr, saved.key.c_str())], value);
   }
 }

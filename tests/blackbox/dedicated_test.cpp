@@ -5,7 +5,9 @@
 
 #include "os/os_socket.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -106,16 +108,44 @@ TEST_F(BlackboxDedicated, AStartThatCannotGoOnEndsNonZero) {
   }
 }
 
-
 TEST_F(BlackboxDedicated, TheGamesServerLibraryCreatesTheMapsEntities) {
   // The game's own server library: the level's entity text becomes
   // entities, the world first; the report lists them by class.
-  const GameRun run = RunServer({"+map", "boxroom"}, "echo ds_a\necho ds_b\necho ds_c\nreport_entities\nquit\n");
+  const GameRun run =
+      RunServer({"+map", "boxroom"}, "echo ds_a\necho ds_b\necho ds_c\nreport_entities\nquit\n");
   ASSERT_EQ(run.m_nExitCode, 0) << run;
   const std::string output = run.Output();
   for (const char *pLine : {"Class: worldspawn (1)", "Class: info_player_start (1)", "Class: logic_auto (1)",
                             "Class: func_door (1)", "Total 4 entities (0 empty, 4 edicts)"})
     EXPECT_NE(output.find(pLine), std::string::npos) << pLine << "\n" << run;
+}
+
+TEST_F(BlackboxDedicated, TheMapsWorldStartsTheScriptVMWithItsBindings) {
+  // The world's precache starts the level's game systems; the script VM's
+  // listing goes to the independent checker.
+  const GameRun run = RunServer({"+map", "boxroom"}, "echo ds_a\nscript_dump_all\nquit\n");
+  ASSERT_EQ(run.m_nExitCode, 0) << run;
+  const std::string output = run.Output();
+  EXPECT_NE(output.find("Script not found (scripts/scriptvms/mapspawn.nut)"), std::string::npos) << run;
+  const std::filesystem::path listing = std::filesystem::temp_directory_path() / "quarn_script_bindings.txt";
+  {
+    std::ofstream out(listing, std::ios::binary);
+    out << output;
+  }
+  const std::string command = "python3 -B \"" + std::string(QUARN_SOURCE_DIR) +
+                              "/tests/blackbox/script_bindings.py\" \"" + listing.string() + "\"";
+  EXPECT_EQ(std::system(command.c_str()), 0) << run;
+  std::filesystem::remove(listing);
+}
+
+TEST_F(BlackboxDedicated, ABenchmarkWithoutTheGamesHookIsFatal) {
+  const GameRun run =
+      RunServer({"-sv_benchmark", "1", "+map", "boxroom"}, "echo ds_a\necho ds_b\necho ds_c\nquit\n");
+  EXPECT_NE(run.m_nExitCode, 0) << run;
+  EXPECT_NE(run.m_nExitCode, -1) << run;
+  EXPECT_NE(run.Output().find("This game doesn't support server benchmarks (no CServerBenchmarkHook found)."),
+            std::string::npos)
+      << run;
 }
 
 } // namespace

@@ -104,8 +104,8 @@ void CBaseEntity::PostConstructor(const char *szClassname) {
   if (!IsEFlagSet(EFL_SERVER_ONLY) && !IsEFlagSet(EFL_NO_AUTO_EDICT_ATTACH)) {
     edict_t *pEdict = s_pPendingEdict;
     s_pPendingEdict = nullptr;
-    if (!pEdict)
-      pEdict = AllocateEdict(RequiredEdictIndex());
+    if (!pEdict) // a class that attached its own slot (the world) keeps it
+      pEdict = edict() ? edict() : AllocateEdict(RequiredEdictIndex());
     const int index = pEdict ? EdictIndex(pEdict) : -1;
     if (index >= 0) {
       m_Network.AttachEdict(pEdict);

@@ -12,6 +12,7 @@
 #include "basis0/dbg.h"
 #include "basis1/convar.h"
 #include "basis1/strtools.h"
+#include "edict.h"
 #include "eiface.h"
 #include "globalvars.h"
 #include "icvar.h"
@@ -76,6 +77,10 @@ const char *GetDefaultLightstyleString(int styleIndex) {
 }
 
 CWorld::CWorld() {
+  // The engine keeps edict 0 for the world.
+  edict_t *pWorldEdict = gpGlobals && gpGlobals->pEdicts ? &gpGlobals->pEdicts[0] : nullptr;
+  if (pWorldEdict && !pWorldEdict->IsFree())
+    NetworkProp()->AttachEdict(pWorldEdict);
   World_ResetAnimationRegistries();
   CollisionProp()->SetSolid(SOLID_BSP);
   SetMoveType(MOVETYPE_NONE);

@@ -4,6 +4,9 @@
 #include "vscript_test_support.h"
 
 #include "scripting/scriptbinding.h"
+#include "scripting/vscript_keyvalues.h"
+
+#include "basis1/keyvalues.h"
 #include "seams/scripting_seam.h"
 
 #include "../entity/entity_slots.h"
@@ -209,6 +212,23 @@ TEST_F(ScriptVMTest, EntitiesWalksTheEntityList) {
   EXPECT_EQ(CallEntities("First", {1}), INVALID_HSCRIPT) << "wrong count";
   a->m_hScriptInstance = nullptr;
   b->m_hScriptInstance = nullptr;
+}
+
+TEST_F(ScriptVMTest, KeyValuesFoundInATreeAreNotFreedWithTheirWrapper) {
+  ASSERT_TRUE(StartServerScriptVM());
+  KeyValues *pTree = new KeyValues("root");
+  pTree->FindKey("sub", true)->SetInt("n", 7);
+  auto *pRoot = new CScriptKeyValues(pTree); // owns the tree, as native code hands it over
+  HSCRIPT hSub = pRoot->ScriptFindKey("sub");
+  auto *pSub = static_cast<CScriptKeyValues *>(g_pScriptVM->InstanceObject(hSub, ScriptKeyValuesDesc()));
+  ASSERT_NE(pSub, nullptr);
+  EXPECT_EQ(pSub->ScriptGetKeyValueInt("n"), 7);
+  EXPECT_TRUE(pSub->ScriptGetKeyValueBool("n"));
+  EXPECT_STREQ(pSub->ScriptGetKeyValueString("missing"), "");
+  ScriptKeyValuesDesc()->m_pfnDestruct(pSub); // the script let go of the sub key
+  g_pScriptVM->RemoveInstance(hSub);
+  EXPECT_EQ(pTree->FindKey("sub")->GetInt("n"), 7) << "the tree keeps its node";
+  ScriptKeyValuesDesc()->m_pfnDestruct(pRoot);
 }
 
 } // namespace
