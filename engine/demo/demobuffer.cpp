@@ -9,14 +9,27 @@
 
 namespace {
 
+// A file still open when the file system has gone (the recorder's sign-on
+// file at exit) is left to the process's end: there is nothing to close it
+// through.
 void *FsOpen(const char *pFileName, const char *pMode, int, const char *pPathID) {
-  return g_pFullFileSystem->Open(pFileName, pMode, pPathID);
+  return g_pFullFileSystem ? g_pFullFileSystem->Open(pFileName, pMode, pPathID) : nullptr;
 }
-void FsClose(void *file) { g_pFullFileSystem->Close(file); }
-int FsRead(void *pOutput, int size, void *file) { return g_pFullFileSystem->Read(pOutput, size, file); }
-int FsWrite(const void *pInput, int size, void *file) { return g_pFullFileSystem->Write(pInput, size, file); }
-void FsSeek(void *file, int position) { g_pFullFileSystem->Seek(file, position, FILESYSTEM_SEEK_HEAD); }
-unsigned int FsSize(void *file) { return g_pFullFileSystem->Size(file); }
+void FsClose(void *file) {
+  if (g_pFullFileSystem)
+    g_pFullFileSystem->Close(file);
+}
+int FsRead(void *pOutput, int size, void *file) {
+  return g_pFullFileSystem ? g_pFullFileSystem->Read(pOutput, size, file) : 0;
+}
+int FsWrite(const void *pInput, int size, void *file) {
+  return g_pFullFileSystem ? g_pFullFileSystem->Write(pInput, size, file) : 0;
+}
+void FsSeek(void *file, int position) {
+  if (g_pFullFileSystem)
+    g_pFullFileSystem->Seek(file, position, FILESYSTEM_SEEK_HEAD);
+}
+unsigned int FsSize(void *file) { return g_pFullFileSystem ? g_pFullFileSystem->Size(file) : 0; }
 
 const StreamBufferFileIO_t kFileSystemIO = {FsOpen, FsClose, FsRead, FsWrite, FsSeek, FsSize};
 
