@@ -34,6 +34,18 @@ constexpr int kMaxPath = 512;       // include and base file paths
 constexpr int kMaxIncludeDepth = 32;
 
 bool IsWhite(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
+// Past white space and "//" comments, as often as they follow each other.
+const char *SkipWhiteAndComments(const char *s, const char *end) {
+  for (;;) {
+    while (s < end && IsWhite(uint8(*s)))
+      ++s;
+    if (end - s < 2 || s[0] != '/' || s[1] != '/')
+      return s;
+    const void *lf = memchr(s + 2, '\n', size_t(end - s - 2));
+    s = lf ? static_cast<const char *>(lf) + 1 : end;
+  }
+}
+
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // Holds the process-wide load lock for one load.
@@ -81,6 +93,7 @@ public:
 
 private:
   const char *ReadToken(bool bEscapes, bool &wasQuoted, bool &wasConditional);
+  bool NextMayBeCondition();
   const char *ReadTokenInMemory(const char *pData, int nData, bool bEscapes, bool &wasQuoted,
                                 bool &wasConditional);
   template <class Peek, class Advance> const char *ReadBareToken(Peek peek, Advance advance, bool &wasConditional);
@@ -218,17 +231,10 @@ const char *CKeyValuesTextReader::ReadTokenInMemory(const char *pData, int nData
                                                     bool &wasConditional) {
   const char *s = pData, *const end = pData + nData;
   auto seekTo = [&](const char *p) { m_Buf.SeekGet(CUtlBuffer::SEEK_CURRENT, int(p - pData)); };
-  for (;;) {
-    while (s < end && IsWhite(uint8(*s)))
-      ++s;
-    if (s == end) {
-      seekTo(s);
-      return nullptr;
-    }
-    if (end - s < 2 || s[0] != '/' || s[1] != '/')
-      break;
-    const void *lf = memchr(s + 2, '\n', size_t(end - s - 2));
-    s = lf ? static_cast<const char *>(lf) + 1 : end;
+  s = SkipWhiteAndComments(s, end);
+  if (s == end) {
+    seekTo(s);
+    return nullptr;
   }
 
   if (*s == '"') {
@@ -260,6 +266,20 @@ const char *CKeyValuesTextReader::ReadTokenInMemory(const char *pData, int nData
   ReadBareToken([&] { return s < end ? int(uint8(*s)) : -1; }, [&] { ++s; }, wasConditional);
   seekTo(s);
   return m_Token;
+}
+
+// Whether the next token could be a condition. Only a bare token can, so
+// text in memory that goes on with a quote, a brace or nothing needs no
+// reading (and putting back) of that token.
+bool CKeyValuesTextReader::NextMayBeCondition() {
+  const int nData = m_Buf.GetBytesRemaining();
+  if (!m_Buf.IsText() || !m_Buf.IsValid() || nData <= 0)
+    return true;
+  const char *pData = static_cast<const char *>(m_Buf.PeekGet(nData));
+  if (!pData)
+    return true;
+  const char *s = SkipWhiteAndComments(pData, pData + nData);
+  return s != pData + nData && *s != '"' && *s != '{' && *s != '}';
 }
 
 bool CKeyValuesTextReader::EvaluateConditional(const char *pCondition) {
@@ -381,12 +401,14 @@ void CKeyValuesTextReader::RecursiveLoad(KeyValues *pKey, int depth) {
       }
       SetTypedValue(dat, value);
       // A condition may follow the value; any other token is put back.
-      const int position = m_Buf.TellGet();
-      const char *next = ReadToken(escapes, quoted, conditional);
-      if (next && conditional)
-        accepted = EvaluateConditional(next) && accepted;
-      else
-        m_Buf.SeekGet(CUtlBuffer::SEEK_HEAD, position);
+      if (NextMayBeCondition()) {
+        const int position = m_Buf.TellGet();
+        const char *next = ReadToken(escapes, quoted, conditional);
+        if (next && conditional)
+          accepted = EvaluateConditional(next) && accepted;
+        else
+          m_Buf.SeekGet(CUtlBuffer::SEEK_HEAD, position);
+      }
     }
 
     if (!accepted) {

@@ -48,10 +48,9 @@ struct BenchTable {
                                            "i8", "i9", "i10", "i11", "i12", "i13", "q0", "q1",
                                            "q2", "q3", "q4",  "q5",  "c0",  "c1",  "v0", "v1"};
     int n = 0;
-    for (int i = 0; i < 14; ++i)
+    for (int i = 0; i < 14; ++i, ++n)
       props[n] = MakeProp(DPT_Int, kNames[n], kIntBits[i], kIntBits[i] < 32 ? SPROP_UNSIGNED : 0,
-                          int(offsetof(BenchEntity, ints) + i * sizeof(int)), SendProxy_Int32ToInt32),
-      ++n;
+                          int(offsetof(BenchEntity, ints) + i * sizeof(int)), SendProxy_Int32ToInt32);
     for (int i = 0; i < 6; ++i) {
       props[n] = MakeProp(DPT_Float, kNames[n], 10, 0,
                           int(offsetof(BenchEntity, quantised) + i * sizeof(float)), SendProxy_FloatToFloat);

@@ -37,5 +37,11 @@ private:
   // A deque never moves its elements, so texts handed out stay valid.
   std::deque<std::string> m_Texts;
   std::unordered_map<std::string_view, HKeySymbol, FoldHash, FoldEqual> m_Caseless;
-  std::unordered_map<std::string_view, HKeySymbol> m_Exact;
+  // Each spelling with its own symbol and, once known, its caseless one, so
+  // that naming a key (both symbols) usually takes one lookup.
+  struct ExactEntry {
+    HKeySymbol symbol;
+    HKeySymbol caseless;
+  };
+  std::unordered_map<std::string_view, ExactEntry> m_Exact;
 };

@@ -31,7 +31,7 @@ bool CKeyValuesSymbolTable::FoldEqual::operator()(std::string_view a, std::strin
 HKeySymbol CKeyValuesSymbolTable::Lookup(std::string_view name, bool bCaseSensitive) const {
   if (bCaseSensitive) {
     auto it = m_Exact.find(name);
-    return it == m_Exact.end() ? INVALID_KEY_SYMBOL : it->second;
+    return it == m_Exact.end() ? INVALID_KEY_SYMBOL : it->second.symbol;
   }
   auto it = m_Caseless.find(name);
   return it == m_Caseless.end() ? INVALID_KEY_SYMBOL : it->second;
@@ -42,7 +42,7 @@ HKeySymbol CKeyValuesSymbolTable::AddText(std::string_view name) {
     return INVALID_KEY_SYMBOL;
   const HKeySymbol symbol = HKeySymbol(m_Texts.size());
   const std::string &text = m_Texts.emplace_back(name);
-  m_Exact.emplace(std::string_view(text), symbol);
+  m_Exact.emplace(std::string_view(text), ExactEntry{symbol, INVALID_KEY_SYMBOL});
   return symbol;
 }
 
@@ -73,8 +73,13 @@ HKeySymbol CKeyValuesSymbolTable::FindCaseSensitive(HKeySymbol &hCaseInsensitive
   const std::string_view name(pName ? pName : "");
   {
     std::shared_lock lock(m_Lock);
+    auto it = m_Exact.find(name);
+    if (it != m_Exact.end() && it->second.caseless != INVALID_KEY_SYMBOL) {
+      hCaseInsensitive = it->second.caseless;
+      return it->second.symbol;
+    }
     hCaseInsensitive = Lookup(name, false);
-    HKeySymbol symbol = Lookup(name, true);
+    HKeySymbol symbol = it == m_Exact.end() ? INVALID_KEY_SYMBOL : it->second.symbol;
     if ((hCaseInsensitive != INVALID_KEY_SYMBOL && symbol != INVALID_KEY_SYMBOL) || !bCreate)
       return symbol;
   }
@@ -83,6 +88,10 @@ HKeySymbol CKeyValuesSymbolTable::FindCaseSensitive(HKeySymbol &hCaseInsensitive
   HKeySymbol symbol = Lookup(name, true);
   if (symbol == INVALID_KEY_SYMBOL)
     symbol = AddText(name);
+  // A folded name keeps the spelling it was first seen with, so the pair
+  // never changes once both are known.
+  if (symbol != INVALID_KEY_SYMBOL && hCaseInsensitive != INVALID_KEY_SYMBOL)
+    m_Exact.find(name)->second.caseless = hCaseInsensitive;
   return symbol;
 }
 

@@ -243,6 +243,32 @@ TEST(BitBufTest, ReaderDeliversEveryBitThenOverflows) {
   }
 }
 
+// The reader keeps up to two words ahead; fields of every width, with seeks
+// between them, still come out bit for bit up to the very end, whatever the
+// length and the position of the partial head word.
+TEST(BitBufTest, MixedWidthsReadToTheEndOfEveryLength) {
+  std::mt19937 rng(12);
+  for (int nBytes : {4, 7, 8, 9, 12, 15, 16, 17, 23, 40, 64}) {
+    const std::vector<unsigned char> data = RandomBytes(rng, nBytes);
+    bf_read r(data.data(), nBytes);
+    int bit = 0;
+    while (bit < nBytes * 8) {
+      if (rng() % 16 == 0) {
+        bit = int(rng() % uint32(nBytes * 8));
+        ASSERT_TRUE(r.Seek(bit));
+      }
+      const int n = std::min(1 + int(rng() % 32), nBytes * 8 - bit);
+      ASSERT_EQ(r.ReadUBitLong(n), StreamBits(data, bit, n)) << nBytes << " bytes, bit " << bit << ", width " << n;
+      bit += n;
+      ASSERT_EQ(r.GetNumBitsRead(), bit);
+      ASSERT_FALSE(r.IsOverflowed());
+    }
+    EXPECT_EQ(r.GetNumBitsLeft(), 0);
+    EXPECT_EQ(r.ReadOneBit(), 0);
+    EXPECT_TRUE(r.IsOverflowed()) << nBytes << " bytes";
+  }
+}
+
 TEST(BitBufTest, ReadAcrossTheEndOverflowsAndYieldsZero) {
   const std::vector<unsigned char> data = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   bf_read r(data.data(), 5);

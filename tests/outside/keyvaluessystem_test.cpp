@@ -43,6 +43,22 @@ TEST(KeyValuesSystem, CaseSensitiveSymbolsKeepEachSpelling) {
   EXPECT_EQ(caseless3, INVALID_KEY_SYMBOL);
 }
 
+// Asking again gives the same pair, for a spelling first met in either kind
+// of lookup; a folded name keeps the spelling it was first seen with.
+TEST(KeyValuesSystem, CaseSensitivePairsRepeat) {
+  IKeyValuesSystem *kvs = KeyValuesSystem();
+  const HKeySymbol folded = kvs->GetSymbolForString("KvsTest_Repeat");
+  for (const char *pName : {"kvstest_repeat", "KvsTest_Repeat", "KVSTEST_REPEAT", "kvstest_repeat"}) {
+    HKeySymbol first = INVALID_KEY_SYMBOL, again = INVALID_KEY_SYMBOL;
+    const HKeySymbol exact = kvs->GetSymbolForStringCaseSensitive(first, pName);
+    EXPECT_EQ(kvs->GetSymbolForStringCaseSensitive(again, pName), exact) << pName;
+    EXPECT_EQ(kvs->GetSymbolForStringCaseSensitive(again, pName, false), exact) << pName;
+    EXPECT_EQ(first, folded) << pName;
+    EXPECT_EQ(again, folded) << pName;
+    EXPECT_STREQ(kvs->GetStringForSymbol(exact), pName);
+  }
+}
+
 TEST(KeyValuesSystem, SymbolsAreSharedAcrossThreads) {
   // Every thread creates the same names; each name ends with one symbol.
   constexpr int kThreads = 4, kNames = 200;
