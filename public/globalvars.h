@@ -22,7 +22,9 @@ public:
   int maxClients = 1;
   int tickcount = 0;
   float interval_per_tick = 1.0f / 60;
-  // The timestamp networking base and its randomisation window.
+  // The timestamp networking base and its randomisation window (ticks).
+  int nTimestampNetworkingBase = 100;
+  int nTimestampRandomizeWindow = 32;
   float interpolation_amount = 0;
   int simTicksThisFrame = 0;
   int network_protocol = 0;

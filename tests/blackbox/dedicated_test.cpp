@@ -149,3 +149,19 @@ TEST_F(BlackboxDedicated, ABenchmarkWithoutTheGamesHookIsFatal) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BlackboxDedicated, TheEventQueueDumpsThroughTheConsole) {
+  // The library's event queue answers on the server console with the
+  // current time and its pending events (none while an empty server does
+  // not simulate).
+  const GameRun run = RunServer({"+map", "boxroom"}, "echo ds_a\necho ds_b\ndumpeventqueue\nquit\n");
+  ASSERT_EQ(run.m_nExitCode, 0) << run;
+  const std::string output = run.Output();
+  const size_t start = output.find("Dumping event queue. Current time is: ");
+  ASSERT_NE(start, std::string::npos) << run;
+  EXPECT_NE(output.find("Finished dump.", start), std::string::npos) << run;
+}
+
+} // namespace

@@ -127,8 +127,3 @@ void CBaseEntity::UpdateCell() {
   SetNetworked(m_cellZ, cellOf(m_vecOrigin.z));
 }
 
-int CBaseEntity::DispatchUpdateTransmitState() {
-  if (m_nTransmitStateOwnedCounter != 0)
-    return edict() ? edict()->m_fStateFlags : 0;
-  return UpdateTransmitState();
-}

@@ -563,6 +563,15 @@ public:
   void UpdateCell();
   // Re-evaluates the transmit state unless its owner holds it; the edict's flags.
   int DispatchUpdateTransmitState();
+  // The edict's transmit flags become nFlag (one of always, never, the
+  // visibility check, or none for a full check); the new edict flags, 0
+  // without an edict.
+  int SetTransmitState(int nFlag);
+  // The cell size exponent; the cell is recomputed.
+  void SetCellBits(int bits);
+  // The networked shadow cast distance now, or after a delay.
+  void NetworkSetShadowCastDistance(float flDistance);
+  void SetShadowCastDistance(float flDistance, float flDelay = 0.0f);
   // After a change of solidity, owner or group: collision rules are recomputed.
   void CollisionRulesChanged();
 

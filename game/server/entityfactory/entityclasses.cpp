@@ -186,7 +186,6 @@ PLACEHOLDER_ENTITY_CLASS(logic_navigation, CLogicNavigation);
 PLACEHOLDER_ENTITY_CLASS(logic_playerproxy, CLogicPlayerProxy);
 PLACEHOLDER_ENTITY_CLASS(logic_playmovie, CLogicPlayMovie);
 PLACEHOLDER_ENTITY_CLASS(logic_random_outputs, CLogicRandomOutputs);
-PLACEHOLDER_ENTITY_CLASS(logic_auto, CLogicAuto);
 PLACEHOLDER_ENTITY_CLASS(logic_script, CLogicScript);
 PLACEHOLDER_ENTITY_CLASS(logic_multicompare, CLogicCompareInteger);
 PLACEHOLDER_ENTITY_CLASS(logic_register_activator, CLogicRegisterActivator);

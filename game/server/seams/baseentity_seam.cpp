@@ -38,6 +38,7 @@ void LagCompensation_Register(CBaseEntity *) {}
 bool Animating_GetAttachmentMatrix(CBaseEntity *, int, matrix3x4_t &) { return false; }
 int Animating_LookupAttachment(CBaseEntity *, const char *) { return 0; }
 void Animating_InvalidateBoneCache(CBaseEntity *) {}
+bool Animating_ClientSideAnimation(CBaseEntity *) { return false; }
 void PhysicsIntegration_MoveObjectToEntity(CBaseEntity *, bool) {}
 void PhysicsIntegration_AddVelocity(CBaseEntity *, const Vector &) {}
 void PhysicsIntegration_GetVelocity(CBaseEntity *, Vector *pVelocity, Vector *pAngVelocity) {
@@ -76,12 +77,6 @@ Vector CBaseEntity::GetSmoothedVelocity() { return GetAbsVelocity(); }
 void CBaseEntity::UpdateWaterState() {}
 void CBaseEntity::CheckStepSimulationChanged() {}
 
-// --- Transmission
-
-ServerClass *CBaseEntity::GetServerClass() { return nullptr; }
-int CBaseEntity::ShouldTransmit(const CCheckTransmitInfo *) { return 0; }
-int CBaseEntity::UpdateTransmitState() { return edict() ? edict()->m_fStateFlags : 0; }
-void CBaseEntity::SetTransmit(CCheckTransmitInfo *, bool) {}
 
 // --- Collision rules and physics
 
@@ -155,7 +150,6 @@ int CBaseEntity::DrawDebugTextOverlays() { return 0; }
 // --- NPCs, players, teams, models
 
 CAI_BaseNPC *CBaseEntity::MyNPCPointer() { return nullptr; }
-void CBaseEntity::ShadowCastDistThink() {}
 CTeam *CBaseEntity::GetTeam() const { return nullptr; }
 const char *CBaseEntity::TeamID() const { return ""; }
 void CBaseEntity::AddPointsToPlayer(int, bool) {}

@@ -41,6 +41,8 @@ void LagCompensation_Register(CBaseEntity *pEntity);
 bool Animating_GetAttachmentMatrix(CBaseEntity *pEntity, int iAttachment, matrix3x4_t &matrix);
 int Animating_LookupAttachment(CBaseEntity *pEntity, const char *szName);
 void Animating_InvalidateBoneCache(CBaseEntity *pEntity);
+// Animating entities: whether the client animates the entity itself.
+bool Animating_ClientSideAnimation(CBaseEntity *pEntity);
 // Physics integration, for an entity with a physics object: the object
 // moved to the entity's absolute placement (as a teleport or a move); the
 // velocity added to every object; the object's velocities read; parenting

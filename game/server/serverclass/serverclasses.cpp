@@ -10,7 +10,6 @@ PLACEHOLDER_SERVER_CLASS(CBaseAnimating, DT_BaseAnimating); // animation
 PLACEHOLDER_SERVER_CLASS(CBaseAnimatingOverlay, DT_BaseAnimatingOverlay); // animation
 PLACEHOLDER_SERVER_CLASS(CBaseCombatCharacter, DT_BaseCombatCharacter); // combat characters and players
 PLACEHOLDER_SERVER_CLASS(CBaseCombatWeapon, DT_BaseCombatWeapon); // combat characters and players
-PLACEHOLDER_SERVER_CLASS(CBaseEntity, DT_BaseEntity); // entity core
 PLACEHOLDER_SERVER_CLASS(CBaseFlex, DT_BaseFlex); // animation
 PLACEHOLDER_SERVER_CLASS(CBaseGrenade, DT_BaseGrenade); // combat characters and players
 PLACEHOLDER_SERVER_CLASS(CBaseParticleEntity, DT_BaseParticleEntity); // effects
@@ -182,7 +181,6 @@ PLACEHOLDER_SEND_TABLE(DT_OverlayVars); // animation
 PLACEHOLDER_SEND_TABLE(DT_BCCLocalPlayerExclusive); // combat characters and players
 PLACEHOLDER_SEND_TABLE(DT_LocalActiveWeaponData); // combat characters and players
 PLACEHOLDER_SEND_TABLE(DT_LocalWeaponData); // combat characters and players
-PLACEHOLDER_SEND_TABLE(DT_AnimTimeMustBeFirst); // entity core
 PLACEHOLDER_SEND_TABLE(DT_CollisionProperty); // entity core
 PLACEHOLDER_SEND_TABLE(DT_EffectData); // NPC navigation
 PLACEHOLDER_SEND_TABLE(DT_EnvWindShared); // effects

@@ -2,6 +2,8 @@
 // the map the map generator built (maps/boxroom.bsp of the run tree): its
 // entities are created, keyed and spawned world first, activated, ticked,
 // and all removed at level shutdown.
+#include "../entityio/io_recorder.h"
+
 #include "entity/baseentity.h"
 #include "entitylist/entitylist.h"
 #include "gameinterface/gameinterface.h"
@@ -76,6 +78,44 @@ TEST(Boxroom, LevelInitCreatesTheMapsEntitiesAndShutdownRemovesThem) {
   pGame->LevelShutdown();
   EXPECT_EQ(gEntList.NumberOfEntities(), 0);
   gEntList.RemoveListenerEntity(&order);
+  gpGlobals = pSaved;
+}
+
+// The map's logic_auto fires OnMapSpawn 0.2 s after activation, and its
+// connection "door1,Open,,2,-1" reaches door1 through the event queue two
+// seconds later. Until the door class exists, an entity of the same name
+// records the input.
+TEST(Boxroom, MapSpawnOutputReachesTheDoorThroughTheEventQueue) {
+  const std::string text = ReadEntityText(std::string(QUARN_ROOT) + "/marrowfen/maps/boxroom.bsp");
+  ASSERT_NE(text.find("OnMapSpawn"), std::string::npos);
+
+  CGlobalVars globals;
+  CGlobalVars *pSaved = gpGlobals;
+  gpGlobals = &globals;
+  auto *pGame = static_cast<IServerGameDLL *>(CreateInterface(INTERFACEVERSION_SERVERGAMEDLL, nullptr));
+  ASSERT_TRUE(pGame->LevelInit("boxroom", text.c_str(), nullptr, nullptr, false, false));
+  EntitySlots slots;
+  CIoRecorder *pDoor = slots.ServerOnly<CIoRecorder>();
+  pDoor->SetName(AllocPooledString("door1"));
+  pGame->ServerActivate(nullptr, 0, 1);
+
+  // 0.2 s + 2 s at 60 ticks a second: tick 132.
+  int deliveredAt = -1;
+  for (int tick = 1; tick <= 200 && deliveredAt < 0; ++tick) {
+    globals.tickcount = tick;
+    globals.curtime = float(tick) * globals.interval_per_tick;
+    pGame->GameFrame(true);
+    if (!pDoor->m_Received.empty())
+      deliveredAt = tick;
+  }
+  EXPECT_EQ(deliveredAt, 132);
+  ASSERT_EQ(pDoor->m_Received.size(), 1u);
+  EXPECT_EQ(pDoor->m_Received[0].input, "Open");
+  ASSERT_NE(pDoor->m_Received[0].pCaller, nullptr);
+  EXPECT_STREQ(pDoor->m_Received[0].pCaller->GetClassname(), "logic_auto");
+  EXPECT_EQ(pDoor->m_Received[0].pActivator, nullptr);
+
+  pGame->LevelShutdown();
   gpGlobals = pSaved;
 }
 
