@@ -25,6 +25,7 @@ IGameSystem *SoundEmitterGameSystem() { return &s_SoundEmitter; }
 
 bool ParticleSystemMgr_Init(bool) { return true; }
 void ParseParticleEffects() {}
+bool ParticleSystemMgr_ReadParticleDefinitions(const void *, int, bool, bool) { return false; }
 
 bool ModelSoundsCache_Init() { return true; }
 void ModelSoundsCache_SaveIfChanged() {}
@@ -33,7 +34,6 @@ void EntityQueryCache_Clear() {}
 void EntityQueryCache_Update() {}
 void ServerBenchmark_StartLevel() {}
 void ServerBenchmark_UpdateFrame() {}
-void HandleCastworkEntitySpawnRecords() {}
 bool ConnectServerMGui() { return true; }
 void FlushServerMGui() {}
 bool ServerMGuiPanelReady() { return false; }

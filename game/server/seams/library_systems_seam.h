@@ -19,6 +19,9 @@ IGameSystem *SoundEmitterGameSystem();     // server sound: the sound emitter sy
 // (effect entities).
 bool ParticleSystemMgr_Init(bool bPrecacheParticles);
 void ParseParticleEffects();
+// Reads particle definitions from a byte buffer (read-only), precaching
+// them when asked; false when the data holds none.
+bool ParticleSystemMgr_ReadParticleDefinitions(const void *pData, int nLength, bool bPrecache, bool bDecommit);
 
 // Model-sounds cache (entity core, not built yet).
 bool ModelSoundsCache_Init();
@@ -29,7 +32,6 @@ void EntityQueryCache_Clear();
 void EntityQueryCache_Update();
 void ServerBenchmark_StartLevel();
 void ServerBenchmark_UpdateFrame();
-void HandleCastworkEntitySpawnRecords();
 bool ConnectServerMGui();
 void FlushServerMGui();
 bool ServerMGuiPanelReady();
