@@ -37,19 +37,6 @@ struct DeclaredName {
 // the shipped game registers it (a dedicated-server-only declaration, say).
 const std::map<std::string, std::string> kNotInTheGame = {};
 
-// A name that only the server library declares (every declaration under
-// game/server/) is registered by its DLLInit, like the names above.
-bool DeclaredOnlyByTheServerLibrary(const DeclaredName &name) {
-  std::istringstream places(name.m_Where);
-  bool bAny = false;
-  for (std::string place; std::getline(places, place, ',');) {
-    if (place.rfind("game/server/", 0) != 0)
-      return false;
-    bAny = true;
-  }
-  return bAny;
-}
-
 std::vector<DeclaredName> ReadDeclaredNames() {
   std::vector<DeclaredName> names;
   std::ifstream in(BlackboxBuildFile("console_names.txt"));
@@ -135,7 +122,7 @@ TEST_F(BlackboxConsoleNames, EveryDeclaredNameIsInTheRunningGame) {
 
   std::vector<const DeclaredName *> missing, hiddenButListed;
   for (const DeclaredName &name : declared) {
-    if (kNotInTheGame.count(name.m_Name) || name.m_Visibility == "unlinked" || DeclaredOnlyByTheServerLibrary(name))
+    if (kNotInTheGame.count(name.m_Name) || name.m_Visibility == "unlinked")
       continue;
     const bool bListed = listed.count(name.m_Name) != 0;
     if (name.m_Visibility == "listed" && !bListed)

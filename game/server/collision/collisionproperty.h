@@ -61,6 +61,8 @@ public:
   void AddSolidFlags(int flags) { SetSolidFlags(m_usSolidFlags | flags); }
   void RemoveSolidFlags(int flags) { SetSolidFlags(m_usSolidFlags & ~flags); }
   bool IsSolidFlagSet(int flags) const { return (m_usSolidFlags & flags) != 0; }
+  // Solid: a solid type other than none and no FSOLID_NOT_SOLID.
+  bool IsSolid() const { return m_nSolidType != SOLID_NONE && !(m_usSolidFlags & FSOLID_NOT_SOLID); }
   // Stores the box and its radius (half the diagonal); the surrounding box
   // is then stale.
   void SetCollisionBounds(const Vector &mins, const Vector &maxs);
@@ -107,7 +109,6 @@ public:
 
 private:
   void NetworkStateChanged(void *pVar);
-  bool IsSolid() const { return m_nSolidType != SOLID_NONE && !(m_usSolidFlags & FSOLID_NOT_SOLID); }
   // Moves the partition entry to the lists of GetPartitionMask.
   void UpdatePartitionLists();
   // After losing solidity: touches are looked at again.

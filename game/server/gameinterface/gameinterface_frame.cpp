@@ -11,6 +11,7 @@
 #include "seams/engine_server_seam.h"
 #include "seams/library_systems_seam.h"
 #include "seams/mdlcache_lock.h"
+#include "servertools/servertools.h"
 #include "simulation/simulation.h"
 #include "timedevents/timedeventmgr.h"
 

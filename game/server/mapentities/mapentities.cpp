@@ -24,24 +24,23 @@ namespace {
 
 std::vector<MapEntityRef_t> s_MapEntityRefs;
 
-struct HierarchicalSpawn_t {
-  CBaseEntity *m_pEntity = nullptr;
-  int m_nDepth = 0;
-  CBaseEntity *m_pDeferredParent = nullptr; // parent of a "name,attachment" parent name
-  std::string m_DeferredParentAttachment;
-  const char *m_pMapData = nullptr;
-  int m_iMapDataLength = 0;
-};
-
 int ClassSpawnPriority(const char *pClassname) {
   static const struct {
     const char *pName;
     int priority;
   } kPriorities[] = {
-      {"func_wall", 10},        {"scripted_sequence", 9},      {"phys_hinge", 8},
-      {"phys_ballsocket", 8},   {"phys_slideconstraint", 8},   {"phys_constraint", 8},
-      {"phys_pulleyconstraint", 8}, {"phys_lengthconstraint", 8}, {"phys_ragdollconstraint", 8},
-      {"info_mass_center", 8},  {"trigger_mphysics_motion", 8}, {"prop_physics", 7},
+      {"func_wall", 10},
+      {"scripted_sequence", 9},
+      {"phys_hinge", 8},
+      {"phys_ballsocket", 8},
+      {"phys_slideconstraint", 8},
+      {"phys_constraint", 8},
+      {"phys_pulleyconstraint", 8},
+      {"phys_lengthconstraint", 8},
+      {"phys_ragdollconstraint", 8},
+      {"info_mass_center", 8},
+      {"trigger_mphysics_motion", 8},
+      {"prop_physics", 7},
       {"prop_ragdoll", 7},
   };
   for (const auto &entry : kPriorities)
@@ -192,7 +191,7 @@ const char *MapEntity_ParseEntity(CBaseEntity *&pEntity, const char *pEntData, I
 }
 
 void MapEntity_ParseAllEntities(const char *pMapData, IMapEntityFilter *pFilter, bool bActivate) {
-  std::vector<HierarchicalSpawn_t> spawnList;
+  CMapEntitySpawner spawner;
   char token[MAPKEY_MAXLENGTH];
   // The tools' substitution of the entity text comes with the tools framework.
   while (pMapData) {
@@ -206,27 +205,35 @@ void MapEntity_ParseAllEntities(const char *pMapData, IMapEntityFilter *pFilter,
     CBaseEntity *pEntity = nullptr;
     pMapData = MapEntity_ParseEntity(pEntity, pMapData, pFilter);
     const char *pBlockEnd = pMapData ? MapEntity_SkipToEndOfEntity(pMapData, token) : nullptr;
-    if (pEntity) {
-      const int length = pBlockEnd ? int(pBlockEnd - pBlockStart) + 2 : int(strlen(pBlockStart)) + 2;
-      if (pEntity->IsTemplate()) {
-        // The template store comes with the template entities; the
-        // template itself never spawns.
-        UTIL_Remove(pEntity);
-      } else if (IsWorldEntity(pEntity)) {
-        pEntity->m_iParent = NULL_STRING;
-        if (DispatchSpawn(pEntity) < 0)
-          PurgeRemovedEntities(spawnList);
-      } else {
-        HierarchicalSpawn_t entry;
-        entry.m_pEntity = pEntity;
-        entry.m_pMapData = pBlockStart;
-        entry.m_iMapDataLength = length;
-        spawnList.push_back(entry);
-      }
-    }
+    if (pEntity)
+      spawner.AddEntity(pEntity, pBlockStart,
+                        pBlockEnd ? int(pBlockEnd - pBlockStart) + 2 : int(strlen(pBlockStart)) + 2);
     pMapData = pBlockEnd;
   }
-  SpawnHierarchicalList(spawnList, bActivate);
+  spawner.SpawnAndFinish(bActivate);
+}
+
+void CMapEntitySpawner::AddEntity(CBaseEntity *pEntity, const char *pMapData, int nMapDataLength) {
+  if (pEntity->IsTemplate()) {
+    // The template store comes with the template entities; the template
+    // itself never spawns.
+    UTIL_Remove(pEntity);
+  } else if (IsWorldEntity(pEntity)) {
+    pEntity->m_iParent = NULL_STRING;
+    if (DispatchSpawn(pEntity) < 0)
+      PurgeRemovedEntities(m_SpawnList);
+  } else {
+    HierarchicalSpawn_t entry;
+    entry.m_pEntity = pEntity;
+    entry.m_pMapData = pMapData;
+    entry.m_iMapDataLength = nMapDataLength;
+    m_SpawnList.push_back(entry);
+  }
+}
+
+void CMapEntitySpawner::SpawnAndFinish(bool bActivate) {
+  SpawnHierarchicalList(m_SpawnList, bActivate);
+  m_SpawnList.clear();
 }
 
 void ActivateAllEntities() {

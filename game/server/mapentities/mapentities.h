@@ -4,6 +4,9 @@
 // only.
 #pragma once
 
+#include <string>
+#include <vector>
+
 class CBaseEntity;
 
 // Decides which blocks become entities and creates them.
@@ -23,9 +26,33 @@ public:
   CBaseEntity *CreateNextEntity(const char *pClassname) override;
 };
 
+// One entity waiting in a spawn pass.
+struct HierarchicalSpawn_t {
+  CBaseEntity *m_pEntity = nullptr;
+  int m_nDepth = 0;
+  CBaseEntity *m_pDeferredParent = nullptr; // parent of a "name,attachment" parent name
+  std::string m_DeferredParentAttachment;
+  const char *m_pMapData = nullptr;
+  int m_iMapDataLength = 0;
+};
+
+// One spawn pass of created and keyed entities, as map loading runs it:
+// templates are dropped, the world spawns at once, the rest wait and then
+// spawn parents first (and a few classes before others).
+class CMapEntitySpawner {
+public:
+  void AddEntity(CBaseEntity *pEntity, const char *pMapData, int nMapDataLength);
+  // Spawns what waits, activating each when asked, and empties the pass.
+  void SpawnAndFinish(bool bActivate);
+
+private:
+  std::vector<HierarchicalSpawn_t> m_SpawnList;
+};
+
 // Parses, creates and spawns every block of the text. A token other than
 // "{" between blocks or a block without "classname" ends the process.
-void MapEntity_ParseAllEntities(const char *pMapData, IMapEntityFilter *pFilter = nullptr, bool bActivate = false);
+void MapEntity_ParseAllEntities(const char *pMapData, IMapEntityFilter *pFilter = nullptr,
+                                bool bActivate = false);
 // Creates one entity from the block after its "{" and applies its keys;
 // returns the position after its last pair (or null at the end of the
 // text) and the entity in *ppEntity, null when none was made.

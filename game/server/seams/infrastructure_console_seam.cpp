@@ -31,6 +31,5 @@ ConCommand pw_air_edit_nearer_command("pw_air_edit_nearer", [] {}, "When in PW e
 ConCommand pw_link_edit_command("pw_link_edit", [] {}, nullptr, FCVAR_CHEAT);
 ConCommand forgel_update_entity_command("forgel_update_entity", [](const CCommand &) {}, "Updates the entity's position/angles when in edit mode", 0);
 ConCommand forgel_update_safe_entities_command("forgel_update_safe_entities", [](const CCommand &) {}, "Updates entities in the map that can safely be updated (don't have parents or are affected by constraints). Also excludes entities mentioned in any forgel_updateignorelist objects in this map.", 0);
-ConCommand ent_keyvalue_command("ent_keyvalue", [](const CCommand &) {}, "Applies the comma delimited key=value pairs to the entity with the given Forgel ID.\n\tFormat: ent_keyvalue <entity id> <key1>=<value1>,<key2>=<value2>,...,<keyN>=<valueN>\n", FCVAR_CHEAT);
 
 } // namespace

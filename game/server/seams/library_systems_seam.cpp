@@ -25,11 +25,11 @@ IGameSystem *SoundEmitterGameSystem() { return &s_SoundEmitter; }
 
 bool ParticleSystemMgr_Init(bool) { return true; }
 void ParseParticleEffects() {}
+bool ParticleSystemMgr_ReadParticleDefinitions(const void *, int, bool, bool) { return false; }
 
 bool ModelSoundsCache_Init() { return true; }
 void ModelSoundsCache_SaveIfChanged() {}
 
-void HandleCastworkEntitySpawnRecords() {}
 bool ConnectServerMGui() { return true; }
 void FlushServerMGui() {}
 bool ServerMGuiPanelReady() { return false; }

@@ -19,13 +19,15 @@ IGameSystem *SoundEmitterGameSystem();     // server sound: the sound emitter sy
 // (effect entities).
 bool ParticleSystemMgr_Init(bool bPrecacheParticles);
 void ParseParticleEffects();
+// Reads particle definitions from a byte buffer (read-only), precaching
+// them when asked; false when the data holds none.
+bool ParticleSystemMgr_ReadParticleDefinitions(const void *pData, int nLength, bool bPrecache, bool bDecommit);
 
 // Model-sounds cache (entity core, not built yet).
 bool ModelSoundsCache_Init();
 void ModelSoundsCache_SaveIfChanged();
 
 // Server infrastructure and registrations.
-void HandleCastworkEntitySpawnRecords();
 bool ConnectServerMGui();
 void FlushServerMGui();
 bool ServerMGuiPanelReady();

@@ -2,9 +2,9 @@
 // owners are not built yet: the game tags, the broadcast director and the
 // game movement (server interface), the player-info managers, the bot
 // manager and the plug-in helpers check (players), the effects interface
-// (effect entities) and the server tools (server infrastructure). Each is a
-// static object with no operations yet; what asks for them today only
-// checks that they are served. Each goes when its owner lands.
+// (effect entities). Each is a static object with no operations yet; what
+// asks for them today only checks that they are served. Each goes when its
+// owner lands.
 #include "basis1/interface.h"
 
 namespace {
@@ -26,6 +26,5 @@ SERVED_INTERFACE_STANDIN(CPlayerInfoManagerStandin, "PlayerInfoManager002");
 SERVED_INTERFACE_STANDIN(CPluginBotManagerStandin, "BotManager001");
 SERVED_INTERFACE_STANDIN(CPluginHelpersCheckStandin, "PluginHelpersCheck001");
 SERVED_INTERFACE_STANDIN(CGameMovementStandin, "GameMovement001");
-SERVED_INTERFACE_STANDIN(CServerToolsStandin, "VSERVERTOOLS001");
 
 } // namespace

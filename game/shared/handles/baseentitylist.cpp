@@ -16,7 +16,9 @@ const CBaseHandle &CBaseHandle::Set(const IHandleEntity *pEntity) {
   return *this;
 }
 
-IHandleEntity *CBaseHandle::Get() const { return g_pEntityList ? g_pEntityList->LookupEntity(*this) : nullptr; }
+IHandleEntity *CBaseHandle::Get() const {
+  return g_pEntityList ? g_pEntityList->LookupEntity(*this) : nullptr;
+}
 
 CBaseEntityList::CBaseEntityList() {
   m_ActiveHead.m_pPrev = m_ActiveHead.m_pNext = &m_ActiveHead;
@@ -119,6 +121,11 @@ CBaseHandle CBaseEntityList::HandleForIndex(int index) const {
 
 int CBaseEntityList::SerialNumberForIndex(int index) const {
   return index >= 0 && index < NUM_ENT_ENTRIES ? m_EntPtrArray[index].m_SerialNumber : -1;
+}
+
+void CBaseEntityList::ForceEntSerialNumber(int index, int iSerialNumber) {
+  if (index >= 0 && index < NUM_ENT_ENTRIES)
+    m_EntPtrArray[index].m_SerialNumber = iSerialNumber & (NUM_SERIAL_NUMBERS - 1);
 }
 
 IHandleEntity *CBaseEntityList::NextEnt(const IHandleEntity *pCurrent) const {

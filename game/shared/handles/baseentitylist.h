@@ -45,6 +45,9 @@ public:
   IHandleEntity *NextEnt(const IHandleEntity *pCurrent) const;
   // The slot's current serial number (for tests and diagnostics).
   int SerialNumberForIndex(int index) const;
+  // Sets the serial number of a slot, so that an entity re-created there
+  // gets the handle its predecessor had (the editing respawns).
+  void ForceEntSerialNumber(int index, int iSerialNumber);
 
 protected:
   // Told after an entity is added and before one is removed.
@@ -61,7 +64,9 @@ protected:
     string_t m_iName = NULL_STRING;
     string_t m_iClassName = NULL_STRING;
   };
-  const CEntInfo *FirstEntInfo() const { return m_ActiveHead.m_pNext != &m_ActiveHead ? m_ActiveHead.m_pNext : nullptr; }
+  const CEntInfo *FirstEntInfo() const {
+    return m_ActiveHead.m_pNext != &m_ActiveHead ? m_ActiveHead.m_pNext : nullptr;
+  }
   const CEntInfo *NextEntInfo(const CEntInfo *pInfo) const {
     return pInfo->m_pNext != &m_ActiveHead ? pInfo->m_pNext : nullptr;
   }

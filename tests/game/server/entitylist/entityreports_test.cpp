@@ -15,16 +15,7 @@
 
 namespace {
 
-std::string Run(const char *pLine) {
-  CCommand command;
-  command.Tokenize(pLine);
-  ConCommand *pCommand = g_pCVar->FindCommand(command.Arg(0));
-  if (!pCommand)
-    return "no command";
-  testing::internal::CaptureStdout();
-  pCommand->Dispatch(command);
-  return testing::internal::GetCapturedStdout();
-}
+std::string Run(const char *pLine) { return RunCapturedCommand(pLine); }
 
 int ReportScenario() {
   g_pCVar = TestCvarService();

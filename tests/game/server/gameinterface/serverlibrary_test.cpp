@@ -10,6 +10,7 @@
 #include "iservergamedll.h"
 
 #include <filesystem>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -104,6 +105,64 @@ TEST_F(ServerLibrary, DeclaresItsConsoleVocabularyWithDefaultsFlagsAndHelp) {
     pVar->Revert();
     EXPECT_STREQ(pVar->GetString(), item.pDefault);
   }
+}
+
+TEST_F(ServerLibrary, RegistersItsWholeVocabularyOnce) {
+  ASSERT_TRUE(Start());
+  const CVarDLLIdentifier_t library = m_Engine.m_pCvar->FindCommandBase("sk_crow_health")->GetDLLIdentifier();
+  // Per kind: the items and how many carry each declared flag bit. The
+  // library's "developer" (flag 0x80000) links to the engine's variable
+  // and so is not listed on its own.
+  struct Tally {
+    int nItems = 0;
+    std::map<int, int> byBit;
+  } vars, commands;
+  for (int i = 0; i < m_Engine.m_pCvar->GetCommandBaseCount(); ++i) {
+    ConCommandBase *pBase = m_Engine.m_pCvar->GetCommandBase(i);
+    if (pBase->GetDLLIdentifier() != library)
+      continue;
+    Tally &tally = pBase->IsCommand() ? commands : vars;
+    ++tally.nItems;
+    for (int bit : {FCVAR_NOCONSOLE, FCVAR_UNLISTED, FCVAR_SPONLY, FCVAR_ARCHIVE, FCVAR_NOTIFY, FCVAR_REPLICATED,
+                    FCVAR_CHEAT, FCVAR_DONTRECORD, FCVAR_BIT19})
+      if (pBase->IsBitSet(bit))
+        ++tally.byBit[bit];
+  }
+  EXPECT_EQ(vars.nItems + 1, 497);
+  EXPECT_EQ(commands.nItems, 315);
+  EXPECT_EQ(vars.byBit, (std::map<int, int>{{FCVAR_NOCONSOLE, 43},
+                                            {FCVAR_SPONLY, 1},
+                                            {FCVAR_ARCHIVE, 35},
+                                            {FCVAR_NOTIFY, 42},
+                                            {FCVAR_REPLICATED, 160},
+                                            {FCVAR_CHEAT, 108},
+                                            {FCVAR_BIT19, 5 - 1}}));
+  EXPECT_EQ(commands.byBit, (std::map<int, int>{
+                                {FCVAR_UNLISTED, 1}, {FCVAR_SPONLY, 1}, {FCVAR_CHEAT, 234}, {FCVAR_DONTRECORD, 1}}));
+}
+
+TEST_F(ServerLibrary, KeepsDefaultTextsVerbatim) {
+  ASSERT_TRUE(Start());
+  const struct {
+    const char *pName, *pDefault;
+  } kDefaults[] = {
+      {"voice_player_speaking_delay_threshold", "0.5f"},
+      {"flex_expression", "-"},
+      {"rr_thenany_score_slop", "0.0"},
+      {"func_break_reduction_factor", ".5"},
+      {"nav_selected_set_color", "255 255 200 96"},
+      {"rr_debugrule", ""},
+  };
+  for (const auto &item : kDefaults) {
+    SCOPED_TRACE(item.pName);
+    ConVar *pVar = m_Engine.m_pCvar->FindVar(item.pName);
+    ASSERT_NE(pVar, nullptr);
+    EXPECT_STREQ(pVar->GetDefault(), item.pDefault);
+    pVar->SetValue("7");
+    pVar->Revert();
+    EXPECT_STREQ(pVar->GetString(), item.pDefault);
+  }
+  EXPECT_FLOAT_EQ(m_Engine.m_pCvar->FindVar("voice_player_speaking_delay_threshold")->GetFloat(), 0.5f);
 }
 
 class ServerLibraryWithout : public ServerLibrary, public ::testing::WithParamInterface<const char *> {};
