@@ -295,7 +295,7 @@ void CMaster::BuildInfoReply(CBaseServer *pServer, bf_write &buf) {
   buf.WriteString(pServer->GetMapName());
   buf.WriteString(COM_GetModDirectory());
   buf.WriteString(SV_GameDLLGetGameDescription());
-  buf.WriteShort(Host_GetPlatformAppId());
+  buf.WriteWord(Host_GetPlatformAppId());
   int nHumans, nMaxPlayers, nBots;
   sv.GetMasterServerPlayerCounts(nHumans, nMaxPlayers, nBots);
   buf.WriteByte(nHumans);
@@ -317,7 +317,7 @@ void CMaster::BuildInfoReply(CBaseServer *pServer, bf_write &buf) {
     flags |= 0x20;
   buf.WriteByte(flags);
   if (flags & 0x80)
-    buf.WriteShort(NET_GetUDPPort(pServer->m_Socket));
+    buf.WriteWord(NET_GetUDPPort(pServer->m_Socket));
   if (flags & 0x20)
     buf.WriteString(pPublicTags);
 }
@@ -360,7 +360,7 @@ void CMaster::BuildRulesReply(bf_write &buf) {
     return;
   buf.WriteLong(NET_HEADER_FLAG_QUERY);
   buf.WriteByte('E');
-  buf.WriteShort(g_pCVar->CountFlaggedConVars(FCVAR_NOTIFY));
+  buf.WriteWord(g_pCVar->CountFlaggedConVars(FCVAR_NOTIFY));
   for (int i = 0; i < g_pCVar->GetCommandBaseCount(); ++i) {
     ConCommandBase *pBase = g_pCVar->GetCommandBase(i);
     if (!pBase || pBase->IsCommand() || !(pBase->GetFlags() & FCVAR_NOTIFY))

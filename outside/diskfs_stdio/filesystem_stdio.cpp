@@ -228,11 +228,10 @@ public:
       // then load it by its full logical name.
       std::string name(pFileName);
       std::replace(name.begin(), name.end(), '\\', '/');
-      char mapped[4096];
-      os::ModuleFileName(name.c_str(), mapped, sizeof(mapped));
       for (const std::string &folder : m_SearchPaths.Folders(pPathID)) {
         char real[4096];
-        if (!os::ResolvePathCase((folder + mapped).c_str(), real, sizeof(real)) || access(real, F_OK) != 0)
+        os::ModuleFileName((folder + name).c_str(), real, sizeof(real));
+        if (access(real, F_OK) != 0)
           continue;
         if (CSysModule *module = Sys_LoadModule((folder + name).c_str()))
           return module;
