@@ -14,6 +14,7 @@
 #include "filesystem.h"
 #include "host/host.h"
 #include "icvar.h"
+#include "server/sv_netconsole.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -100,7 +101,8 @@ bool Contains(const char *pText, const ConVar &filter) {
 // Step by step as a text leaves the console: filter, debugger, display,
 // standard output, notify area.
 void ColorPrintRoutine(const Color &clr, const char *pText, bool bFromListener) {
-  // There is no network console yet to hand the text to.
+  if (CNetConsoleMgr *pNetConsole = NetConsole())
+    pNetConsole->SendConsoleOutput(pText);
   if (s_Con.m_bInPrint)
     return;
   s_Con.m_bInPrint = true;
@@ -206,6 +208,7 @@ void Con_Init() {
 
 void Con_Shutdown() {
   Con_StopTextConsole();
+  ShutdownNetConsole();
   s_Con.m_bStarted = false;
 }
 

@@ -24,6 +24,7 @@
 #include "server/sv_cvars.h"
 #include "server/sv_frame.h"
 #include "server/sv_log.h"
+#include "server/sv_netconsole.h"
 #include "testscript.h"
 #include "ui/enginemgui.h"
 
@@ -115,7 +116,7 @@ void _Host_RunFrame_Input(float flExtraSampleTime, bool bFinalTick) {
   CHostSystems &systems = HostSystems();
   if (s_bFirstInput) {
     s_bFirstInput = false;
-    // The network console comes with its system.
+    InitNetConsole();
     NET_InitQueuedPacketSender();
     if (const char *pScript = CommandLine()->ParmValue("-testscript", static_cast<const char *>(nullptr));
         pScript && !GetTestScriptMgr()->StartScript(pScript))

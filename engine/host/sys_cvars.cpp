@@ -28,7 +28,6 @@ void ErrorCallStacksLengthChanged(IConVar *pVar, const char *, float) {
 // The blank frames themselves come with the video mode.
 void RenderBlanks_f(const CCommand &args) { RenderBlanks_FrameCount(args); }
 
-ConCommand pingserver("pingserver", Cmd_NotBuilt_f, "Ping a server for info");
 ConCommand star_memory("star_memory", Sys_PrintMemoryStatus, "Dump memory stats");
 ConCommand editor_toggle("editor_toggle", Cmd_NotBuilt_f,
                          "Disables the simulation and returns focus to the editor", FCVAR_CHEAT);

@@ -76,6 +76,9 @@ float NET_ServerTimescale();         // the game server's time scale, 1 without 
 int NET_SplitScreenUserCount();      // local split-screen users, 1 here
 bool NET_LocalServerIsSinglePlayer(); // local server active or paused with < 2 slots
 void NET_RunRemoteConsoleFrames();   // remote console, perf-test and network console frames
+// Starts the remote console listener on a dedicated server or with -usercon
+// (server/sv_rcon.cpp).
+void NET_StartRemoteConsole();
 // The number of a child server under a managing process (0 when none), as
 // the dedicated-server program set it: engine_dll/sys_dedicatedapi.cpp.
 int NET_DedicatedChildNumber();

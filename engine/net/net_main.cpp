@@ -125,7 +125,7 @@ void NET_Config() {
   if (g_Net.bMultiplayer) {
     NET_GetLocalAddress();
     NET_OpenSockets();
-    // The remote console server starts here once it exists.
+    NET_StartRemoteConsole();
   }
   ConMsg("Network: IP %s, mode %s, dedicated %s, ports %i SV / %i CL\n", g_Net.localAdr.ToString(true),
          g_Net.bMultiplayer ? "MP" : "SP", g_Net.bDedicated ? "Yes" : "No", NET_GetUDPPort(NS_SERVER),

@@ -14,12 +14,6 @@ namespace {
 int s_nDemoNum = -1;
 } // namespace
 
-void SV_MasterInit() {}
-void SV_MasterShutdown() {}
-bool SV_MasterRestartIsDue() { return false; }
-void SV_LogInit() {}
-void SV_LogShutdown() {}
-void SV_LogClose() {}
 void GVTV_Init() {}
 void GVTV_Shutdown() {}
 // A map is valid when "maps/<name>.bsp" is under the "GAME" search path.
@@ -30,7 +24,6 @@ bool SV_IsMapValid(const char *pMapName, bool) {
 }
 const char *SV_GameDLLGetGameDescription() { return "Marrowfen"; }
 void SV_SetPausedFromSave() {}
-void SV_NotifyRemoteAdminUpdateMap() {}
 void SV_SetServerBlockCurTime(float) {}
 float SV_GetServerBlockCurTime() { return 0.0f; }
 

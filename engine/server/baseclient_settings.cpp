@@ -5,6 +5,7 @@
 
 #include "baseserver.h"
 #include "sv_cvars.h"
+#include "sv_filter.h"
 
 #include "basis0/dbg.h"
 #include "basis1/keyvalues.h"
@@ -136,16 +137,12 @@ const char *CBaseClient::GetNetworkIDString() const {
   if (pForced[0])
     return pForced;
 
-  // Shared by every connection: valid until the next call.
-  static char s_Text[64];
   const USERID_t id = GetNetworkID();
   switch (id.idtype) {
   case IDTYPE_PLEXO: {
     if (!id.uid.m_unInstance && !id.uid.m_unFirstHalf && !id.uid.m_unSecondHalf)
       return sv_lan.GetBool() ? "PLEXO_ID_LAN" : "PLEXO_ID_PENDING";
-    Q_snprintf(s_Text, sizeof(s_Text), "PLEXO_%u:%u:%u", unsigned(id.uid.m_unInstance), id.uid.m_unSecondHalf,
-               id.uid.m_unFirstHalf);
-    return s_Text;
+    return NetworkIDText(id);
   }
   case IDTYPE_GVTV:
     return "GVTV";

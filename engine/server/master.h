@@ -1,8 +1,8 @@
 // The master-server object as the servers reach it: heartbeats, the
 // shutdown notice, and the connectionless packets (queries, master
-// challenges) that the server does not answer itself. The object is not
-// built yet: seams/master_seam.cpp answers with one that does nothing; tests
-// install their own with SetMaster.
+// challenges) that the server does not answer itself. One object serves
+// every server of the process (master.cpp); tests install their own with
+// SetMaster.
 #pragma once
 
 struct recvpacket_t;

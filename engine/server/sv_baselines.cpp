@@ -3,6 +3,7 @@
 // class baselines, the game-event list and, with "sv_sendtables", the full
 // send-table descriptions.
 #include "server.h"
+#include "sv_plugin.h"
 
 #include "sv_cvars.h"
 
@@ -171,9 +172,7 @@ bool SV_ActivateServer() {
 
   COM_TimestampedLog("serverGameDLL->ServerActivate");
   const bool bPreviousLock = networkStringTableContainerServer->Lock(false);
-  // No server plugins are loaded: their activation hook is the library's.
-  if (serverGameDLL)
-    serverGameDLL->ServerActivate(sv.edicts, sv.num_edicts, sv.GetMaxClients());
+  g_pServerPluginHandler->ServerActivate(sv.edicts, sv.num_edicts, sv.GetMaxClients());
 
   sv.m_State = ss_active;
   COM_TimestampedLog("SV_CreateBaseline");

@@ -3,6 +3,7 @@
 #include "sv_client.h"
 
 #include "server.h"
+#include "sv_plugin.h"
 #include "sv_cvars.h"
 
 #include "console/cmd.h"
@@ -241,7 +242,7 @@ bool CGameClient::ExecuteStringCommand(const char *pCommand) {
   const ConCommandBase *pCommandBase = g_pCVar ? g_pCVar->FindCommandBase(args[0]) : nullptr;
   if (!pCommandBase || !pCommandBase->IsCommand() || !(pCommandBase->GetFlags() & FCVAR_GAMEDLL)) {
     if (serverGameClients && m_pEdict)
-      serverGameClients->ClientCommand(m_pEdict, args);
+      g_pServerPluginHandler->ClientCommand(m_pEdict, args);
     return true;
   }
   if (m_Server->IsMultiplayer()) {
@@ -251,7 +252,7 @@ bool CGameClient::ExecuteStringCommand(const char *pCommand) {
       return false;
   }
   if (serverGameClients)
-    serverGameClients->SetCommandClient(m_nPlayerSlot);
+    g_pServerPluginHandler->SetCommandClient(m_nPlayerSlot);
   Cmd_ExecuteCommand(0, args, src_client, m_nPlayerSlot);
   return true;
 }
@@ -284,7 +285,7 @@ bool CGameClient::CheckConnect() {
   char reject[kRejectReasonSize];
   Q_strncpy(reject, "Connection rejected by game\n", sizeof(reject));
   const char *pAddress = m_NetChannel ? m_NetChannel->GetAddress() : "";
-  if (serverGameClients->ClientConnect(m_pEdict, m_Name, pAddress, reject, sizeof(reject)))
+  if (g_pServerPluginHandler->ClientConnect(m_pEdict, m_Name, pAddress, reject, sizeof(reject)))
     return true;
   reject[sizeof(reject) - 1] = '\0';
   char reason[kRejectReasonSize + MAX_PLAYER_NAME_LENGTH];
@@ -361,7 +362,7 @@ bool CGameClient::ProcessSignonStateMsg(int nState, int nSpawnCount) {
       m_NetChannel->SetFileTransmissionMode(true);
     }
     if (serverGameClients && m_pEdict)
-      serverGameClients->ClientFullyConnect(m_pEdict);
+      g_pServerPluginHandler->ClientFullyConnect(m_pEdict);
     break;
   default:
     break;
@@ -417,12 +418,12 @@ void CGameClient::ActivatePlayer() {
     if (!bLoadGame) {
       g_ServerGlobals.curtime = m_Server->GetTime();
       COM_TimestampedLog("g_pServerPluginHandler->ClientPutInServer");
-      serverGameClients->ClientPutInServer(m_pEdict, m_Name);
+      g_pServerPluginHandler->ClientPutInServer(m_pEdict, m_Name);
     }
     COM_TimestampedLog("g_pServerPluginHandler->ClientActive");
-    serverGameClients->ClientActive(m_pEdict, bLoadGame);
+    g_pServerPluginHandler->ClientActive(m_pEdict, bLoadGame);
     COM_TimestampedLog("g_pServerPluginHandler->ClientSettingsChanged");
-    serverGameClients->ClientSettingsChanged(m_pEdict);
+    g_pServerPluginHandler->ClientSettingsChanged(m_pEdict);
   }
   COM_TimestampedLog("GetTestScriptMgr()->CheckPoint");
   GetTestScriptMgr()->CheckPoint("client_connected");
@@ -444,7 +445,7 @@ void CGameClient::UpdateUserSettings() {
   m_bVoiceLoopback = Q_atoi(GetUserSetting("voice_loopback")) != 0;
   CBaseClient::UpdateUserSettings();
   if (serverGameClients && m_pEdict)
-    serverGameClients->ClientSettingsChanged(m_pEdict);
+    g_pServerPluginHandler->ClientSettingsChanged(m_pEdict);
 }
 
 void CGameClient::PerformDisconnection(const char *pReason) {

@@ -2,6 +2,7 @@
 #include "sv_frame.h"
 
 #include "server.h"
+#include "sv_plugin.h"
 #include "sv_cvars.h"
 
 #include "basis1/convar.h"
@@ -84,10 +85,7 @@ void SV_RunServerThink(bool bSimulating) {
   g_ServerGlobals.frametime = bSimulating ? sv.GetTickInterval() : 0.0f;
   const bool bLibrarySimulating = bSimulating && (sv.GetMaxClients() > 1 || LocalClientFullySignedOn());
   CDebugOverlay::PurgeServerOverlays();
-  // The plugin handler's game-frame hook ends in the library's GameFrame;
-  // with no plugins loaded it is the library's alone.
-  if (serverGameDLL)
-    serverGameDLL->GameFrame(bLibrarySimulating);
+  g_pServerPluginHandler->GameFrame(bLibrarySimulating);
 }
 
 void SV_SendClientMessagesStep(bool bSimulating) {

@@ -1,6 +1,7 @@
 // The game server object sv: its own part of the base server's life (init,
 // clear, shutdown), the player slots and the class ids.
 #include "server.h"
+#include "sv_plugin.h"
 
 #include "sv_client.h"
 #include "sv_cvars.h"
@@ -91,7 +92,7 @@ void CGameServer::DropClientEntity(CBaseClient *pClient) {
   edict_t *pEdict = static_cast<CGameClient *>(pClient)->GetEdict();
   if (!pEdict || !pClient->IsSpawned() || !IsActive())
     return;
-  // No server plugins are loaded to hear of the disconnect.
+  g_pServerPluginHandler->ClientDisconnect(pEdict);
   if (serverGameEnts)
     serverGameEnts->FreeContainingEntity(pEdict);
 }

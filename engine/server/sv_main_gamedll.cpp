@@ -2,6 +2,7 @@
 // start-up, its send tables, its tick length and the player slots; and
 // letting it go again.
 #include "server.h"
+#include "sv_plugin.h"
 
 #include "basis0/dbg.h"
 #include "basis1/interface.h"
@@ -91,12 +92,14 @@ bool SV_InitGameDLL() {
   // asked, as this build supports no more.
   sv.InitMaxClients();
   Cbuf_Execute();
+  g_pServerPluginHandler->LoadPlugins();
   return true;
 }
 
 void SV_ShutdownGameLibrary() {
   if (!sv.m_bDLLInitialized)
     return;
+  g_pServerPluginHandler->UnloadPlugins();
   SendTable_Term();
   if (serverGameDLL)
     serverGameDLL->DLLShutdown();
@@ -110,15 +113,10 @@ void SV_GameDLLPostInit() {
     serverGameDLL->PostInit();
 }
 
-// No server plugins are loaded, so a level's start and end are the
-// library's alone.
+// A level's start and end reach the plug-ins, then the library.
 void SV_PluginsLevelInit(const char *pMapName, const char *pMapEntities, const char *pOldLevel,
                          const char *pLandmark, bool bLoadGame, bool bBackground) {
-  if (serverGameDLL && sv.m_bDLLInitialized)
-    serverGameDLL->LevelInit(pMapName, pMapEntities, pOldLevel, pLandmark, bLoadGame, bBackground);
+  g_pServerPluginHandler->LevelInit(pMapName, pMapEntities, pOldLevel, pLandmark, bLoadGame, bBackground);
 }
 
-void SV_PluginsLevelShutdown() {
-  if (serverGameDLL && sv.m_bDLLInitialized)
-    serverGameDLL->LevelShutdown();
-}
+void SV_PluginsLevelShutdown() { g_pServerPluginHandler->LevelShutdown(); }

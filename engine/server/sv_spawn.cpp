@@ -106,7 +106,9 @@ bool SV_SpawnServer(const char *pMapName, const char *pStartspot) {
 
   COM_TimestampedLog("SV_SpawnServer(%s)", pMapName);
   UpdateProgress(kProgressSpawn);
-  SV_LogPrintf("Loading map \"%s\"\n", pMapName);
+  g_Log.Open();
+  g_Log.Printf("Loading map \"%s\"\n", pMapName);
+  g_Log.PrintServerVars();
 
   if (pStartspot && !pStartspot[0])
     pStartspot = nullptr;

@@ -223,17 +223,17 @@ public:
     std::string id;
     SplitPathIDPrefix(pFileName, pPathID, id);
     if (pPathID && !Q_IsAbsolutePath(pFileName)) {
-      // Look for the mapped file ("client.dll" is client.so) in each folder,
+      // Look for the mapped file ("client.dll" is client.so), with the
+      // name's own subfolders ("addons\\x" is addons/x.so), in each folder,
       // then load it by its full logical name.
-      char mapped[4096];
-      os::ModuleFileName(pFileName, mapped, sizeof(mapped));
-      const char *fileOnly = strrchr(mapped, '/');
-      fileOnly = fileOnly ? fileOnly + 1 : mapped;
+      std::string name(pFileName);
+      std::replace(name.begin(), name.end(), '\\', '/');
       for (const std::string &folder : m_SearchPaths.Folders(pPathID)) {
         char real[4096];
-        if (!os::ResolvePathCase((folder + fileOnly).c_str(), real, sizeof(real)) || access(real, F_OK) != 0)
+        os::ModuleFileName((folder + name).c_str(), real, sizeof(real));
+        if (access(real, F_OK) != 0)
           continue;
-        if (CSysModule *module = Sys_LoadModule((folder + pFileName).c_str()))
+        if (CSysModule *module = Sys_LoadModule((folder + name).c_str()))
           return module;
       }
     }
