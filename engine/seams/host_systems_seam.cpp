@@ -29,7 +29,6 @@ bool CHostSystems::DemoIsPlaybackPaused() { return false; }
 bool CHostSystems::DemoIsPlayingTimeDemo() { return false; }
 bool CHostSystems::DemoIsFastForwarding() { return false; }
 float CHostSystems::DemoPlaybackTimeScale() { return 1.0f; }
-void CHostSystems::StopMovieRecording() {}
 void CHostSystems::DemoRecordCommand(const char *) {}
 
 bool CHostSystems::ServerIsDedicatedBenchmark() { return false; }
