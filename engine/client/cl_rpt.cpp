@@ -64,14 +64,16 @@ void Rpt_f(const CCommand &args) { RPTClient().SendCommand(RCon_JoinArguments(ar
 void RptScreenshot_f(const CCommand &) { RPTClient().RequestScreenshot(); }
 void RptDownloadLog_f(const CCommand &) { RPTClient().RequestConsoleLog(); }
 
-constexpr int kRptFlags = FCVAR_DONTRECORD | FCVAR_UNLISTED;
-ConCommand rpt_start("rpt_start", RptStart_f, "Starts a remote performance test run.", kRptFlags);
-ConCommand rpt_end("rpt_end", RptEnd_f, "Ends the remote performance test run.", kRptFlags);
-ConCommand rpt("rpt", Rpt_f, "Issue an rpt command.", kRptFlags);
+// Hidden from listings and completion.
+ConCommand rpt_start("rpt_start", RptStart_f, "Starts a remote performance test run.",
+                     FCVAR_DONTRECORD | FCVAR_UNLISTED);
+ConCommand rpt_end("rpt_end", RptEnd_f, "Ends the remote performance test run.",
+                   FCVAR_DONTRECORD | FCVAR_UNLISTED);
+ConCommand rpt("rpt", Rpt_f, "Issue an rpt command.", FCVAR_DONTRECORD | FCVAR_UNLISTED);
 ConCommand rpt_screenshot("rpt_screenshot", RptScreenshot_f, "Asks the test server for a screenshot.",
-                          kRptFlags);
+                          FCVAR_DONTRECORD | FCVAR_UNLISTED);
 ConCommand rpt_download_log("rpt_download_log", RptDownloadLog_f, "Asks the test server for its console log.",
-                            kRptFlags);
+                            FCVAR_DONTRECORD | FCVAR_UNLISTED);
 
 } // namespace
 
