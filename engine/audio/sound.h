@@ -50,3 +50,9 @@ float S_GetGainFromSoundLevel(int soundLevel, float flDistance);
 float AudioSource_GetSoundDuration(const char *pName);
 // Makes every sentence of the group ready to speak.
 void VOX_PrecacheSentenceGroup(const char *pGroupName);
+
+// Movie recording's sound: the capture starts in stereo and, with bWav,
+// writes the mix to a WAV file named for the movie; ending it patches the
+// WAV header.
+void SND_MovieStart(const char *pMovieName, bool bWav);
+void SND_MovieEnd(bool bWav);

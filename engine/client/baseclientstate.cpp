@@ -2,6 +2,7 @@
 // state check, disconnect and clear, and the tables the server describes.
 #include "client/baseclientstate.h"
 
+#include "client/cl_rcon.h"
 #include "client/cl_reservation.h"
 #include "host/engine.h"
 #include "host/host.h"
@@ -157,7 +158,10 @@ void CBaseClientState::Disconnect(bool) {
   m_nRetryNumber = 0;
   if (m_nSignonState == SIGNONSTATE_NONE)
     return;
-  // The remote performance test's clean-up belongs here once it exists.
+  // A run of the remote performance test ends with the connection (the
+  // tested player's side is the remote access server's).
+  RPTClient().SetPassword("");
+  RPTClient().CloseListenSocket();
   SetSignonState(SIGNONSTATE_NONE, -1, nullptr);
   if (m_NetChannel) {
     INetChannel *pChannel = m_NetChannel;

@@ -1,5 +1,6 @@
 // Change callbacks of the client's connection settings.
 #include "cl_cvarcallbacks.h"
+#include "cl_rcon.h"
 
 #include "basis0/dbg.h"
 #include "basis1/convar.h"
@@ -57,5 +58,5 @@ void RCon_AddressChanged(IConVar *pConVar, const char *, float) {
     ConMsg("Unable to resolve rcon address %s\n", pText);
     return;
   }
-  RCon_SetTargetAddress(address);
+  RCONClient().SetAddress(address);
 }

@@ -1,8 +1,8 @@
 // Change callbacks of the client's connection settings ("name",
 // "cl_cloud_settings", "rcon_address") and the pieces of the client they
-// reach: the platform's user and application identity and the remote console
-// client's target (seams/cl_cvarcallbacks_seam.cpp until the platform client
-// and the remote console client are built). Main thread only.
+// reach: the platform's user and application identity
+// (seams/cl_cvarcallbacks_seam.cpp until the platform client is built) and
+// the remote console client's target. Main thread only.
 #pragma once
 
 #include "basis1/netadr.h"
@@ -23,9 +23,3 @@ bool CL_GetPlatformAppId(int *pAppId);
 // system interface.
 void CL_SetRegistryInteger(const char *pPath, int nValue);
 
-// The remote console client's target: setting it closes the connection to
-// the previous one.
-void RCon_SetTargetAddress(const netadr_t &address);
-const netadr_t &RCon_GetTargetAddress();
-// Sends one command line to the remote console's target.
-void RCon_SendCommand(const char *pCommandLine);

@@ -8,7 +8,9 @@
 #include "client/cl_dlights.h"
 #include "client/cl_dll.h"
 #include "client/cl_localbackdoor.h"
+#include "client/cl_pluginhelpers.h"
 #include "client/cl_pred.h"
+#include "client/cl_screenshot.h"
 #include "client/client.h"
 #include "client/demo.h"
 
@@ -47,11 +49,16 @@ float CHostSystems::DemoPlaybackTimeScale() { return demoplayer ? demoplayer->Ge
 void CHostSystems::DemoRecordCommand(const char *pCommandLine) { demorecorder->RecordCommand(pCommandLine); }
 
 // The screen update: the lights age, the channel hears the interpolation
-// amount, and the client library hears that the view is about to be
-// rendered and has been (the view itself comes with the renderer).
+// amount, the client library hears that the view is about to be rendered
+// and has been (the view itself comes with the renderer), the UI's panels
+// tick, and the drawn frame is captured for a screenshot or a movie.
 void CHostSystems::ScreenUpdate() {
   CL_FadeLightsForFrame();
   CL_UpdateInterpolationAmount();
   ClientDLL_FrameStageNotify(FRAME_RENDER_START);
   ClientDLL_FrameStageNotify(FRAME_RENDER_END);
+  CL_PluginUITick();
+  CL_TakeScreenshot();
 }
+
+void CHostSystems::StopMovieRecording() { CL_FinishMovie(); }

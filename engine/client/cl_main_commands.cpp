@@ -1,7 +1,7 @@
 // The client's console commands besides connect and setinfo: a full
 // update, the remote console pass-through, the view entity, the entity
 // dump, a debug box and the precache report.
-#include "client/cl_cvarcallbacks.h"
+#include "client/cl_rcon.h"
 #include "client/cl_dll.h"
 #include "client/client.h"
 
@@ -20,25 +20,9 @@
 
 namespace {
 
-constexpr int kMaxRconLine = 1023;
-constexpr int kMaxRconQuotedArg = 255;
-
 void FullUpdate_f(const CCommand &) { GetLocalClient().RequestCompleteUpdate("cl_fullupdate command"); }
 
-void Rcon_f(const CCommand &args) {
-  std::string line;
-  for (int i = 1; i < args.ArgC(); ++i) {
-    std::string arg = args[i];
-    if (arg.empty() || arg.find(' ') != std::string::npos)
-      arg = ("\"" + arg + "\"").substr(0, kMaxRconQuotedArg);
-    if (i > 1)
-      line += ' ';
-    line += arg;
-  }
-  if (int(line.size()) > kMaxRconLine)
-    line.resize(kMaxRconLine);
-  RCon_SendCommand(line.c_str());
-}
+void Rcon_f(const CCommand &args) { RCONClient().SendCommand(RCon_JoinArguments(args).c_str()); }
 
 void ClView_f(const CCommand &args) {
   CClientState &cl = GetLocalClient();

@@ -7,6 +7,7 @@
 #include "client/baseclientstate.h"
 
 #include "client/cl_dll.h"
+#include "client/cl_pluginhelpers.h"
 #include "console/cmd.h"
 #include "host/common.h"
 #include "host/host.h"
@@ -341,8 +342,10 @@ bool CBaseClientState::ProcessPacketEntities(SVC_PacketEntities *msg) {
   return true;
 }
 
-// The plugin message UI takes the menu once it exists.
-bool CBaseClientState::ProcessMenu(SVC_Menu *) { return true; }
+bool CBaseClientState::ProcessMenu(SVC_Menu *msg) {
+  CL_ShowPluginMessage(msg->m_Type, msg->m_MenuKeyValues);
+  return true;
+}
 
 bool CBaseClientState::ProcessGameEventList(SVC_GameEventList *msg) {
   return g_GameEventManager.ParseEventList(msg->m_DataIn, msg->m_nNumEvents);

@@ -4,6 +4,7 @@
 #include "client/demo.h"
 
 #include "cl_dll.h"
+#include "cl_rcon.h"
 #include "cl_main.h"
 #include "cl_precache.h"
 
@@ -114,6 +115,8 @@ void CClientState::FullConnect(const netadr_t &adr) {
   m_nStartDemoIndex = -1;
   m_nLastSentCommand = -1;
   m_nUnsentCommands = 0;
+  if (adr.GetType() == NA_IP)
+    RCONClient().SetAddress(adr);
   const char *pAddress = adr.ToString();
   if (Q_stricmp(pAddress, "loopback") != 0)
     ConMsg("Connected to %s\n", pAddress);

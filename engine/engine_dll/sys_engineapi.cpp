@@ -3,6 +3,8 @@
 // engine's own group around the main loop.
 #include "sys_engineapi.h"
 
+#include "client/cl_devshots.h"
+
 #include "basis0/dbg.h"
 #include "basis0/icommandline.h"
 #include "basis1/convar.h"
@@ -237,6 +239,7 @@ bool CEngineAPI::ModInit(const char *pInitialMod, const char *pInitialGame) {
   TraceInit("MapReslistGenerator_Init()", "MapReslistGenerator_Shutdown()", 0);
   MapReslistGenerator_Init();
   TraceInit("DevShotGenerator_Init()", "DevShotGenerator_Shutdown()", 0);
+  DevShotGenerator_Init();
 
   COM_TimestampedLog("Host_ReadPreStartupConfiguration - Start");
   Host_ReadPreStartupConfiguration();
@@ -252,6 +255,7 @@ bool CEngineAPI::ModInit(const char *pInitialMod, const char *pInitialGame) {
 void CEngineAPI::ModShutdown() {
   EngineAPI_SetGameFolders("", "");
   TraceShutdown("DevShotGenerator_Shutdown()", 0);
+  DevShotGenerator_Shutdown();
   TraceShutdown("MapReslistGenerator_Shutdown()", 0);
   MapReslistGenerator_Shutdown();
   registry->Close();

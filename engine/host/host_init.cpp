@@ -8,6 +8,7 @@
 #include "basis1/convar.h"
 #include "basis1/pathtools.h"
 #include "basis1/strtools.h"
+#include "client/cl_devshots.h"
 #include "client/cl_dll.h"
 #include "console/cmd.h"
 #include "cmodel/cmodel.h"
@@ -269,6 +270,8 @@ void Host_Init(bool bDedicated) {
 
   HostState_Init();
   host_initialized = true;
+  if (CommandLine()->FindParm("-makedevshots"))
+    DevShotGenerator_Start();
 
   SV_GameDLLPostInit();
   ToolFramework_PostInit();

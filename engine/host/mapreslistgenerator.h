@@ -5,6 +5,9 @@
 // seams/mapreslistgenerator_seam.cpp answers for the writer.
 #pragma once
 
+#include <string>
+#include <vector>
+
 class CMapReslistGenerator {
 public:
   void EnableReslistGeneration(bool bEnable) { m_bEnabled = bEnable; }
@@ -17,6 +20,15 @@ public:
   // A player became active: while lists are generated, the next stage begins.
   void OnPlayerSpawn();
   const char *CurrentLevel() const { return m_szLevel; }
+
+  // The maps to work through, shared with the dev-shots mode: from a list
+  // file (its first word per line, when it names a valid map), else the
+  // "+map" map (taken off the command line), else every map in "maps/".
+  // *pStartIndex is 0, or the last entry named by "-startmap". False (with
+  // "<label>: No maps found") when the list is empty; a missing or
+  // unreadable list file is fatal.
+  static bool BuildMapList(std::vector<std::string> &maps, bool bUseMapListFile, const char *pMapFile,
+                           const char *pLabel, int *pStartIndex);
 
 private:
   bool m_bEnabled = false;

@@ -3,6 +3,7 @@
 // and the channel list.
 #include "net_local.h"
 
+#include "client/cl_rcon.h"
 #include "host/host_cvars.h"
 #include "net_diag.h"
 #include "net_queuedsender.h"
@@ -158,6 +159,7 @@ void NET_RunFrame(double flRealtime) {
   ++g_Net.nFrameCount;
   NET_SetTimeStep(flRealtime);
   NET_RunRemoteConsoleFrames();
+  CL_RunRemoteConsoleClients();
   if (g_Net.bMultiplayer && !g_Net.bTCPDisabled) {
     for (int sock = 0; sock < g_Net.sockets.Count(); ++sock)
       NET_ProcessListen(sock);

@@ -37,6 +37,7 @@ void SCR_EndLoadingPlaque() {}
 
 bool AskConnect_PanelAddress(char *, int) { return false; }
 void AskConnect_ClosePanel() {}
+void AskConnect_ShowPanel(const char *, float) {}
 
 int GetActiveSplitScreenSlot() { return s_nActiveSlot; }
 void SetActiveSplitScreenSlot(int nSlot) { s_nActiveSlot = nSlot; }

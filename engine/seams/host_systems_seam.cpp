@@ -24,8 +24,6 @@ bool CHostSystems::ToolsMovieToolLoaded() { return false; }
 void CHostSystems::ToolsThink(bool) {}
 void CHostSystems::ToolsSetClientReady(bool) {}
 
-void CHostSystems::StopMovieRecording() {}
-
 bool CHostSystems::ServerIsDedicatedBenchmark() { return false; }
 bool CHostSystems::ServerStartedFromSave() { return false; }
 void CHostSystems::RelayServerFrame() {}

@@ -95,6 +95,9 @@ void SCR_EndLoadingPlaque();
 // The server's redirect question: while it is shown and holds an address,
 // copies the address and answers true; ClosePanel hides it.
 bool AskConnect_PanelAddress(char *pAddress, int nSize);
+// Asks whether to connect to the address; the question goes after the
+// timeout in seconds.
+void AskConnect_ShowPanel(const char *pAddress, float flTimeout);
 void AskConnect_ClosePanel();
 
 // The active split-screen slot (0 while split screen is not in use).

@@ -1,8 +1,20 @@
 // The headless main window and video mode: no window and no display. The
 // application is always active, the mode is the default 1024 x 768 full
-// screen, and read-backs produce nothing. The windowed objects replace these.
+// screen, and the frame is a black render target: screenshots and movie
+// frames of it are written as files, read-backs into memory produce nothing.
+// The windowed objects replace these.
 #include "igame.h"
 #include "ivideomode.h"
+#include "movieinfo.h"
+#include "videomode.h"
+#include "videomode_jpeg.h"
+
+#include "basis0/dbg.h"
+#include "basis1/strtools.h"
+#include "basis1/utlbuffer.h"
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -84,10 +96,21 @@ public:
   const ViewRectRecord *ViewRect() override { return &m_ViewRect; }
   void SetViewRect(const ViewRectRecord &rect) override { m_ViewRect = rect; }
   void InvalidateViewRect() override {}
-  void ScreenshotTGA(const char *) override {}
+  void ScreenshotTGA(const char *pFileName) override { WriteFrame(pFileName, false, 0); }
   void ScreenshotTGARegion(const char *, int, int, int, int, int, int, bool, int) override {}
-  void MovieFrame(const MovieInfoRecord &) override {}
-  void ScreenshotJPEG(const char *, int) override {}
+  void MovieFrame(const MovieInfoRecord &info) override {
+    const int nLength = int(strnlen(info.m_szBaseName, sizeof(info.m_szBaseName)));
+    char name[sizeof(info.m_szBaseName) + 32];
+    if (info.m_nOutputFlags & MovieOutputTGA) {
+      Q_snprintf(name, sizeof(name), "%.*s%04d.tga", nLength, info.m_szBaseName, info.m_nCurrentFrame);
+      WriteFrame(name, false, 0);
+    }
+    if (info.m_nOutputFlags & MovieOutputJPEG) {
+      Q_snprintf(name, sizeof(name), "%.*s%04d.jpg", nLength, info.m_szBaseName, info.m_nCurrentFrame);
+      WriteFrame(name, true, info.m_nJpegQuality);
+    }
+  }
+  void ScreenshotJPEG(const char *pFileName, int nQuality) override { WriteFrame(pFileName, true, nQuality); }
   bool ScreenshotJPEGToBuffer(CUtlBuffer &, int) override { return false; }
   void RestoreDesktopMode() override {}
   void ApplyDisplayMode(int, int, int) override {}
@@ -96,6 +119,19 @@ public:
   void OnRendererModeChange() override {}
 
 private:
+  // The black frame, red first.
+  void WriteFrame(const char *pFileName, bool bJpeg, int nQuality) {
+    std::vector<unsigned char> pixels(size_t(m_nWidth) * size_t(m_nHeight) * 3, 0);
+    CUtlBuffer image;
+    const bool bEncoded =
+        bJpeg ? WriteJPEGImage(pixels.data(), m_nWidth, m_nHeight, ClampJPEGQuality(nQuality), image)
+              : WriteTGAImage(pixels.data(), m_nWidth, m_nHeight, 3, image);
+    if (bEncoded && WriteImageFile(pFileName, image))
+      DevMsg("Screenshot: %dx%d saved to '%s'.\n", m_nWidth, m_nHeight, pFileName);
+    else
+      Warning("Couldn't write bitmap data snapshot to file %s.\n", pFileName);
+  }
+
   VideoModeRecord m_Default{640, 480, 32, 0};
   VideoModeRecord m_Custom{-1, -1, 32, 0};
   ViewRectRecord m_ViewRect{0, 0, 1024, 768, 0};

@@ -22,12 +22,7 @@ class BlackboxMap : public ShippedGameTest {
 protected:
   void SetUp() override {
     ShippedGameTest::SetUp();
-    std::filesystem::copy_file(std::string(QUARN_FIXTURE_BIN) + "/testserver.so",
-                               m_Root / "marrowfen" / "bin" / "server.so",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(std::string(QUARN_FIXTURE_BIN) + "/testclient.so",
-                               m_Root / "marrowfen" / "bin" / "client.so",
-                               std::filesystem::copy_options::overwrite_existing);
+    UseFixtureGameLibraries();
   }
 
   GameRun RunScript(const std::string &script) {

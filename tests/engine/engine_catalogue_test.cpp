@@ -4,6 +4,7 @@
 // the whole list.
 #include "engine/console/cbuf_test_util.h"
 #include "client/cl_cvarcallbacks.h"
+#include "client/cl_rcon.h"
 #include "engine/console/console_fixture.h"
 #include "demo/demoaction_types.h"
 #include "render/imodelloader.h"
@@ -328,13 +329,13 @@ TEST_F(EngineCatalogue, ReferenceLevelSetsTheReferenceAmplitude) {
 TEST_F(EngineCatalogue, RemoteConsoleAddressTakesTheDefaultPortAndKeepsTheLastGoodOne) {
   ConVar &address = Var("rcon_address");
   address.SetValue("10.1.2.3");
-  EXPECT_STREQ(RCon_GetTargetAddress().ToString(), "10.1.2.3:27015");
+  EXPECT_STREQ(RCONClient().GetAddress().ToString(), "10.1.2.3:27015");
   address.SetValue("10.1.2.4:5000");
-  EXPECT_STREQ(RCon_GetTargetAddress().ToString(), "10.1.2.4:5000");
+  EXPECT_STREQ(RCONClient().GetAddress().ToString(), "10.1.2.4:5000");
   testing::internal::CaptureStdout();
   address.SetValue("0.0.0.0");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to resolve rcon address 0.0.0.0\n");
-  EXPECT_STREQ(RCon_GetTargetAddress().ToString(), "10.1.2.4:5000");
+  EXPECT_STREQ(RCONClient().GetAddress().ToString(), "10.1.2.4:5000");
 }
 
 TEST_F(EngineCatalogue, NameIsRememberedUnlessDefaultOrPlaceholder) {

@@ -169,6 +169,12 @@ void ShippedGame::WriteTreeFile(const fs::path &relative, const std::string &tex
   std::ofstream(m_Root / relative, std::ios::binary) << text;
 }
 
+void ShippedGame::UseFixtureGameLibraries() const {
+  for (const char *pLibrary : {"server", "client"})
+    fs::copy_file(fs::path(QUARN_FIXTURE_BIN) / (std::string("test") + pLibrary + ".so"),
+                  m_Root / "marrowfen" / "bin" / (std::string(pLibrary) + ".so"), fs::copy_options::overwrite_existing);
+}
+
 std::vector<fs::path> ShippedGame::FindAll(const std::string &fileName) const {
   std::vector<fs::path> found;
   for (const auto &entry : fs::recursive_directory_iterator(m_Temp))

@@ -93,6 +93,9 @@ struct ShippedGame {
   // does not exist.
   std::string ReadTreeFile(const std::filesystem::path &relative) const;
   void WriteTreeFile(const std::filesystem::path &relative, const std::string &text) const;
+  // Puts the fixture server and client libraries in the place of the game's
+  // own, which do not hold their game's classes yet.
+  void UseFixtureGameLibraries() const;
   // Every file of that name below the folder: the working folder and the
   // tree both.
   std::vector<std::filesystem::path> FindAll(const std::string &fileName) const;

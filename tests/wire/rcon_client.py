@@ -10,6 +10,8 @@ with the id of the request that made it, the text and an empty text.
 
   rcon_client.py --address HOST:PORT --password PW [--attempts N] CMD...
   rcon_client.py --selftest
+  rcon_client.py --fake-server --log FILE [--refuse-auth]
+      a fake remote console server (rcon_fake_server.py) for the client side
 
 Exit: 0 when every command ran; 2 when the password was refused (each of
 --attempts tries; the last try's result counts); 3 when the server closed
@@ -84,6 +86,9 @@ def selftest():
 
 
 def main():
+    if "--fake-server" in sys.argv:
+        import rcon_fake_server
+        return rcon_fake_server.main(sys.argv[1:])
     parser = argparse.ArgumentParser()
     parser.add_argument("--address")
     parser.add_argument("--password", default="")
@@ -93,7 +98,8 @@ def main():
     parser.add_argument("commands", nargs="*")
     args = parser.parse_args()
     if args.selftest:
-        return selftest()
+        import rcon_fake_server
+        return selftest() or rcon_fake_server.selftest()
 
     conn = Connection(args.address, args.timeout)
     for attempt in range(args.attempts):

@@ -1,5 +1,6 @@
-// An engine UI that keeps the loading steps it is told and does nothing
-// else; tests install it with SetEngineMGui.
+// An engine UI that keeps the loading steps it is told, answers the menu
+// shell's visibility as the test sets it, and does nothing else; tests
+// install it with SetEngineMGui.
 #pragma once
 
 #include "ui/enginemgui.h"
@@ -11,7 +12,7 @@ class ProgressRecorder final : public IEngineMGui {
 public:
   bool IsInitialized() override { return true; }
   void UpdateButtonState(const KeyEvent_t &) override {}
-  bool IsMenuShellVisible() override { return false; }
+  bool IsMenuShellVisible() override { return m_bMenuShell; }
   void HideMenuShell() override {}
   bool Key_Event(const KeyEvent_t &) override { return false; }
   bool IsAppModalPanelOpen() override { return false; }
@@ -26,4 +27,5 @@ public:
   int Refreshes() const { return int(std::count(m_Stages.begin(), m_Stages.end(), int(PROGRESS_DEFAULT))); }
 
   std::vector<int> m_Stages;
+  bool m_bMenuShell = false;
 };
