@@ -15,6 +15,8 @@
 #include "seams/baseentity_seam.h"
 #include "seams/benchmark_seam.h"
 #include "seams/engine_server_seam.h"
+#include "player/player.h"
+#include "util/util.h"
 
 #include <cmath>
 

@@ -7,6 +7,8 @@
 
 #include "basis0/dbg.h"
 #include "basis1/strtools.h"
+#include "player/player.h"
+#include "util/util.h"
 
 CBaseEntity *CGlobalEntityList::FindEntityByName(CBaseEntity *pStart, const char *szName,
                                                  CBaseEntity *pSearchingEntity, CBaseEntity *pActivator,

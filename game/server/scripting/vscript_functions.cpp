@@ -19,6 +19,8 @@
 #include "eiface.h"
 #include "globalvars.h"
 #include "trace.h"
+#include "player/player.h"
+#include "util/util.h"
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include "basis1/strtools.h"
 #include "filesystem.h"
 #include "globalvars.h"
+#include "player/player.h"
+#include "util/util.h"
 
 #include <cstring>
 #include <memory>

@@ -10,6 +10,8 @@
 #include "basis1/convar.h"
 #include "basis1/strtools.h"
 #include "ivoiceserver.h"
+#include "player/player.h"
+#include "util/util.h"
 
 #include <algorithm>
 #include <cstdarg>
