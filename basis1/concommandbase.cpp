@@ -63,7 +63,9 @@ void ConCommandBase::Create(const char *pName, const char *pHelpString, int flag
 }
 
 void ConCommandBase::Init() {
-  if (g_ConVarModule.m_pAccessor)
+  // The module's empty variable (what unresolved references point at) is
+  // built like any other but is nobody's name to register.
+  if (g_ConVarModule.m_pAccessor && m_pszName && *m_pszName)
     g_ConVarModule.m_pAccessor->RegisterConCommandBase(this);
 }
 

@@ -1,6 +1,7 @@
 // The dedicated-server program of the run tree: its console answers on
 // standard input and output, one line a frame, until "quit"; a start that
 // cannot go on ends with a non-zero exit code.
+#include "free_port.h"
 #include "shipped_game.h"
 
 #include "os/os_socket.h"
@@ -13,22 +14,6 @@
 #include <vector>
 
 namespace {
-
-// A UDP port on 127.0.0.1 that was free a moment ago.
-int FreeUdpPort() {
-  SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in adr{};
-  adr.sin_family = AF_INET;
-  adr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  int nPort = 0;
-  socklen_t length = sizeof(adr);
-  if (s != INVALID_SOCKET && bind(s, reinterpret_cast<sockaddr *>(&adr), sizeof(adr)) == 0 &&
-      getsockname(s, reinterpret_cast<sockaddr *>(&adr), &length) == 0)
-    nPort = ntohs(adr.sin_port);
-  if (s != INVALID_SOCKET)
-    closesocket(s);
-  return nPort;
-}
 
 class BlackboxDedicated : public ShippedGameTest {
 protected:

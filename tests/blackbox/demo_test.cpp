@@ -20,10 +20,7 @@ class BlackboxDemo : public ShippedGameTest {
 protected:
   void SetUp() override {
     ShippedGameTest::SetUp();
-    for (const char *pLibrary : {"server", "client"})
-      std::filesystem::copy_file(std::string(QUARN_FIXTURE_BIN) + "/test" + pLibrary + ".so",
-                                 m_Root / "marrowfen" / "bin" / (std::string(pLibrary) + ".so"),
-                                 std::filesystem::copy_options::overwrite_existing);
+    UseFixtureGameLibraries();
   }
 
   GameRun RunScript(const std::string &script) {

@@ -48,8 +48,6 @@ ConVar ai_debug_los(
     "NPC Line-Of-Sight debug mode. If 1, solid entities that block NPC LOC will be highlighted with white "
     "bounding boxes. If 2, it'll show non-solid entities that would do it if they were solid.",
     MarkLineOfSightBlockers);
-ConVar ent_messages_draw("ent_messages_draw", "0", FCVAR_CHEAT,
-                         "Visualizes all entity input/output activity.");
 ConVar step_spline("step_spline", "0", 0);
 ConVar gv2_cantic("gv2_cantic", "0", FCVAR_REPLICATED);
 ConVar ai_debug_shoot_positions("ai_debug_shoot_positions", "0", FCVAR_REPLICATED | FCVAR_CHEAT);
@@ -181,8 +179,6 @@ ConCommand ent_orient_command(
     "Use the 'allangles' option to orient on all axis.\n\tFormat: ent_orient <entity name> <optional: "
     "allangles>",
     FCVAR_CHEAT);
-ConCommand dumpeventqueue_command(
-    "dumpeventqueue", [] {}, "Dump the contents of the Entity I/O event queue to the console.", 0);
 ConCommand respawn_entities_command(
     "respawn_entities", [] {}, "Respawn all the entities in the map.", FCVAR_SPONLY | FCVAR_CHEAT);
 

@@ -59,9 +59,6 @@ ConVar mp_teamlist("mp_teamlist", "hgrunt;scientist", FCVAR_NOTIFY);
 ConVar mp_teamoverride("mp_teamoverride", "1", 0);
 ConVar mp_defaultteam("mp_defaultteam", "0", 0);
 ConVar mp_allowNPCs("mp_allowNPCs", "1", FCVAR_NOTIFY);
-ConVar sv_force_transmit_ents("sv_force_transmit_ents", "0", FCVAR_NOCONSOLE | FCVAR_CHEAT,
-                              "Will transmit all entities to client, regardless of PVS conditions (will "
-                              "still skip based on transmit flags, however).");
 ConVar dispcoll_drawplane("dispcoll_drawplane", "0", 0);
 ConVar sv_optimizedmovement("sv_optimizedmovement", "1", FCVAR_NOCONSOLE | FCVAR_REPLICATED);
 ConVar g_Language("g_Language", "0", FCVAR_REPLICATED);

@@ -5,7 +5,6 @@
 namespace {
 
 ConVar displaysoundlist("displaysoundlist", "0", 0);
-ConVar suitvolume("suitvolume", "0.25", FCVAR_ARCHIVE);
 ConVar sv_soundemitter_version("sv_soundemitter_version", "2",
                                FCVAR_NOCONSOLE | FCVAR_REPLICATED | FCVAR_CHEAT,
                                "specfies what version of soundemitter system to use\n");

@@ -16,8 +16,9 @@
 
 namespace {
 
-ConVar sv_force_transmit_ents("sv_force_transmit_ents", "0", FCVAR_CHEAT,
-                              "Sends every entity under the visibility check to each client, seen or not.");
+ConVar sv_force_transmit_ents("sv_force_transmit_ents", "0", FCVAR_NOCONSOLE | FCVAR_CHEAT,
+                              "Will transmit all entities to client, regardless of PVS conditions (will "
+                              "still skip based on transmit flags, however).");
 
 // Marks an always-sent edict and its network parents for the client.
 void MarkAlwaysWithParents(CCheckTransmitInfo *pInfo, int index, CBaseEntity *pEnt) {

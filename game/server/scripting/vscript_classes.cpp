@@ -142,7 +142,7 @@ void RegisterEntitiesValue(IScriptVM *pVM) {
 // --- CScriptKeyValues
 
 CScriptKeyValues::~CScriptKeyValues() {
-  if (m_pKeyValues)
+  if (m_pKeyValues && m_bOwnsTree)
     m_pKeyValues->deleteThis();
 }
 

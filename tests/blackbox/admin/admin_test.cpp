@@ -3,6 +3,7 @@
 // plug-in named by an addon file, the server log sent to a UDP address, the
 // ban file, and a master server's heartbeat exchange. The tools are the independent Python ones of
 // tests/wire. Every wait is for a text on a console, each with its own limit.
+#include "free_port.h"
 #include "shipped_game.h"
 
 #include "os/os_socket.h"
@@ -20,22 +21,6 @@ namespace {
 constexpr int kStartLimitMs = 60000;
 constexpr int kToolLimitMs = 60000;
 
-// A port on 127.0.0.1 that was free a moment ago.
-int FreePort(int type) {
-  SOCKET s = socket(AF_INET, type, 0);
-  sockaddr_in adr{};
-  adr.sin_family = AF_INET;
-  adr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  int nPort = 0;
-  socklen_t length = sizeof(adr);
-  if (s != INVALID_SOCKET && bind(s, reinterpret_cast<sockaddr *>(&adr), sizeof(adr)) == 0 &&
-      getsockname(s, reinterpret_cast<sockaddr *>(&adr), &length) == 0)
-    nPort = ntohs(adr.sin_port);
-  if (s != INVALID_SOCKET)
-    closesocket(s);
-  return nPort;
-}
-
 // The text after the marker, up to the end of its line.
 std::string After(const std::string &output, const std::string &marker) {
   const size_t at = output.find(marker);
@@ -49,11 +34,8 @@ class BlackboxAdmin : public ShippedGameTest {
 protected:
   void SetUp() override {
     ShippedGameTest::SetUp();
-    for (const char *pLibrary : {"server", "client"})
-      std::filesystem::copy_file(std::string(QUARN_FIXTURE_BIN) + "/test" + pLibrary + ".so",
-                                 m_Root / "marrowfen" / "bin" / (std::string(pLibrary) + ".so"),
-                                 std::filesystem::copy_options::overwrite_existing);
-    m_nPort = FreePort(SOCK_DGRAM);
+    UseFixtureGameLibraries();
+    m_nPort = FreeLoopbackPort(SOCK_DGRAM);
   }
 
   ProgramRun Server(const std::vector<std::string> &extra) const {
@@ -83,7 +65,7 @@ protected:
 };
 
 TEST_F(BlackboxAdmin, RemoteConsoleRunsStatusAndBansAfterSixFailures) {
-  const int nNetConsole = FreePort(SOCK_STREAM);
+  const int nNetConsole = FreeLoopbackPort(SOCK_STREAM);
   RunningProgram server(Server({"-netconport", std::to_string(nNetConsole), "+rcon_password", "secret"}));
   ASSERT_TRUE(server.StartError().empty()) << server.StartError();
   ASSERT_TRUE(server.WaitForOutput("Spawn Server: boxroom", kStartLimitMs)) << server.Output();

@@ -6,6 +6,7 @@
 // checked by the independent wire decoder. Both processes run the fixture server and client
 // libraries in the place of the game's own, which do not hold their game's
 // classes yet.
+#include "free_port.h"
 #include "shipped_game.h"
 
 #include "os/os_socket.h"
@@ -25,21 +26,6 @@ constexpr int kStartLimitMs = 60000;
 constexpr int kSignonLimitMs = 60000;
 constexpr int kQuitLimitMs = 60000;
 
-int FreeUdpPort() {
-  SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in adr{};
-  adr.sin_family = AF_INET;
-  adr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  int nPort = 0;
-  socklen_t length = sizeof(adr);
-  if (s != INVALID_SOCKET && bind(s, reinterpret_cast<sockaddr *>(&adr), sizeof(adr)) == 0 &&
-      getsockname(s, reinterpret_cast<sockaddr *>(&adr), &length) == 0)
-    nPort = ntohs(adr.sin_port);
-  if (s != INVALID_SOCKET)
-    closesocket(s);
-  return nPort;
-}
-
 // The client rows of one "status" answer: "# <userid> <slot> "<name>" ...".
 std::vector<std::string> StatusClientRows(const std::string &answer) {
   std::vector<std::string> rows;
@@ -54,10 +40,7 @@ class BlackboxDedicatedPair : public ShippedGameTest {
 protected:
   void SetUp() override {
     ShippedGameTest::SetUp();
-    for (const char *pLibrary : {"server", "client"})
-      std::filesystem::copy_file(std::string(QUARN_FIXTURE_BIN) + "/test" + pLibrary + ".so",
-                                 m_Root / "marrowfen" / "bin" / (std::string(pLibrary) + ".so"),
-                                 std::filesystem::copy_options::overwrite_existing);
+    UseFixtureGameLibraries();
   }
 
   ProgramRun Server(int nPort) const {

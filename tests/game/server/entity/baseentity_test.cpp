@@ -4,6 +4,7 @@
 #include "test_entity.h"
 
 #include "entitylist/entitylist.h"
+#include "server_class.h"
 #include "strings/gamestringpool.h"
 
 #include <gtest/gtest.h>
@@ -141,7 +142,8 @@ TEST(BaseEntity, StubsOfTheBase) {
   EXPECT_EQ(pEnt->MyNPCPointer(), nullptr);
   EXPECT_EQ(pEnt->GetTracerType(), nullptr);
   EXPECT_TRUE(pEnt->IsTriggered(nullptr));
-  EXPECT_EQ(pEnt->GetServerClass(), nullptr);
+  ASSERT_NE(pEnt->GetServerClass(), nullptr);
+  EXPECT_STREQ(pEnt->GetServerClass()->GetName(), "CBaseEntity");
 }
 
 TEST(BaseEntity, ShouldToggle) {
