@@ -1,7 +1,15 @@
 // The game-statistics service the game libraries reach by name. The
 // statistics server's address comes from the platform's utilities; without
 // a platform connection none is ever learnt, so uploads refuse at once.
+// An upload announces the blob in one UDP report; when the server asks for
+// it, the blob goes over TCP to the address the answer names.
+#include "sv_uploadgamestats.h"
+
 #include "iuploadgamestats.h"
+#include "sv_plexoutils.h"
+#include "ui/blockingudpsocket.h"
+
+#include "os/os_socket.h"
 
 #include "host/host.h"
 #include "host/sys_registry.h"
@@ -14,8 +22,122 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
+
+int StatsParseReportReply(const uint8_t *pData, int nLength, StatsReportReply *pReply) {
+  *pReply = StatsReportReply();
+  pReply->m_UploadAddress.SetType(NA_IP);
+  if (!pData || nLength < 1 || pData[0] != 'l')
+    return kStatsUploadBadReply; // "Request denied, invalid message type."
+  if (nLength < 2 || pData[1] != 1)
+    return kStatsUploadBadReply; // "Request denied, invalid message protocol."
+  if (nLength < 3 || pData[2] != 2)
+    return kStatsUploadOK; // "Stats report accepted, data upload skipped."
+  // A request for the blob must say where to send it.
+  if (nLength < 13)
+    return kStatsUploadBadReply;
+  pReply->m_bSendBlob = true;
+  pReply->m_UploadAddress.SetIP(pData[3], pData[4], pData[5], pData[6]);
+  pReply->m_UploadAddress.SetPort(static_cast<uint16_t>(pData[7] | pData[8] << 8));
+  pReply->m_nContext =
+      uint32_t(pData[9]) | uint32_t(pData[10]) << 8 | uint32_t(pData[11]) << 16 | uint32_t(pData[12]) << 24;
+  return kStatsUploadOK;
+}
 
 namespace {
+
+void PutLE32(std::vector<uint8_t> &out, uint32_t n) {
+  for (int i = 0; i < 4; ++i)
+    out.push_back(static_cast<uint8_t>(n >> (8 * i)));
+}
+void PutBE32(std::vector<uint8_t> &out, uint32_t n) {
+  for (int i = 3; i >= 0; --i)
+    out.push_back(static_cast<uint8_t>(n >> (8 * i)));
+}
+
+// The TCP half: protocol handshake, upload request, the blob, the verdict
+// and a polite close. The socket closes with the object.
+class CStatsUploadConnection {
+public:
+  ~CStatsUploadConnection() {
+    if (m_Socket != INVALID_SOCKET)
+      closesocket(m_Socket);
+  }
+
+  int Run(const netadr_t &to, uint32_t nContext, const uint8_t *pBlob, uint32_t nBlobSize) {
+    m_Socket = socket(AF_INET, SOCK_STREAM, 0);
+    if (m_Socket == INVALID_SOCKET)
+      return kStatsUploadFailed;
+    sockaddr address;
+    std::memset(&address, 0, sizeof(address));
+    to.ToSockadr(&address);
+    if (connect(m_Socket, &address, sizeof(sockaddr_in)) != 0)
+      return kStatsUploadNoConnection;
+
+    std::vector<uint8_t> out;
+    PutBE32(out, 1); // harvester protocol version
+    if (!Send(out))
+      return kStatsUploadFailed;
+    uint8_t answer = 0;
+    if (!ReceiveByte(&answer) || answer == 0)
+      return kStatsUploadFailed; // no acknowledgement, or the protocol refused
+
+    out.clear();
+    PutBE32(out, 17); // upload command
+    out.push_back(1);
+    PutBE32(out, nContext);
+    PutBE32(out, nBlobSize);
+    PutBE32(out, 0);
+    PutBE32(out, 0);
+    if (!Send(out))
+      return kStatsUploadFailed;
+    if (!ReceiveByte(&answer) || answer != 0)
+      return kStatsUploadFailed; // the upload command refused
+
+    out.assign(pBlob, pBlob + nBlobSize);
+    if (!Send(out))
+      return kStatsUploadFailed;
+    if (!ReceiveByte(&answer) || answer != 1)
+      return kStatsUploadFailed; // the server reports the upload failed
+
+    out.clear();
+    PutBE32(out, 1);
+    out.push_back(0);
+    if (!Send(out))
+      return kStatsUploadFailed;
+    closesocket(m_Socket);
+    m_Socket = INVALID_SOCKET;
+    return kStatsUploadOK;
+  }
+
+private:
+  bool Send(const std::vector<uint8_t> &data) {
+    size_t nSent = 0;
+    while (nSent < data.size()) {
+      const ssize_t n = send(m_Socket, data.data() + nSent, data.size() - nSent, MSG_NOSIGNAL);
+      if (n <= 0)
+        return false;
+      nSent += size_t(n);
+    }
+    return true;
+  }
+  // Collects reads until a byte is there; an empty read or an error fails.
+  bool ReceiveByte(uint8_t *pByte) {
+    if (m_Pending.empty()) {
+      uint8_t buffer[8192];
+      const ssize_t n = recv(m_Socket, buffer, sizeof(buffer), 0);
+      if (n <= 0)
+        return false;
+      m_Pending.assign(buffer, buffer + n);
+    }
+    *pByte = m_Pending.front();
+    m_Pending.erase(m_Pending.begin());
+    return true;
+  }
+
+  SOCKET m_Socket = INVALID_SOCKET;
+  std::vector<uint8_t> m_Pending;
+};
 
 constexpr const char *kRegistryKey = "Plexo";
 
@@ -25,17 +147,44 @@ std::unique_ptr<IRegistry> OpenUserRegistry() {
 
 class CUploadGameStats final : public IUploadGameStats {
 public:
-  bool UploadGameStats(const char *, unsigned int, unsigned int, const void *) override {
+  CUploadGameStats() { InitConnection(); }
+
+  // The map name and blob version are accepted but not sent.
+  bool UploadGameStats(const char *, unsigned int, unsigned int blobSize, const void *pBlob) override {
     UpdateConnection();
-    return false; // no server address: refused before anything is sent
+    if (!m_bConnected)
+      return false;
+    IPlexoUtils *pUtils = PlexoUtils();
+    const uint32_t nAppId = pUtils ? pUtils->GetAppID() : 0;
+    if (nAppId == 0 || (blobSize && !pBlob))
+      return false;
+    return Upload(nAppId, blobSize, static_cast<const uint8_t *>(pBlob)) == kStatsUploadOK;
   }
 
-  // There is no learnt address to forget.
-  void InitConnection() override {}
+  void InitConnection() override {
+    m_bConnected = false;
+    m_StatsServerAddress.Clear();
+    m_StatsServerAddress.SetType(NA_IP);
+    m_flNextConnectAttempt = 0;
+  }
 
-  // The platform's utilities would give the address; this build has no
-  // platform connection, which reads as "not yet".
-  void UpdateConnection() override {}
+  // Asks the platform at most once a second until it knows the address.
+  void UpdateConnection() override {
+    IPlexoUtils *pUtils = PlexoUtils();
+    if (m_bConnected || !pUtils || Plat_FloatTime() < m_flNextConnectAttempt)
+      return;
+    uint32_t nIP = 0;
+    uint16_t nPort = 0;
+    pUtils->GetCSERIPPort(&nIP, &nPort);
+    if (nIP == 0) {
+      m_flNextConnectAttempt = Plat_FloatTime() + 1.0;
+      return;
+    }
+    m_StatsServerAddress.SetType(NA_IP);
+    m_StatsServerAddress.SetIP(nIP);
+    m_StatsServerAddress.SetPort(nPort);
+    m_bConnected = true;
+  }
 
   bool IsGameStatsLoggingEnabled() override {
     if (CommandLine()->FindParm("-nogamestats"))
@@ -70,6 +219,32 @@ public:
 
   // The null renderer draws no high-dynamic-range scene.
   bool IsHDREnabled() override { return false; }
+
+private:
+  int Upload(uint32_t nAppId, uint32_t nBlobSize, const uint8_t *pBlob) {
+    std::vector<uint8_t> report = {'k', '\n', 2};
+    PutLE32(report, nAppId);
+    PutLE32(report, nBlobSize);
+    CBlockingUDPSocket udp;
+    if (!udp.IsValid())
+      return kStatsUploadFailed;
+    if (!udp.SendSocketMessage(m_StatsServerAddress, report.data(), int(report.size())) ||
+        !udp.WaitForMessage(2.0f))
+      return kStatsUploadOK; // no answer
+    uint8_t answer[4096];
+    netadr_t from;
+    const int nLength = udp.ReceiveSocketMessage(&from, answer, sizeof(answer));
+    StatsReportReply reply;
+    const int nResult = StatsParseReportReply(answer, nLength, &reply);
+    if (nResult != kStatsUploadOK || !reply.m_bSendBlob)
+      return nResult;
+    CStatsUploadConnection connection;
+    return connection.Run(reply.m_UploadAddress, reply.m_nContext, pBlob, nBlobSize);
+  }
+
+  netadr_t m_StatsServerAddress;
+  double m_flNextConnectAttempt = 0;
+  bool m_bConnected = false;
 };
 
 CUploadGameStats s_UploadGameStats;

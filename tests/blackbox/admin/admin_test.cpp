@@ -1,8 +1,8 @@
 // Administration of the shipped dedicated server from outside: the remote
 // console with its password and failed-login ban, the network console, a
 // plug-in named by an addon file, the server log sent to a UDP address, the
-// ban file, and a master server's heartbeat exchange. The tools are the independent Python ones of
-// tests/wire. Every wait is for a text on a console, each with its own limit.
+// ban file, a master server's heartbeat exchange and the game-stats upload. The tools are the
+// independent Python ones of tests/wire. Every wait is for a text on a console, each with its own limit.
 #include "free_port.h"
 #include "shipped_game.h"
 
@@ -173,6 +173,26 @@ TEST_F(BlackboxAdmin, MasterServerGetsTheHeartbeatAndTheDescription) {
   ASSERT_TRUE(game.Send("quit\n"));
   EXPECT_EQ(game.Finish(kToolLimitMs), 0) << game.Output();
 
+  ASSERT_TRUE(server.Send("quit\n"));
+  EXPECT_EQ(server.Finish(kToolLimitMs), 0) << server.Output();
+}
+
+TEST_F(BlackboxAdmin, GameStatsReachTheStatisticsServer) {
+  RunningProgram stats(Tool("fake_stats.py", {"--listen", "127.0.0.1"}));
+  ASSERT_TRUE(stats.StartError().empty()) << stats.StartError();
+  ASSERT_TRUE(stats.WaitForOutput("fake stats listening on ", kStartLimitMs)) << stats.Output();
+  const std::string statsAddress = After(stats.Output(), "fake stats listening on ");
+
+  // The fixture library uploads "fixture" and its zero byte at the level start.
+  RunningProgram server(Server({"-statsserver", statsAddress, "-fixture_uploadstats"}));
+  ASSERT_TRUE(server.StartError().empty()) << server.StartError();
+  EXPECT_TRUE(server.WaitForOutput("fixture stats upload: ok", kStartLimitMs)) << server.Output();
+  EXPECT_EQ(stats.Finish(kToolLimitMs), 0) << stats.Output();
+  EXPECT_NE(stats.Output().find("report app "), std::string::npos) << stats.Output();
+  EXPECT_EQ(After(stats.Output(), "blob "), "6669787475726500") << stats.Output();
+  EXPECT_NE(stats.Output().find("upload done"), std::string::npos) << stats.Output();
+
+  ASSERT_TRUE(server.WaitForOutput("Spawn Server: boxroom", kStartLimitMs)) << server.Output();
   ASSERT_TRUE(server.Send("quit\n"));
   EXPECT_EQ(server.Finish(kToolLimitMs), 0) << server.Output();
 }
