@@ -4,7 +4,7 @@
 #include "entitylist/entitylist.h"
 #include "gameinterface/gameinterface.h"
 #include "seams/querycache_seam.h"
-#include "seams/traces_seam.h"
+#include "util/util_trace.h"
 
 #include "basis0/dbg.h"
 #include "basis1/ccommand.h"
@@ -89,11 +89,8 @@ bool Refresh(QueryCacheUpdateRecord_t &item, CachedLineQuery *pQuery) {
   CBaseEntity *pIgnore = Resolve(pQuery->m_EntityHandles[2]);
   ++s_nNumMisses;
   trace_t tr;
-  Traces_TraceLine(pQuery->m_Points[0], pQuery->m_Points[1], pQuery->m_nTraceMask, pIgnore,
-                   pQuery->m_nCollisionGroup, pQuery->m_pExtraShouldHitFunc, &tr);
-  static ConVarRef r_visualizetraces("r_visualizetraces", true);
-  if (r_visualizetraces.IsValid() && r_visualizetraces.GetBool())
-    QueryCache_DebugDrawLineRaised(tr.startPos, tr.endPos, 255, 0, 0, true, -1.0f);
+  CTraceFilterSimple filter(pIgnore, pQuery->m_nCollisionGroup, pQuery->m_pExtraShouldHitFunc);
+  UTIL_TraceLine(pQuery->m_Points[0], pQuery->m_Points[1], pQuery->m_nTraceMask, &filter, &tr);
   pQuery->m_bResult = tr.fraction >= 1.0f && !tr.allSolid && !tr.startSolid;
   pQuery->m_flLastUpdateTime = gpGlobals ? gpGlobals->curtime : 0.0f;
   return true;

@@ -10,16 +10,16 @@
 #include "seams/baseentity_seam.h"
 #include "seams/engine_server_seam.h"
 #include "seams/scripting_seam.h"
-#include "seams/traces_seam.h"
 #include "strings/gamestringpool.h"
+#include "util/util_trace.h"
 
 #include "basis0/dbg.h"
 #include "basis1/convar.h"
 #include "basis1/strtools.h"
 #include "eiface.h"
 #include "globalvars.h"
-#include "trace.h"
 #include "player/player.h"
+#include "trace.h"
 #include "util/util.h"
 
 namespace {
@@ -50,7 +50,7 @@ bool LoopSinglePlayerMaps() { return loopsingleplayermaps.GetBool(); }
 
 float ScriptTraceLine(Vector vecStart, Vector vecEnd, HSCRIPT hIgnore) {
   trace_t tr;
-  Traces_TraceLine(vecStart, vecEnd, 0x2000B, ToEnt(hIgnore), 0, nullptr, &tr);
+  UTIL_TraceLine(vecStart, vecEnd, 0x2000B, ToEnt(hIgnore), 0, &tr);
   if (tr.fractionLeftSolid && tr.startSolid)
     return 1.0f - tr.fractionLeftSolid;
   return tr.fraction;

@@ -1,6 +1,6 @@
 // Stand-in for the console vocabulary of the server infrastructure whose
-// owners are not built yet: the trace helpers, the kd-tree and voxel-tree
-// tests, blood and gibs and the level-editor link. Each
+// owners are not built yet: the kd-tree and voxel-tree
+// tests and the level-editor link. Each
 // is declared with its default, flags and help text; the commands do
 // nothing until their owner lands, and each declaration then moves to the
 // code that reads it.
@@ -9,12 +9,7 @@
 namespace {
 
 ConVar sv_strict_notarget("sv_strict_notarget", "0", 0, "If set, notarget will cause entities to never think they are in the pvs");
-ConVar r_visualizetraces("r_visualizetraces", "0", FCVAR_CHEAT);
 ConVar developer("developer", "0", FCVAR_BIT19, "Set developer message level");
-ConVar violence_hblood("violence_hblood", "1", 0, "Draw human blood");
-ConVar violence_hgibs("violence_hgibs", "1", 0, "Show human gib entities");
-ConVar violence_ablood("violence_ablood", "1", 0, "Draw alien blood");
-ConVar violence_agibs("violence_agibs", "1", 0, "Show alien gib entities");
 
 ConCommand kdtree_test_command("kdtree_test", [](const CCommand &) {}, "Tests spatial partition for entities queries.", FCVAR_CHEAT);
 ConCommand voxeltree_view_command("voxeltree_view", [] {}, "View entities in the voxel-tree.", FCVAR_CHEAT);

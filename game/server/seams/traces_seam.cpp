@@ -1,36 +1,16 @@
-// Stand-in for the trace helpers (see traces_seam.h).
+// Stand-ins for the trace helpers' neighbours (see traces_seam.h).
 #include "seams/traces_seam.h"
 
-#include "entity/baseentity.h"
-#include "gameinterface/engineinterfaces.h"
-
-#include "ienginetrace.h"
-
-namespace {
-class CSkipOneFilter final : public CTraceFilter {
-public:
-  CSkipOneFilter(IHandleEntity *pSkip, TraceExtraShouldHitFunc_t pExtra) : m_pSkip(pSkip), m_pExtra(pExtra) {}
-  bool ShouldHitEntity(IHandleEntity *pEntity, int contentsMask) override {
-    if (pEntity == m_pSkip)
-      return false;
-    return !m_pExtra || m_pExtra(pEntity, contentsMask);
-  }
-
-private:
-  IHandleEntity *m_pSkip;
-  TraceExtraShouldHitFunc_t m_pExtra;
-};
-} // namespace
-
-void Traces_TraceLine(const Vector &vStart, const Vector &vEnd, unsigned int mask, CBaseEntity *pIgnore, int,
-                      TraceExtraShouldHitFunc_t pExtraShouldHitFunc, trace_t *pTrace) {
-  pTrace->Clear();
-  pTrace->startPos = vStart;
-  pTrace->endPos = vEnd;
-  if (!enginetrace)
-    return;
-  Ray_t ray;
-  ray.Init(vStart, vEnd);
-  CSkipOneFilter filter(pIgnore, pExtraShouldHitFunc);
-  enginetrace->TraceRay(ray, mask, &filter, pTrace);
-}
+bool StaticPropMgr_IsStaticProp(const IHandleEntity *) { return false; }
+bool GameRules_ShouldCollide(int, int) { return true; }
+bool GameRules_IsMultiplayer() { return false; }
+bool PhysicsIntegration_EntityHasCollisionPairs(CBaseEntity *) { return false; }
+bool PhysicsIntegration_EntitiesArePaired(CBaseEntity *, CBaseEntity *) { return false; }
+bool NPC_IgnoresCollisionWith(CBaseEntity *, CBaseEntity *) { return false; }
+void DebugDrawLineRaised(const Vector &, const Vector &, int, int, int, bool, float) {}
+void TE_Bubbles(IRecipientFilter &, const Vector &, const Vector &, const Vector &, float, int, int, float) {}
+void TE_BloodStream(IRecipientFilter &, const Vector &, const Vector &, int, int, int, int, int) {}
+void TE_PlayerDecal(IRecipientFilter &, const Vector &, int, int) {}
+void Effects_Smoke(const Vector &, int, float, float) {}
+void Effects_Sparks(const Vector &, int, int, const Vector *) {}
+void DispatchEffect(const EffectDispatch_t &) {}
