@@ -514,6 +514,9 @@ public:
   static CBasePlayer *GetPredictionPlayer() {
     return s_nPredictionSuspend > 0 ? nullptr : s_pPredictionPlayer;
   }
+  // Precaching is open while a level loads; a later precache is reported.
+  static bool IsPrecacheAllowed() { return s_bPrecacheAllowed; }
+  static void SetAllowPrecache(bool bAllow) { s_bPrecacheAllowed = bAllow; }
   static void SuspendPrediction() { ++s_nPredictionSuspend; }
   static void ResumePrediction() { --s_nPredictionSuspend; }
   bool DetectInSkybox();
@@ -778,6 +781,7 @@ private:
   static int s_nPredictionRandomSeed;
   static inline CBasePlayer *s_pPredictionPlayer = nullptr;
   static inline int s_nPredictionSuspend = 0;
+  static inline bool s_bPrecacheAllowed = false;
 };
 
 // The entity a handle entity is, null for none.

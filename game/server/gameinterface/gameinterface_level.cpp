@@ -4,6 +4,7 @@
 #include "gameinterface/gameinterface_local.h"
 
 #include "benchmark/serverbenchmark.h"
+#include "entity/baseentity.h"
 #include "entitylist/entitylist.h"
 #include "gamesystems/igamesystem.h"
 #include "querycache/querycache.h"
@@ -115,7 +116,7 @@ void CServerGameDLL::ServerActivate(edict_t *, int, int) {
     Msg("ERROR: Entity delete queue not empty on level start!\n");
   ActivateAllEntities();
   IGameSystem::LevelInitPostEntityAllSystems();
-  SetPrecacheAllowed(false);
+  CBaseEntity::SetAllowPrecache(false);
   if (ServerDeveloperVar() && !ServerDeveloperVar()->GetInt()) {
     if (ConVar *pThinkLimit = g_pCVar ? g_pCVar->FindVar("think_limit") : nullptr)
       pThinkLimit->SetValue(0);
@@ -129,7 +130,7 @@ void CServerGameDLL::LevelShutdown() {
   gEntList.Clear();
   QueryCache_Reset();
   IGameSystem::LevelShutdownPostEntityAllSystems();
-  SetPrecacheAllowed(false);
+  CBaseEntity::SetAllowPrecache(false);
   NavMesh_Reset();
   g_ServerEntry.m_nCurrentChapter = -1;
 }
@@ -141,7 +142,7 @@ void BeginRestoreEntities() {
   }
   g_ServerEntry.m_RestoredEntities.RemoveAll();
   g_ServerEntry.m_bRestoring = true;
-  SetPrecacheAllowed(true);
+  CBaseEntity::SetAllowPrecache(true);
 }
 
 void EndRestoreEntities() {
@@ -153,7 +154,7 @@ void EndRestoreEntities() {
   g_ServerEntry.m_bRestoring = false;
   gEntList.CleanupDeleteList();
   g_ServerGameDLL.ServerActivate(nullptr, 0, 0);
-  SetPrecacheAllowed(false);
+  CBaseEntity::SetAllowPrecache(false);
 }
 
 void AddRestoredEntity(IHandleEntity *pEntity) {

@@ -8,6 +8,7 @@
 #include "gameinterface/engineinterfaces.h"
 #include "gameinterface/gameinterface.h"
 #include "globalvars.h"
+#include "seams/baseentity_seam.h"
 #include "seams/mdlcache_lock.h"
 #include "strings/gamestringpool.h"
 #include "strings/globalstate.h"
@@ -21,7 +22,9 @@ namespace {
 // The engine slot a creation request forces, consumed by PostConstructor.
 edict_t *s_pPendingEdict = nullptr;
 
-edict_t *AllocateEdict(int iForceEdictIndex) { return engine ? engine->CreateEdict(iForceEdictIndex) : nullptr; }
+edict_t *AllocateEdict(int iForceEdictIndex) {
+  return engine ? engine->CreateEdict(iForceEdictIndex) : nullptr;
+}
 
 int EdictIndex(const edict_t *pEdict) {
   return gpGlobals && gpGlobals->pEdicts ? int(pEdict - gpGlobals->pEdicts) : -1;
@@ -48,12 +51,19 @@ CBaseEntity *CreateEntityByName(const char *className, int iForceEdictIndex, boo
   return pEntity;
 }
 
-int DispatchSpawn(CBaseEntity *pEntity, bool) {
+int DispatchSpawn(CBaseEntity *pEntity, bool bRunVScripts) {
   if (!pEntity)
     return 0;
   MDLCACHE_CRITICAL_SECTION();
-  // Entity scripts come with the script VM.
+  // Spawn may delete the entity outright; only its handle can tell.
+  const CBaseHandle hEntity = pEntity->GetRefEHandle();
+  if (bRunVScripts)
+    pEntity->RunEntityScripts();
+  Animating_SetSpawning(pEntity, true);
   pEntity->Spawn();
+  if (gEntList.LookupEntity(hEntity) != pEntity)
+    return -1;
+  Animating_SetSpawning(pEntity, false);
   if (pEntity->IsEFlagSet(EFL_KILLME))
     return -1;
 

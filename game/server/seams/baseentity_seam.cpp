@@ -38,6 +38,8 @@ void LagCompensation_Register(CBaseEntity *) {}
 bool Animating_GetAttachmentMatrix(CBaseEntity *, int, matrix3x4_t &) { return false; }
 int Animating_LookupAttachment(CBaseEntity *, const char *) { return 0; }
 void Animating_InvalidateBoneCache(CBaseEntity *) {}
+void Animating_ResetForceBone(CBaseEntity *) {}
+void Animating_SetSpawning(CBaseEntity *, bool) {}
 bool Animating_ClientSideAnimation(CBaseEntity *) { return false; }
 void PhysicsIntegration_MoveObjectToEntity(CBaseEntity *, bool) {}
 void PhysicsIntegration_AddVelocity(CBaseEntity *, const Vector &) {}

@@ -41,6 +41,10 @@ void LagCompensation_Register(CBaseEntity *pEntity);
 bool Animating_GetAttachmentMatrix(CBaseEntity *pEntity, int iAttachment, matrix3x4_t &matrix);
 int Animating_LookupAttachment(CBaseEntity *pEntity, const char *szName);
 void Animating_InvalidateBoneCache(CBaseEntity *pEntity);
+// Animating entities: the networked forced bone cleared (a new model); the
+// spawning mark set around Spawn.
+void Animating_ResetForceBone(CBaseEntity *pEntity);
+void Animating_SetSpawning(CBaseEntity *pEntity, bool bSpawning);
 // Animating entities: whether the client animates the entity itself.
 bool Animating_ClientSideAnimation(CBaseEntity *pEntity);
 // Physics integration, for an entity with a physics object: the object

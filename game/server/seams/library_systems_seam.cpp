@@ -33,7 +33,6 @@ void ModelSoundsCache_SaveIfChanged() {}
 bool ConnectServerMGui() { return true; }
 void FlushServerMGui() {}
 bool ServerMGuiPanelReady() { return false; }
-void SetPrecacheAllowed(bool) {}
 
 void SaveRestoreBlockSet_AddDefaultHandlers() {}
 void SaveRestoreBlockSet_RemoveDefaultHandlers() {}

@@ -31,7 +31,6 @@ void ModelSoundsCache_SaveIfChanged();
 bool ConnectServerMGui();
 void FlushServerMGui();
 bool ServerMGuiPanelReady();
-void SetPrecacheAllowed(bool bAllowed);
 // The save-file block set.
 void SaveRestoreBlockSet_AddDefaultHandlers();
 void SaveRestoreBlockSet_RemoveDefaultHandlers();

@@ -2,6 +2,8 @@
 // (server) thread only.
 #pragma once
 
+#include "string_t.h"
+
 class CBaseEntity;
 class Vector;
 
@@ -70,3 +72,58 @@ int UTIL_SeededRandomInt(const char *pName, int iMinVal, int iMaxVal, int additi
 int UTIL_MapNameChecksum();
 // The name of a weapon proficiency level 0-4; "<<Invalid>>" otherwise.
 const char *GetWeaponProficiencyName(unsigned int proficiency);
+
+// --- Models, bounds and placement (util_entity.cpp).
+class ITraceFilter;
+class QAngle;
+struct matrix3x4_t;
+
+// The model must be precached (a fatal error otherwise); the entity takes
+// its index, name and bounds.
+void UTIL_SetModel(CBaseEntity *pEntity, const char *pModelName);
+// Backwards bounds on any axis are a fatal error.
+void UTIL_SetSize(CBaseEntity *pEntity, const Vector &vecMin, const Vector &vecMax);
+// -1 stuck, 0 no floor within 256 units below, 1 placed on the floor.
+int UTIL_DropToFloor(CBaseEntity *pEntity, unsigned int mask, CBaseEntity *pIgnore = nullptr);
+// Ground under all four bottom corners, none lower than the middle by more
+// than the step size; without a filter the entity itself is skipped.
+bool UTIL_IsStandingOnGround(CBaseEntity *pEntity, ITraceFilter *pFilter, float flStepSize);
+// Builds a throw-away entity of the class so that it precaches; once per
+// class name and level.
+void UTIL_PrecacheOther(const char *szClassname, const char *modelName = nullptr);
+int UTIL_PrecacheDecalName(const char *pDecalName, bool bPreload = false);
+// Turns the entity's angles towards the target; false when either is null.
+bool UTIL_TurnToFaceEntity(CBaseEntity *pEntity, CBaseEntity *pTarget);
+void UTIL_PointAtNamedEntity(CBaseEntity *pEntity, string_t strTarget);
+// The first axis within the tolerance of a unit axis becomes that axis.
+void UTIL_SnapDirectionToAxis(Vector &direction, float epsilon = 0.002f);
+void UTIL_GetParentToWorldTransform(matrix3x4_t &out, CBaseEntity *pParent, int iAttachment);
+void UTIL_GetEntityLocalTransform(matrix3x4_t &out, CBaseEntity *pEntity);
+// Between the entity's parent space (its own space without a parent) and
+// the world.
+void UTIL_TransformFromParentSpace(CBaseEntity *pEntity, Vector &vecPosition, QAngle &vecAngles);
+void UTIL_TransformToParentSpace(CBaseEntity *pEntity, Vector &vecPosition, QAngle &vecAngles);
+// A null, empty or "0" name becomes the pooled default.
+void UTIL_DefaultSoundNameIfUnset(string_t &name, const char *pDefault);
+bool UTIL_IsCentreInSolid(CBaseEntity *pEntity);
+// The debug colour of an AI relationship disposition (1 to 4; white else).
+void UTIL_RelationshipDebugColour(int disposition, int &r, int &g, int &b);
+// The desired gravity as a fraction of "sv_gravity"; 0 without gravity.
+float UTIL_GravityRatio(float flDesiredGravity);
+
+// --- Text, files and the server log (util_text.cpp).
+// Formats into one static 1024-byte buffer that the next call overwrites.
+const char *UTIL_VarArgs(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// A line for the engine's server log, while logging is on.
+void UTIL_LogPrintf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+// The whole file from the "GAME" search path, zero-terminated; null when it
+// cannot be read. Free it with UTIL_FreeFile.
+unsigned char *UTIL_LoadFileForMe(const char *filename, int *pLength);
+void UTIL_FreeFile(unsigned char *buffer);
+// Copies up to the separator (or the end) into the buffer of the given
+// size; the text after the separator, or its end; null for no text.
+const char *UTIL_CopyUntilSeparator(char *pOut, int outSize, const char *pText, char separator);
+void UTIL_CopyUntilHash(const char *pText, char *pOut, int outSize);
+// Numbers separated by blanks (or one other character); the rest are 0.
+void UTIL_StringToFloatArray(float *pVector, int count, const char *pString);
+void UTIL_StringToVector(float *pVector, const char *pString);

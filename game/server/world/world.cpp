@@ -151,7 +151,7 @@ void CWorld::Precache() {
 
   World_InstallGameRules();
   World_InitSoundEntityAndRegistries();
-  SetPrecacheAllowed(true);
+  CBaseEntity::SetAllowPrecache(true);
 
   COM_TimestampedLog("IGameSystem::LevelInitPreEntityAllSystems");
   IGameSystem::LevelInitPreEntityAllSystems(STRING(GetModelName()));
