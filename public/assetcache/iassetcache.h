@@ -17,8 +17,38 @@ class IDataCache : public IAppSystem {};
 class IMDLCache : public IAppSystem {};
 class IStudioDataCache : public IAppSystem {};
 class IResourcePrecacher;
-class IPrecacheHandler;
 struct PrecacheList_t;
+
+// The resource types of the game's precache lists.
+enum PrecacheResourceType_t {
+  PRECACHE_MGUI_RESOURCE = 0,
+  PRECACHE_MATERIAL,
+  PRECACHE_MODEL,
+  PRECACHE_GAMESOUND,
+  PRECACHE_PARTICLE_SYSTEM,
+  PRECACHE_ENTITY,
+  PRECACHE_DECAL,
+  PRECACHE_PARTICLE_MATERIAL,
+  PRECACHE_KV_DEP_FILE,
+  PRECACHE_GAME_MATERIAL_DECALS,
+  PRECACHE_PHYSICS_GAMESOUNDS,
+  PRECACHE_SHARED,
+  PRECACHE_RESOURCE_TYPE_COUNT,
+};
+// A list the resource access control records names under; -1 for none.
+using ResourceList_t = int;
+constexpr ResourceList_t RESOURCE_LIST_INVALID = -1;
+
+// A module's precacher of one resource: the precache system calls it for
+// every entry of a list it runs.
+class IPrecacheHandler {
+public:
+  virtual void CacheResource(PrecacheResourceType_t type, const char *pName, bool bPrecache,
+                             ResourceList_t hResourceList, int *pIndex = nullptr) = 0;
+
+protected:
+  ~IPrecacheHandler() = default;
+};
 
 // Knows, per resource type, how a module precaches resources of that type.
 class IPrecacheSystem : public IAppSystem {

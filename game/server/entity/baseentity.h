@@ -517,6 +517,8 @@ public:
   // Precaching is open while a level loads; a later precache is reported.
   static bool IsPrecacheAllowed() { return s_bPrecacheAllowed; }
   static void SetAllowPrecache(bool bAllow) { s_bPrecacheAllowed = bAllow; }
+  // The engine's index of the model, precached (and preloaded) now.
+  static int PrecacheModel(const char *name);
   static void SuspendPrediction() { ++s_nPredictionSuspend; }
   static void ResumePrediction() { --s_nPredictionSuspend; }
   bool DetectInSkybox();

@@ -154,6 +154,12 @@ void UTIL_PrecacheOther(const char *szClassname, const char *modelName) {
   UTIL_RemoveImmediate(pEntity);
 }
 
+int CBaseEntity::PrecacheModel(const char *name) {
+  if (!engine || !name || !name[0])
+    return -1;
+  return engine->PrecacheModel(name, true);
+}
+
 int UTIL_PrecacheDecalName(const char *pDecalName, bool bPreload) {
   if (!engine)
     return -1;
