@@ -4,12 +4,14 @@
 #include "gameinterface/engineinterfaces.h"
 #include "gameinterface/gameinterface.h"
 #include "gamesystems/igamesystem.h"
+#include "recipients/recipientfilter.h"
 #include "seams/library_systems_seam.h"
 #include "seams/world_seam.h"
 #include "sendtables/sendprop_server.h"
 #include "serverclass/serverclasslist.h"
 #include "strings/gamestringpool.h"
 #include "strings/globalstate.h"
+#include "tempents/itempentsystem.h"
 
 #include "basis0/dbg.h"
 #include "basis1/convar.h"
@@ -234,4 +236,13 @@ void CWorld::Precache() {
   COM_TimestampedLog("CWorld::Precache - Finish");
 }
 
-void CWorld::DecalTrace(trace_t *pTrace, const char *decalName) { World_DecalTrace(pTrace, decalName); }
+void CWorld::DecalTrace(trace_t *pTrace, const char *decalName) {
+  const int index = World_DecalIndexForName(decalName);
+  if (index < 0)
+    return;
+  CBroadcastRecipientFilter filter;
+  if (pTrace->hitbox != 0)
+    te->Decal(filter, 0.0f, &pTrace->endPos, &pTrace->startPos, 0, pTrace->hitbox, index);
+  else
+    te->WorldDecal(filter, 0.0f, &pTrace->endPos, index);
+}
