@@ -17,8 +17,8 @@ public:
   virtual void ProjectedDecal(IRecipientFilter &filter, float delay, const Vector *pos, const QAngle *angles,
                               float distance, int index) = 0;
   // A decal on an entity's hitbox, traced from start to pos.
-  virtual void Decal(IRecipientFilter &filter, float delay, const Vector *pos, const Vector *start, int entity,
-                     int hitbox, int index) = 0;
+  virtual void Decal(IRecipientFilter &filter, float delay, const Vector *pos, const Vector *start,
+                     int entity, int hitbox, int index) = 0;
   // A decal on the world at pos.
   virtual void WorldDecal(IRecipientFilter &filter, float delay, const Vector *pos, int index) = 0;
 };

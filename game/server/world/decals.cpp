@@ -7,8 +7,8 @@
 
 #include "entityfactory/entityfactory.h"
 #include "entitylist/entitylist.h"
-#include "gameinterface/gameinterface.h"
 #include "gameinterface/engineinterfaces.h"
+#include "gameinterface/gameinterface.h"
 #include "recipients/recipientfilter.h"
 #include "seams/traces_seam.h"
 #include "seams/world_seam.h"
@@ -29,8 +29,8 @@ constexpr unsigned int MASK_DECAL_STATIC = 0x200400B;
 constexpr unsigned int MASK_DECAL_TRIGGERED = 0x400B;
 constexpr float DECAL_REMOVE_DELAY = 0.1f;
 
-const char *const kNoDecalClasses[] = {"weapon_*",     "item_*",       "prop_ragdoll", "prop_dynamic",
-                                       "prop_static",  "prop_physics", "npc_bullseye"};
+const char *const kNoDecalClasses[] = {"weapon_*",    "item_*",       "prop_ragdoll", "prop_dynamic",
+                                       "prop_static", "prop_physics", "npc_bullseye"};
 
 bool ShouldHitForDecal(IHandleEntity *pHandleEntity, int) { return DecalTarget_ShouldHit(pHandleEntity); }
 
@@ -55,9 +55,10 @@ bool DecalTarget_ShouldHit(IHandleEntity *pHandleEntity) {
 
 BEGIN_DATADESC(CMapDecal)
 DEFINE_FIELD(m_nTexture, FIELD_INTEGER), DEFINE_FUNCTION(StaticDecal), DEFINE_FUNCTION(TriggerDecal),
-    DEFINE_INPUTFUNC(FIELD_VOID, "Activate", InputActivate), END_DATADESC()
+    DEFINE_INPUTFUNC(FIELD_VOID, "Activate", InputActivate),
+    END_DATADESC()
 
-bool CMapDecal::KeyValue(const char *szKeyName, const char *szValue) {
+        bool CMapDecal::KeyValue(const char *szKeyName, const char *szValue) {
   if (Q_stricmp(szKeyName, "texture") == 0) {
     m_nTexture = World_PrecacheDecalName(szValue, true);
     if (m_nTexture < 0)
@@ -99,11 +100,12 @@ LINK_ENTITY_TO_CLASS(infodecal, CDecal);
 
 BEGIN_DATADESC(CDecal)
 DEFINE_KEYFIELD(m_bLowPriority, FIELD_BOOLEAN, "LowPriority"),
-    DEFINE_KEYFIELD(m_entityName, FIELD_STRING, "ApplyEntity"), END_DATADESC()
+    DEFINE_KEYFIELD(m_entityName, FIELD_STRING, "ApplyEntity"),
+    END_DATADESC()
 
-// The named entity at the decal's own origin; else what a short trace
-// from the origin meets, when that is not the world.
-CBaseEntity *CDecal::GetDecalEntityAndPosition(Vector &position, bool bStatic) {
+    // The named entity at the decal's own origin; else what a short trace
+    // from the origin meets, when that is not the world.
+    CBaseEntity *CDecal::GetDecalEntityAndPosition(Vector &position, bool bStatic) {
   position = GetAbsOrigin();
   if (m_entityName != NULL_STRING)
     return gEntList.FindEntityByName(nullptr, STRING(m_entityName));
@@ -164,8 +166,8 @@ LINK_ENTITY_TO_CLASS(info_projecteddecal, CProjectedDecal);
 BEGIN_DATADESC(CProjectedDecal)
 DEFINE_KEYFIELD(m_flDistance, FIELD_FLOAT, "Distance"), END_DATADESC()
 
-// Placed once for everybody, late joiners included: sent reliably.
-void CProjectedDecal::PlaceStaticDecal() {
+    // Placed once for everybody, late joiners included: sent reliably.
+    void CProjectedDecal::PlaceStaticDecal() {
   CReliableBroadcastRecipientFilter filter;
   te->ProjectedDecal(filter, 0.0f, &GetAbsOrigin(), &GetAbsAngles(), m_flDistance, m_nTexture);
   UTIL_Remove(this);

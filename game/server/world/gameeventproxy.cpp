@@ -72,5 +72,5 @@ BEGIN_DATADESC(CInfoGameEventProxy)
 DEFINE_KEYFIELD(m_iszEventName, FIELD_STRING, "event_name"), DEFINE_KEYFIELD(m_flRange, FIELD_FLOAT, "range"),
     DEFINE_KEYFIELD(m_bDisabled, FIELD_BOOLEAN, "StartDisabled"),
     DEFINE_INPUTFUNC(FIELD_VOID, "GenerateGameEvent", InputGenerateGameEvent),
-    DEFINE_INPUTFUNC(FIELD_VOID, "Enable", InputEnable), DEFINE_INPUTFUNC(FIELD_VOID, "Disable", InputDisable),
-    END_DATADESC()
+    DEFINE_INPUTFUNC(FIELD_VOID, "Enable", InputEnable),
+    DEFINE_INPUTFUNC(FIELD_VOID, "Disable", InputDisable), END_DATADESC()

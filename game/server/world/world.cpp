@@ -40,20 +40,22 @@ DEFINE_KEYFIELD(m_iszChapterTitle, FIELD_STRING, "chaptertitle"), DEFINE_FIELD(m
     DEFINE_KEYFIELD(m_bColdWorld, FIELD_BOOLEAN, "coldworld"),
     END_DATADESC()
 
-// The level-wide settings the client receives; the wave height in eight
-// bits over [0, 8], the bounds exact.
-DATADESC_WARNINGS_OFF
+    // The level-wide settings the client receives; the wave height in eight
+    // bits over [0, 8], the bounds exact.
+    DATADESC_WARNINGS_OFF
 #define WORLD_OFFSET(member) int(offsetof(CWorld, member))
 #define WORLD_SIZE(member) int(sizeof(CWorld::member))
-BEGIN_SEND_TABLE(CWorld, DT_WORLD, DT_BaseEntity)
-SendPropFloat("m_flWaveHeight", WORLD_OFFSET(m_flWaveHeight), 4, 8, SPROP_OPEN_LOW, 0.0f, 8.0f),
+    BEGIN_SEND_TABLE(CWorld, DT_WORLD, DT_BaseEntity)
+        SendPropFloat("m_flWaveHeight", WORLD_OFFSET(m_flWaveHeight), 4, 8, SPROP_OPEN_LOW, 0.0f, 8.0f),
     SendPropVector("m_WorldMins", WORLD_OFFSET(m_WorldMins), 12, -1, SPROP_COORDINATE),
     SendPropVector("m_WorldMaxs", WORLD_OFFSET(m_WorldMaxs), 12, -1, SPROP_COORDINATE),
     SendPropInt("m_bStartDark", WORLD_OFFSET(m_bStartDark), WORLD_SIZE(m_bStartDark), 1, SPROP_UNSIGNED),
     SendPropFloat("m_flMaxOccludeeArea", WORLD_OFFSET(m_flMaxOccludeeArea), 4, 0, SPROP_RAWBITS),
     SendPropFloat("m_flMinOccluderArea", WORLD_OFFSET(m_flMinOccluderArea), 4, 0, SPROP_RAWBITS),
-    SendPropFloat("m_flMaxPropScreenSpaceWidth", WORLD_OFFSET(m_flMaxPropScreenSpaceWidth), 4, 0, SPROP_RAWBITS),
-    SendPropFloat("m_flMinPropScreenSpaceWidth", WORLD_OFFSET(m_flMinPropScreenSpaceWidth), 4, 0, SPROP_RAWBITS),
+    SendPropFloat("m_flMaxPropScreenSpaceWidth", WORLD_OFFSET(m_flMaxPropScreenSpaceWidth), 4, 0,
+                  SPROP_RAWBITS),
+    SendPropFloat("m_flMinPropScreenSpaceWidth", WORLD_OFFSET(m_flMinPropScreenSpaceWidth), 4, 0,
+                  SPROP_RAWBITS),
     SendPropStringT("m_iszDetailSpriteMaterial", WORLD_OFFSET(m_iszDetailSpriteMaterial)),
     SendPropInt("m_bColdWorld", WORLD_OFFSET(m_bColdWorld), WORLD_SIZE(m_bColdWorld), 1, SPROP_UNSIGNED),
     END_SEND_TABLE()

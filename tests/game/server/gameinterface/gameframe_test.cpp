@@ -25,7 +25,9 @@ public:
   void PreClientUpdate() override { g_Hooks.push_back("preclient"); }
 };
 
-IServerGameDLL *Game() { return static_cast<IServerGameDLL *>(CreateInterface(INTERFACEVERSION_SERVERGAMEDLL, nullptr)); }
+IServerGameDLL *Game() {
+  return static_cast<IServerGameDLL *>(CreateInterface(INTERFACEVERSION_SERVERGAMEDLL, nullptr));
+}
 
 // In a fresh process: the systems start-up adds by hand come first, in
 // their order, then the library's 43 auto systems in theirs, whatever the
@@ -34,7 +36,8 @@ void StartUpOrderScenario() {
   CommandLine()->CreateCmdLine("game");
   FakeEngine engine;
   CGlobalVars globals;
-  if (!Game()->DLLInit(FakeEngine::AppFactory, FakeEngine::AppFactory, FakeEngine::FileSystemFactory, &globals))
+  if (!Game()->DLLInit(FakeEngine::AppFactory, FakeEngine::AppFactory, FakeEngine::FileSystemFactory,
+                       &globals))
     _exit(2);
   const std::vector<std::string> kFirst = {"CGameStringPool",          "CPhysicsHook", "CPrecacheRegister",
                                            "CPostFrameNavigationHook", "CEventLog",    "CGVTVDirector",
@@ -52,8 +55,8 @@ void StartUpOrderScenario() {
   const std::vector<std::string> kAuto = {
       "CActBusyAnimData", "CCheckClient", "CPrecacheOtherList", "CTemplatesHook", "CScenePrecacheSystem",
       "CPropData", "CBreakModelsPrecached", "PostProcessSystem", "CPointTemplatePrecacher",
-      "CPlayerVoiceListener", "CDataObjectAccessSystem", "CAnchorList", "CRemarkableEntityList", "CGlobalState",
-      "FogSystem", "TonemapSystem", "CDecalEmitterSystem", "ColorCorrectionSystem",
+      "CPlayerVoiceListener", "CDataObjectAccessSystem", "CAnchorList", "CRemarkableEntityList",
+      "CGlobalState", "FogSystem", "TonemapSystem", "CDecalEmitterSystem", "ColorCorrectionSystem",
       "CDirtySpatialPartitionEntityList", "CFlexSceneFileManager", "CModelPrecacheSystem",
       "CModelSoundsCacheSaver", "CWeaponList", "CCleanupDefaultRelationShips", "CDefaultResponseSystem",
       "CAI_SystemHook",
@@ -86,7 +89,8 @@ TEST(ServerEntry, EachTickRunsThePreAndPostThinkHooks) {
   FakeEngine engine;
   CGlobalVars globals;
   TickRecorder recorder;
-  ASSERT_TRUE(Game()->DLLInit(FakeEngine::AppFactory, FakeEngine::AppFactory, FakeEngine::FileSystemFactory, &globals));
+  ASSERT_TRUE(Game()->DLLInit(FakeEngine::AppFactory, FakeEngine::AppFactory, FakeEngine::FileSystemFactory,
+                              &globals));
   ASSERT_TRUE(Game()->LevelInit("boxroom", "", nullptr, nullptr, false, false));
   Game()->ServerActivate(nullptr, 0, 1);
 

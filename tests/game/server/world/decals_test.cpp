@@ -31,7 +31,9 @@ struct PlacedDecal {
 
 class DecalEngine final : public RecordingEngine {
 public:
-  int PrecacheDecal(const char *pName, bool) override { return std::string(pName) == "decals/known" ? 7 : -1; }
+  int PrecacheDecal(const char *pName, bool) override {
+    return std::string(pName) == "decals/known" ? 7 : -1;
+  }
   void StaticDecal(const Vector &origin, int decalIndex, int entityIndex, int modelIndex,
                    bool bLowPriority) override {
     m_Placed.push_back({origin, decalIndex, entityIndex, modelIndex, bLowPriority});
@@ -62,7 +64,8 @@ public:
   }
   void ProjectedDecal(IRecipientFilter &filter, float, const Vector *pos, const QAngle *, float distance,
                       int index) override {
-    m_Sent.push_back({"projected", *pos, 0, index, distance, filter.IsReliable(), filter.GetRecipientCount()});
+    m_Sent.push_back(
+        {"projected", *pos, 0, index, distance, filter.IsReliable(), filter.GetRecipientCount()});
   }
   void Decal(IRecipientFilter &filter, float, const Vector *pos, const Vector *, int entity, int,
              int index) override {
@@ -189,7 +192,8 @@ TEST_F(MapDecals, SpawnKeepsOnlyDecalsWithAKnownTextureAllowedInThisGame) {
 }
 
 TEST_F(MapDecals, UnnamedInfoDecalIsPlacedOnTheWorldAtActivationAndGoes) {
-  auto *pDecal = static_cast<CDecal *>(Spawn("infodecal", {{"texture", "decals/known"}, {"LowPriority", "1"}}));
+  auto *pDecal =
+      static_cast<CDecal *>(Spawn("infodecal", {{"texture", "decals/known"}, {"LowPriority", "1"}}));
   pDecal->SetAbsOrigin(Vector(1, 2, 3));
   pDecal->Activate();
   ASSERT_EQ(m_Engine.m_Placed.size(), 1u);
@@ -206,7 +210,8 @@ TEST_F(MapDecals, UnnamedInfoDecalIsPlacedOnTheWorldAtActivationAndGoes) {
 TEST_F(MapDecals, NamedInfoDecalWaitsToBeUsed) {
   m_World.AddPlayer(1);
   m_World.AddPlayer(2);
-  auto *pDecal = static_cast<CDecal *>(Spawn("infodecal", {{"texture", "decals/known"}, {"targetname", "mark"}}));
+  auto *pDecal =
+      static_cast<CDecal *>(Spawn("infodecal", {{"texture", "decals/known"}, {"targetname", "mark"}}));
   pDecal->SetAbsOrigin(Vector(4, 5, 6));
   pDecal->Activate();
   EXPECT_TRUE(m_Engine.m_Placed.empty());
@@ -250,8 +255,8 @@ TEST_F(MapDecals, DecalTargetFilterSkipsPropsWeaponsItemsAndHiddenEntities) {
   struct Case {
     const char *cls;
     int effects;
-  } cases[] = {{"prop_physics", 0}, {"weapon_crowbar", 0}, {"item_healthkit", 0}, {"npc_bullseye", 0},
-               {"prop_ragdoll", 0}, {"func_brush", 0x20}};
+  } cases[] = {{"prop_physics", 0}, {"weapon_crowbar", 0}, {"item_healthkit", 0},
+               {"npc_bullseye", 0}, {"prop_ragdoll", 0},   {"func_brush", 0x20}};
   for (const Case &c : cases) {
     CBaseEntity *pEntity = Spawn("info_target", {});
     ASSERT_NE(pEntity, nullptr);
@@ -282,11 +287,15 @@ TEST_F(MapDecals, GameEventProxyFiresOnInputWithThePlayerWhenThereIsOne) {
 TEST_F(MapDecals, GameEventProxyFiresOnceWhenAPlayerSeesIt) {
   CBasePlayer *pPlayer = m_World.AddPlayer(1, Vector(0, 0, 0));
   m_Engine.m_UserIds[pPlayer->edict()] = 5;
-  CBaseEntity *pFar = Spawn("info_game_event_proxy", {{"event_name", "proxy_seen"}, {"range", "100"}, {"spawnflags", "1"}});
-  CBaseEntity *pOff = Spawn("info_game_event_proxy",
-                            {{"event_name", "proxy_seen"}, {"range", "500"}, {"spawnflags", "1"}, {"StartDisabled", "1"}});
-  CBaseEntity *pNear = Spawn("info_game_event_proxy", {{"event_name", "proxy_seen"}, {"range", "500"}, {"spawnflags", "1"}});
-  CBaseEntity *pBehind = Spawn("info_game_event_proxy", {{"event_name", "proxy_seen"}, {"range", "500"}, {"spawnflags", "1"}});
+  CBaseEntity *pFar =
+      Spawn("info_game_event_proxy", {{"event_name", "proxy_seen"}, {"range", "100"}, {"spawnflags", "1"}});
+  CBaseEntity *pOff =
+      Spawn("info_game_event_proxy",
+            {{"event_name", "proxy_seen"}, {"range", "500"}, {"spawnflags", "1"}, {"StartDisabled", "1"}});
+  CBaseEntity *pNear =
+      Spawn("info_game_event_proxy", {{"event_name", "proxy_seen"}, {"range", "500"}, {"spawnflags", "1"}});
+  CBaseEntity *pBehind =
+      Spawn("info_game_event_proxy", {{"event_name", "proxy_seen"}, {"range", "500"}, {"spawnflags", "1"}});
   pFar->SetAbsOrigin(Vector(300, 0, 0));
   pOff->SetAbsOrigin(Vector(200, 0, 0));
   pNear->SetAbsOrigin(Vector(200, 10, 0));
