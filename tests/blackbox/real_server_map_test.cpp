@@ -23,7 +23,8 @@ TEST_F(BlackboxRealServerMap, CommandLineMapStartsAndChangelevelReloadsIt) {
   auto waitFrames = [](const std::string &label) {
     return "Test_StartLoop " + label + "\nTest_RunFrame\nTest_LoopCount " + label + " 60\n";
   };
-  WriteTreeFile("marrowfen/testscripts/real_map.txt", waitFrames("spawn") + "status\nchangelevel boxroom\n" +
+  WriteTreeFile("marrowfen/testscripts/real_map.txt", waitFrames("spawn") +
+                                                          "sv_skyname\nstatus\nchangelevel boxroom\n" +
                                                           waitFrames("change") + "status\nquit\n");
   std::vector<std::string> args = kHeadless;
   // Developer messages ("Game started") from the first command on.
@@ -44,6 +45,8 @@ TEST_F(BlackboxRealServerMap, CommandLineMapStartsAndChangelevelReloadsIt) {
   EXPECT_EQ(CountStartingWith(lines, "players : "), 2) << run;
   EXPECT_FALSE(run.ConsoleHas("Can't \"status\", not connected")) << run;
   EXPECT_FALSE(run.ConsoleHas("Couldn't spawn server")) << run;
+  EXPECT_EQ(CountStartingWith(lines, "\"sv_skyname\" = \"sky_marrowfen\""), 1)
+      << "worldspawn's skyname: " << run;
 }
 
 } // namespace

@@ -24,6 +24,7 @@ IEntityDataInstantiator *s_Instantiators[kMaxDataObjectTypes];
 
 class CDataObjectAccessSystem final : public CAutoGameSystem {
 public:
+  const char *Name() override { return "CDataObjectAccessSystem"; }
   bool Init() override {
     auto install = [](int type, IEntityDataInstantiator *pInstantiator) {
       if (!s_Instantiators[type])

@@ -162,6 +162,9 @@ bool CServerGameDLL::InitGameSystems() {
     g_ServerEntry.m_bEngineMGuiConnected = true;
   }
   gameeventmanager->LoadEventsFromFile("resource/ModEvents.res");
+  int nOrder = 0;
+  const char *const *ppOrder = AutoGameSystemOrder(nOrder);
+  IGameSystem::SetConstructionOrder(ppOrder, nOrder);
   if (!IGameSystem::InitAllSystems())
     return false;
   if (!EngineServer_IsCreatingXboxReslist() && !ModelSoundsCache_Init())

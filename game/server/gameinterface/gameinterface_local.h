@@ -86,3 +86,7 @@ extern ServerEntryState g_ServerEntry;
 // flag through the accessor (convaraccessor.cpp).
 void InitializeServerCvars(CreateInterfaceFn appSystemFactory);
 void ShutdownServerCvars();
+
+// The library's automatic game systems by name, in construction order
+// (gamesystemorder.cpp).
+const char *const *AutoGameSystemOrder(int &count);

@@ -147,6 +147,7 @@ function __DumpScope( depth, table )
 
 class CScriptVMGameSystem final : public CAutoGameSystemPerFrame {
 public:
+  const char *Name() override { return "CScriptVMGameSystem"; }
   void LevelInitPreEntity() override {
     m_bAllowEntityCreationInScripts = true;
     StartServerScriptVM();

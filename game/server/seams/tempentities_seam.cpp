@@ -51,3 +51,24 @@ CBaseTempEntity s_TESpriteSpray("Sprite Spray");
 CBaseTempEntity s_TEWorldDecal("World Decal");
 
 } // namespace
+
+// Stand-in for the temporary-entity dispatcher (server sound, triggers and
+// temporary entities): sends nothing until the event classes carry their
+// fields.
+#include "tempents/itempentsystem.h"
+
+namespace {
+
+class CTempEntsSystem final : public ITempEntsSystem {
+public:
+  void BSPDecal(IRecipientFilter &, float, const Vector *, int, int) override {}
+  void ProjectedDecal(IRecipientFilter &, float, const Vector *, const QAngle *, float, int) override {}
+  void Decal(IRecipientFilter &, float, const Vector *, const Vector *, int, int, int) override {}
+  void WorldDecal(IRecipientFilter &, float, const Vector *, int) override {}
+};
+
+CTempEntsSystem s_TempEntsSystem;
+
+} // namespace
+
+ITempEntsSystem *te = &s_TempEntsSystem;

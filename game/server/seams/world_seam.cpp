@@ -1,6 +1,10 @@
 // Stand-ins for the world entity's neighbours (see world_seam.h).
 #include "seams/world_seam.h"
 
+#include "gameinterface/engineinterfaces.h"
+
+#include "eiface.h"
+
 void World_ResetAnimationRegistries() {}
 void World_FreeAnimationRegistries() {}
 void World_EndEditorSession() {}
@@ -22,4 +26,8 @@ void World_LoadAllSchedules() {}
 void World_InitDefaultAIRelationships() {}
 void World_ShowChapterTitle(const char *) {}
 void World_PrecacheMaterial(const char *) {}
-void World_DecalTrace(trace_t *, const char *) {}
+int World_DecalIndexForName(const char *) { return -1; }
+int World_PrecacheDecalName(const char *pszDecalName, bool bPreload) {
+  return engine ? engine->PrecacheDecal(pszDecalName, bPreload) : -1;
+}
+bool World_IsStaticProp(IHandleEntity *) { return false; }

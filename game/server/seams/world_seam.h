@@ -4,7 +4,7 @@
 #pragma once
 
 class CBaseEntity;
-struct trace_t;
+class IHandleEntity;
 
 // Animation (activity and animation-event registries).
 void World_ResetAnimationRegistries();
@@ -46,5 +46,11 @@ void World_InitDefaultAIRelationships();
 void World_ShowChapterTitle(const char *pszTitle);
 // Precache lists: a material.
 void World_PrecacheMaterial(const char *pszMaterial);
-// Decals and temporary entities: the world's decal trace.
-void World_DecalTrace(trace_t *pTrace, const char *pszDecalName);
+// Effects: the decal emitter system's index of a decal name, negative when
+// unknown.
+int World_DecalIndexForName(const char *pszDecalName);
+// Precache lists: a decal by name (the engine's index, negative when it has
+// no such decal).
+int World_PrecacheDecalName(const char *pszDecalName, bool bPreload);
+// Engine static props: whether a traced handle entity is one.
+bool World_IsStaticProp(IHandleEntity *pHandleEntity);

@@ -108,7 +108,6 @@ PLACEHOLDER_SERVER_CLASS(CBaseMPhysicsTrigger, DT_BaseMPhysicsTrigger); // sound
 PLACEHOLDER_SERVER_CLASS(CMGuiScreen, DT_MGuiScreen); // server infrastructure
 PLACEHOLDER_SERVER_CLASS(CWaterBullet, DT_WaterBullet); // effects
 PLACEHOLDER_SERVER_CLASS(CWaterLODControl, DT_WaterLODControl); // effects
-PLACEHOLDER_SERVER_CLASS(CWorld, DT_WORLD); // server infrastructure
 PLACEHOLDER_SERVER_CLASS(CMarrowfenPlayer, DT_MarrowfenPlayer); // server interface and game rules
 PLACEHOLDER_SERVER_CLASS(CFuncSmokeVolume, DT_FuncSmokeVolume); // effects
 PLACEHOLDER_SERVER_CLASS(CTEBurrowmawDust, DT_TEBurrowmawDust); // effects

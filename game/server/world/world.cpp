@@ -4,10 +4,14 @@
 #include "gameinterface/engineinterfaces.h"
 #include "gameinterface/gameinterface.h"
 #include "gamesystems/igamesystem.h"
+#include "recipients/recipientfilter.h"
 #include "seams/library_systems_seam.h"
 #include "seams/world_seam.h"
+#include "sendtables/sendprop_server.h"
+#include "serverclass/serverclasslist.h"
 #include "strings/gamestringpool.h"
 #include "strings/globalstate.h"
+#include "tempents/itempentsystem.h"
 
 #include "basis0/dbg.h"
 #include "basis1/convar.h"
@@ -18,6 +22,7 @@
 #include "icvar.h"
 #include "ivmodelinfo.h"
 
+#include <cstddef>
 #include <cstdio>
 
 LINK_ENTITY_TO_CLASS(worldspawn, CWorld);
@@ -35,7 +40,34 @@ DEFINE_KEYFIELD(m_iszChapterTitle, FIELD_STRING, "chaptertitle"), DEFINE_FIELD(m
     DEFINE_KEYFIELD(m_bColdWorld, FIELD_BOOLEAN, "coldworld"),
     END_DATADESC()
 
-        string_t g_iszFuncBrushClassname;
+    // The level-wide settings the client receives; the wave height in eight
+    // bits over [0, 8], the bounds exact.
+    DATADESC_WARNINGS_OFF
+#define WORLD_OFFSET(member) int(offsetof(CWorld, member))
+#define WORLD_SIZE(member) int(sizeof(CWorld::member))
+    BEGIN_SEND_TABLE(CWorld, DT_WORLD, DT_BaseEntity)
+        SendPropFloat("m_flWaveHeight", WORLD_OFFSET(m_flWaveHeight), 4, 8, SPROP_OPEN_LOW, 0.0f, 8.0f),
+    SendPropVector("m_WorldMins", WORLD_OFFSET(m_WorldMins), 12, -1, SPROP_COORDINATE),
+    SendPropVector("m_WorldMaxs", WORLD_OFFSET(m_WorldMaxs), 12, -1, SPROP_COORDINATE),
+    SendPropInt("m_bStartDark", WORLD_OFFSET(m_bStartDark), WORLD_SIZE(m_bStartDark), 1, SPROP_UNSIGNED),
+    SendPropFloat("m_flMaxOccludeeArea", WORLD_OFFSET(m_flMaxOccludeeArea), 4, 0, SPROP_RAWBITS),
+    SendPropFloat("m_flMinOccluderArea", WORLD_OFFSET(m_flMinOccluderArea), 4, 0, SPROP_RAWBITS),
+    SendPropFloat("m_flMaxPropScreenSpaceWidth", WORLD_OFFSET(m_flMaxPropScreenSpaceWidth), 4, 0,
+                  SPROP_RAWBITS),
+    SendPropFloat("m_flMinPropScreenSpaceWidth", WORLD_OFFSET(m_flMinPropScreenSpaceWidth), 4, 0,
+                  SPROP_RAWBITS),
+    SendPropStringT("m_iszDetailSpriteMaterial", WORLD_OFFSET(m_iszDetailSpriteMaterial)),
+    SendPropInt("m_bColdWorld", WORLD_OFFSET(m_bColdWorld), WORLD_SIZE(m_bColdWorld), 1, SPROP_UNSIGNED),
+    END_SEND_TABLE()
+#undef WORLD_OFFSET
+#undef WORLD_SIZE
+        DATADESC_WARNINGS_ON
+
+    static CServerClassRecord g_CWorld_ClassReg("CWorld", &DT_WORLD::g_SendTable);
+
+ServerClass *CWorld::GetServerClass() { return &g_CWorld_ClassReg; }
+
+string_t g_iszFuncBrushClassname;
 
 namespace {
 
@@ -85,8 +117,14 @@ CWorld::CWorld() {
   CollisionProp()->SetSolid(SOLID_BSP);
   SetMoveType(MOVETYPE_NONE);
   m_bColdWorld = false;
+  NetworkChanged(&m_bColdWorld);
   m_iTimeOfDay = 0;
-  NetworkChanged();
+  NetworkChanged(&m_iTimeOfDay);
+}
+
+void CWorld::NetworkChanged(const void *pField) {
+  const ptrdiff_t offset = static_cast<const char *>(pField) - reinterpret_cast<const char *>(this);
+  NetworkProp()->NetworkStateChanged(static_cast<unsigned short>(offset));
 }
 
 CWorld::~CWorld() {
@@ -104,7 +142,7 @@ void CWorld::SetWorldBound(Vector &bound, const char *szValue) {
   sscanf(szValue, "%f %f %f", &v[0], &v[1], &v[2]);
   if (v[0] != bound.x || v[1] != bound.y || v[2] != bound.z) {
     bound = Vector(v[0], v[1], v[2]);
-    NetworkChanged();
+    NetworkChanged(&bound);
   }
 }
 
@@ -120,7 +158,7 @@ bool CWorld::KeyValue(const char *szKeyName, const char *szValue) {
     SetWorldBound(m_WorldMaxs, szValue);
   } else if (Q_stricmp(szKeyName, "timeofday") == 0) {
     m_iTimeOfDay = Q_atoi(szValue);
-    NetworkChanged();
+    NetworkChanged(&m_iTimeOfDay);
   } else {
     return BaseClass::KeyValue(szKeyName, szValue);
   }
@@ -200,4 +238,13 @@ void CWorld::Precache() {
   COM_TimestampedLog("CWorld::Precache - Finish");
 }
 
-void CWorld::DecalTrace(trace_t *pTrace, const char *decalName) { World_DecalTrace(pTrace, decalName); }
+void CWorld::DecalTrace(trace_t *pTrace, const char *decalName) {
+  const int index = World_DecalIndexForName(decalName);
+  if (index < 0)
+    return;
+  CBroadcastRecipientFilter filter;
+  if (pTrace->hitbox != 0)
+    te->Decal(filter, 0.0f, &pTrace->endPos, &pTrace->startPos, 0, pTrace->hitbox, index);
+  else
+    te->WorldDecal(filter, 0.0f, &pTrace->endPos, index);
+}

@@ -7,6 +7,10 @@
 
 #include "entity/baseentity.h"
 
+namespace DT_WORLD {
+int SendTableInit();
+}
+
 class CWorld : public CBaseEntity {
 public:
   DECLARE_CLASS(CWorld, CBaseEntity);
@@ -14,6 +18,8 @@ public:
 
   CWorld();
   ~CWorld() override;
+
+  ServerClass *GetServerClass() override;
 
   bool KeyValue(const char *szKeyName, const char *szValue) override;
   using CBaseEntity::KeyValue;
@@ -30,13 +36,14 @@ public:
   const Vector &GetWorldMins() const { return m_WorldMins; }
   const Vector &GetWorldMaxs() const { return m_WorldMaxs; }
   string_t GetChapterTitle() const { return m_iszChapterTitle; }
-  // Counts the changes of the networked fields, which the world's network
-  // table reads.
-  int NetworkChanges() const { return m_nNetworkChanges; }
 
 private:
+  friend int DT_WORLD::SendTableInit();
+
   void SetWorldBound(Vector &bound, const char *szValue);
-  void NetworkChanged() { ++m_nNetworkChanges; }
+  // A sent field of the world changed. The base entity's own helper only
+  // knows offsets inside the base.
+  void NetworkChanged(const void *pField);
 
   string_t m_iszChapterTitle;
   float m_flWaveHeight = 0.0f;
@@ -51,7 +58,6 @@ private:
   string_t m_iszDetailSpriteMaterial;
   bool m_bColdWorld = false;
   int m_iTimeOfDay = 0;
-  int m_nNetworkChanges = 0;
 };
 
 // The world while a level is loaded; null otherwise.

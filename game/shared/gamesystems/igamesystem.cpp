@@ -8,7 +8,9 @@
 #include "basis1/strtools.h"
 #include "basis1/utlvector.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -30,6 +32,8 @@ struct Registry {
   CAutoGameSystemPerFrame *m_pPendingPerFrame = nullptr;
   bool m_bInitted = false;
   char *m_pMapName = nullptr;
+  const char *const *m_ppOrder = nullptr;
+  int m_nOrder = 0;
 };
 
 Registry &Reg() {
@@ -38,6 +42,33 @@ Registry &Reg() {
 }
 
 IGameSystemPerFrame *AsPerFrame(IGameSystem *pSys) { return dynamic_cast<IGameSystemPerFrame *>(pSys); }
+
+// Where a system stands in the library's stated construction order; -1
+// for one it does not name.
+int ConstructionRank(IGameSystem *pSys) {
+  const char *pName = pSys->Name();
+  for (int i = 0; i < Reg().m_nOrder; ++i)
+    if (pName && strcmp(pName, Reg().m_ppOrder[i]) == 0)
+      return i;
+  return -1;
+}
+
+// Rebuilds a pending list (newest first) as if its systems had been
+// constructed in the stated order.
+template <typename T> void OrderPending(T *&pHead) {
+  if (!Reg().m_nOrder)
+    return;
+  std::vector<T *> constructed;
+  for (T *pSys = pHead; pSys; pSys = pSys->m_pNext)
+    constructed.insert(constructed.begin(), pSys);
+  std::stable_sort(constructed.begin(), constructed.end(),
+                   [](T *a, T *b) { return ConstructionRank(a) < ConstructionRank(b); });
+  pHead = nullptr;
+  for (T *pSys : constructed) {
+    pSys->m_pNext = pHead;
+    pHead = pSys;
+  }
+}
 
 // Hands one pending list over, newest first.
 template <typename T> void AddPending(T *&pHead) {
@@ -123,7 +154,14 @@ CAutoGameSystemPerFrame::CAutoGameSystemPerFrame(const char *pszName) : CBaseGam
   }
 }
 
+void IGameSystem::SetConstructionOrder(const char *const *ppNames, int count) {
+  Reg().m_ppOrder = ppNames;
+  Reg().m_nOrder = ppNames ? count : 0;
+}
+
 bool IGameSystem::InitAllSystems() {
+  OrderPending(Reg().m_pPending);
+  OrderPending(Reg().m_pPendingPerFrame);
   AddPending(Reg().m_pPending);
   AddPending(Reg().m_pPendingPerFrame);
   Reg().m_bInitted = true;

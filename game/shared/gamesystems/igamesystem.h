@@ -36,6 +36,13 @@ public:
 
   static void Add(IGameSystem *pSys);
   static void Remove(IGameSystem *pSys);
+  // The library's automatic systems by name, in the order it constructs
+  // them. Static objects of different source files have no set order of
+  // construction, so a library states it; InitAllSystems puts the pending
+  // systems in it before handing them over. Systems it does not name count
+  // as constructed before all it names. The names must outlive the call to
+  // InitAllSystems.
+  static void SetConstructionOrder(const char *const *ppNames, int count);
   // Hands the pending auto systems to the lists (most recently constructed
   // first, plain before per-frame) and calls Init on every system in order;
   // the first refusal stops the loop and returns false.

@@ -25,15 +25,19 @@ public:
   void PreClientUpdate() override { g_Hooks.push_back("preclient"); }
 };
 
-IServerGameDLL *Game() { return static_cast<IServerGameDLL *>(CreateInterface(INTERFACEVERSION_SERVERGAMEDLL, nullptr)); }
+IServerGameDLL *Game() {
+  return static_cast<IServerGameDLL *>(CreateInterface(INTERFACEVERSION_SERVERGAMEDLL, nullptr));
+}
 
 // In a fresh process: the systems start-up adds by hand come first, in
-// their order, then the library's auto systems.
+// their order, then the library's 43 auto systems in theirs, whatever the
+// order in which the linker placed their source files.
 void StartUpOrderScenario() {
   CommandLine()->CreateCmdLine("game");
   FakeEngine engine;
   CGlobalVars globals;
-  if (!Game()->DLLInit(FakeEngine::AppFactory, FakeEngine::AppFactory, FakeEngine::FileSystemFactory, &globals))
+  if (!Game()->DLLInit(FakeEngine::AppFactory, FakeEngine::AppFactory, FakeEngine::FileSystemFactory,
+                       &globals))
     _exit(2);
   const std::vector<std::string> kFirst = {"CGameStringPool",          "CPhysicsHook", "CPrecacheRegister",
                                            "CPostFrameNavigationHook", "CEventLog",    "CGVTVDirector",
@@ -46,9 +50,30 @@ void StartUpOrderScenario() {
       fprintf(stderr, "%s\n", name.c_str());
     _exit(3);
   }
-  for (const char *pAuto : {"CGameTimescale", "CGlobalState"}) {
-    if (std::find(names.begin() + kFirst.size(), names.end(), pAuto) == names.end())
-      _exit(4);
+  // The library's automatic systems, as the registry holds them: the plain
+  // ones last constructed first, then the per-frame ones the same way.
+  const std::vector<std::string> kAuto = {
+      "CActBusyAnimData", "CCheckClient", "CPrecacheOtherList", "CTemplatesHook", "CScenePrecacheSystem",
+      "CPropData", "CBreakModelsPrecached", "PostProcessSystem", "CPointTemplatePrecacher",
+      "CPlayerVoiceListener", "CDataObjectAccessSystem", "CAnchorList", "CRemarkableEntityList",
+      "CGlobalState", "FogSystem", "TonemapSystem", "CDecalEmitterSystem", "ColorCorrectionSystem",
+      "CDirtySpatialPartitionEntityList", "CFlexSceneFileManager", "CModelPrecacheSystem",
+      "CModelSoundsCacheSaver", "CWeaponList", "CCleanupDefaultRelationShips", "CDefaultResponseSystem",
+      "CAI_SystemHook",
+      // per frame
+      "CToolFrameworkServer", "CScriptVMGameSystem", "CSoundscapeSystem", "CSoundControllerImp",
+      "CRagdollLRURetirement", "CDevShotSystem", "CLagCompensationManager", "CMemoryLog", "CGlobalEventLog",
+      "CGameStats", "CGameTimescale", "CEntityListSystem", "CVisibilityMonitor", "CCommentarySystem",
+      "CCombatCharVisCache", "CResponseQueueManager", "CNPCEventResponseSystem"};
+  // Systems of the test program itself may stand between the two runs.
+  std::vector<std::string> library;
+  for (size_t i = kFirst.size(); i < names.size(); ++i)
+    if (std::find(kAuto.begin(), kAuto.end(), names[i]) != kAuto.end())
+      library.push_back(names[i]);
+  if (kAuto.size() != 43 || library != kAuto || names[kFirst.size()] != "CActBusyAnimData") {
+    for (const std::string &name : names)
+      fprintf(stderr, "%s\n", name.c_str());
+    _exit(4);
   }
   Game()->DLLShutdown();
   _exit(0);
@@ -64,7 +89,8 @@ TEST(ServerEntry, EachTickRunsThePreAndPostThinkHooks) {
   FakeEngine engine;
   CGlobalVars globals;
   TickRecorder recorder;
-  ASSERT_TRUE(Game()->DLLInit(FakeEngine::AppFactory, FakeEngine::AppFactory, FakeEngine::FileSystemFactory, &globals));
+  ASSERT_TRUE(Game()->DLLInit(FakeEngine::AppFactory, FakeEngine::AppFactory, FakeEngine::FileSystemFactory,
+                              &globals));
   ASSERT_TRUE(Game()->LevelInit("boxroom", "", nullptr, nullptr, false, false));
   Game()->ServerActivate(nullptr, 0, 1);
 

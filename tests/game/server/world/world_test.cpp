@@ -6,7 +6,10 @@
 #include "gamesystems/igamesystem.h"
 #include "lifecycle/entitycreation.h"
 
+#include "dt_send.h"
+#include "edict.h"
 #include "iservernetworkable.h"
+#include "server_class.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -32,19 +35,38 @@ TEST(World, DefaultLightStyles) {
 // Entities come zeroed from their allocator.
 std::unique_ptr<CWorld> NewWorld() { return std::unique_ptr<CWorld>(new CWorld); }
 
-TEST(World, BoundsKeysChangeOnlyWhatDiffers) {
+// The world on a slot of its own, so that its sent-field changes show on
+// the slot's state flags.
+struct WorldOnSlot {
+  WorldOnSlot() {
+    slot.m_fStateFlags = 0;
+    pWorld->NetworkProp()->AttachEdict(&slot);
+    slot.m_fStateFlags = 0;
+  }
+  ~WorldOnSlot() { pWorld->NetworkProp()->DetachEdict(); }
+  bool Changed() {
+    const bool bChanged = (slot.m_fStateFlags & FL_EDICT_CHANGED) != 0;
+    slot.m_fStateFlags = 0;
+    return bChanged;
+  }
+  edict_t slot;
   std::unique_ptr<CWorld> pWorld = NewWorld();
-  CWorld &world = *pWorld;
-  const int before = world.NetworkChanges();
+};
+
+TEST(World, BoundsKeysChangeOnlyWhatDiffers) {
+  WorldOnSlot onSlot;
+  CWorld &world = *onSlot.pWorld;
   EXPECT_TRUE(world.KeyValue("world_mins", "-10 -20 -30"));
   EXPECT_EQ(world.GetWorldMins(), Vector(-10, -20, -30));
-  EXPECT_EQ(world.NetworkChanges(), before + 1);
+  EXPECT_TRUE(onSlot.Changed());
   EXPECT_TRUE(world.KeyValue("WORLD_MINS", "-10 -20 -30"));
-  EXPECT_EQ(world.NetworkChanges(), before + 1) << "an identical value is not a change";
+  EXPECT_FALSE(onSlot.Changed()) << "an identical value is not a change";
   EXPECT_TRUE(world.KeyValue("world_maxs", "5 6"));
   EXPECT_EQ(world.GetWorldMaxs(), Vector(5, 6, 0)) << "only the two components read";
+  EXPECT_TRUE(onSlot.Changed());
   EXPECT_TRUE(world.KeyValue("timeofday", "3"));
   EXPECT_EQ(world.GetTimeOfDay(), 3);
+  EXPECT_TRUE(onSlot.Changed()) << "the time of day is flagged though no table sends it";
   EXPECT_TRUE(world.KeyValue("coldworld", "1"));
   EXPECT_TRUE(world.IsColdWorld());
   EXPECT_TRUE(world.KeyValue("startdark", "1"));
@@ -78,6 +100,49 @@ TEST(World, PrecacheStartsTheLevelsGameSystemsAndBecomesTheWorld) {
   }
   EXPECT_EQ(GetWorldEntity(), nullptr) << "gone with the world";
   IGameSystem::Remove(&witness);
+}
+
+// What the client's world receives: the base entity's table, then the
+// level-wide settings in this order, with these encodings.
+TEST(World, NetworkTableListsTheLevelSettings) {
+  std::unique_ptr<CWorld> pWorld = NewWorld();
+  ServerClass *pClass = pWorld->GetServerClass();
+  ASSERT_NE(pClass, nullptr);
+  EXPECT_STREQ(pClass->GetName(), "CWorld");
+  SendTable *pTable = pClass->m_pTable;
+  EXPECT_STREQ(pTable->GetName(), "DT_WORLD");
+  struct Row {
+    const char *name;
+    SendPropType type;
+    int bits;
+    int flags;
+  } rows[] = {
+      {"baseclass", DPT_DataTable, 0, 0},
+      {"m_flWaveHeight", DPT_Float, 8, SPROP_OPEN_LOW},
+      {"m_WorldMins", DPT_Vector, 0, SPROP_COORDINATE},
+      {"m_WorldMaxs", DPT_Vector, 0, SPROP_COORDINATE},
+      {"m_bStartDark", DPT_Int, 1, SPROP_UNSIGNED},
+      {"m_flMaxOccludeeArea", DPT_Float, 0, SPROP_RAWBITS},
+      {"m_flMinOccluderArea", DPT_Float, 0, SPROP_RAWBITS},
+      {"m_flMaxPropScreenSpaceWidth", DPT_Float, 0, SPROP_RAWBITS},
+      {"m_flMinPropScreenSpaceWidth", DPT_Float, 0, SPROP_RAWBITS},
+      {"m_iszDetailSpriteMaterial", DPT_String, 0, 0},
+      {"m_bColdWorld", DPT_Int, 1, SPROP_UNSIGNED},
+  };
+  ASSERT_EQ(pTable->GetNumProps(), int(std::size(rows)));
+  for (int i = 0; i < pTable->GetNumProps(); ++i) {
+    const SendProp *pProp = pTable->GetProp(i);
+    EXPECT_STREQ(pProp->m_pVarName, rows[i].name) << i;
+    EXPECT_EQ(pProp->m_Type, rows[i].type) << rows[i].name;
+    if (rows[i].type != DPT_DataTable && rows[i].type != DPT_String) {
+      EXPECT_EQ(pProp->m_nBits, rows[i].bits) << rows[i].name;
+      EXPECT_EQ(pProp->m_Flags, rows[i].flags) << rows[i].name;
+    }
+  }
+  EXPECT_STREQ(pTable->GetProp(0)->m_pDataTable->GetName(), "DT_BaseEntity");
+  const SendProp *pWave = pTable->GetProp(1);
+  EXPECT_FLOAT_EQ(pWave->m_fHighValue, 8.0f);
+  EXPECT_GT(pWave->m_fLowValue, 0.0f) << "the low end is open";
 }
 
 TEST(World, MapClassNameBuildsTheWorld) {
