@@ -3,6 +3,7 @@
 #include "entityfactory/entityfactory.h"
 #include "gameinterface/engineinterfaces.h"
 #include "gameinterface/gameinterface.h"
+#include "gamerules/skilldata.h"
 #include "gamesystems/igamesystem.h"
 #include "seams/library_systems_seam.h"
 #include "seams/world_seam.h"
@@ -150,6 +151,8 @@ void CWorld::Precache() {
   SetConVar("room_type", "0");
 
   World_InstallGameRules();
+  // The rules' initialisation: each level start runs the skill cfg again.
+  GameRules_RefreshSkillData(true);
   World_InitSoundEntityAndRegistries();
   SetPrecacheAllowed(true);
 
