@@ -3,6 +3,7 @@
 #include "entityfactory/entityfactory.h"
 #include "gameinterface/engineinterfaces.h"
 #include "gameinterface/gameinterface.h"
+#include "navigation/ai_editorlink.h"
 #include "gamerules/skilldata.h"
 #include "gamesystems/igamesystem.h"
 #include "seams/library_systems_seam.h"
@@ -91,7 +92,7 @@ CWorld::CWorld() {
 }
 
 CWorld::~CWorld() {
-  World_EndEditorSession();
+  Editor_EndSession(false);
   World_FreeAnimationRegistries();
   World_ShutdownGameRules();
   if (g_WorldEntity == this)

@@ -55,7 +55,8 @@ TEST_F(SkillData, RunsTheCfgOfTheClampedLevelAtOnce) {
     m_pSkill->SetValue(c.value);
     GameRules_RefreshSkillData(true);
     EXPECT_EQ(GameRules_GetSkillLevel(), c.level) << c.value;
-    const std::vector<std::string> expected = {"command exec skill" + std::to_string(c.level) + ".cfg\n", "execute"};
+    const std::vector<std::string> expected = {"command exec skill" + std::to_string(c.level) + ".cfg\n",
+                                               "execute"};
     EXPECT_EQ(m_Engine.m_Calls, expected) << c.value;
   }
 }
