@@ -8,8 +8,6 @@
 
 // Server infrastructure and registrations
 PLACEHOLDER_ENTITY_CLASS(mgui_slideshow_display, CSlideshowDisplay);
-PLACEHOLDER_ENTITY_CLASS(mgui_screen, CMGuiScreen);
-PLACEHOLDER_ENTITY_CLASS(mgui_screen_team, CMGuiScreen);
 PLACEHOLDER_ENTITY_CLASS(info_game_event_proxy, CInfoGameEventProxy);
 PLACEHOLDER_ENTITY_CLASS(infodecal, CDecal);
 PLACEHOLDER_ENTITY_CLASS(info_projecteddecal, CProjectedDecal);
