@@ -46,6 +46,7 @@ private:
 constexpr int FL_EDICT_CHANGED = 0x1;   // some sent field changed
 constexpr int FL_EDICT_FREE = 0x2;      // the slot holds no entity
 constexpr int FL_EDICT_FULL = 0x4;      // an entity with a networkable
+constexpr int FL_EDICT_FULLCHECK = 0x0; // decided per client by the entity
 constexpr int FL_EDICT_ALWAYS = 0x8;    // always sent
 constexpr int FL_EDICT_DONTSEND = 0x10; // never sent
 constexpr int FL_EDICT_PVSCHECK = 0x20; // sent when in the client's PVS

@@ -88,6 +88,8 @@ enum : int {
 constexpr int FCAP_ACROSS_TRANSITION = 0x02;
 constexpr int FCAP_MUST_SPAWN = 0x04;
 constexpr int FCAP_DONT_SAVE = 0x80;
+// The level editor may move the entity while the map runs in edit mode.
+constexpr int FCAP_WCEDIT_POSITION = 0x40000000;
 
 // Debug overlay bits (m_debugOverlays): input and output traffic.
 constexpr int OVERLAY_MESSAGE_BIT = 0x10;

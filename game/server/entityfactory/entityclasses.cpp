@@ -8,9 +8,6 @@
 
 // Server infrastructure and registrations
 PLACEHOLDER_ENTITY_CLASS(mgui_slideshow_display, CSlideshowDisplay);
-PLACEHOLDER_ENTITY_CLASS(mgui_screen, CMGuiScreen);
-PLACEHOLDER_ENTITY_CLASS(mgui_screen_team, CMGuiScreen);
-PLACEHOLDER_ENTITY_CLASS(forgel_updateignorelist, CPW_UpdateIgnoreList);
 
 // Server entity core and simulation
 PLACEHOLDER_ENTITY_CLASS(event_queue_saveload_proxy, CEventQueueSaveLoadProxy);

@@ -7,9 +7,13 @@ class CGlobalVars;
 class ConVar;
 class IServerGameDLL;
 class IHandleEntity;
+class INetworkStringTable;
 
 // The engine's global variables, received by DLLInit; null before.
 extern CGlobalVars *gpGlobals;
+// The library's network string tables, made at level start; null before.
+extern INetworkStringTable *g_pStringTableMguiScreen;
+extern INetworkStringTable *g_pStringTableMaterials;
 
 // The library's IServerGameDLL singleton.
 IServerGameDLL *GetServerGameDLL();

@@ -2,9 +2,11 @@
 // entity references.
 #include "mapentities/mapentities.h"
 
+#include "editorlink/editorlink.h"
 #include "entity/baseentity.h"
 #include "entityfactory/entityfactory.h"
 #include "entitylist/entitylist.h"
+#include "gameinterface/engineinterfaces.h"
 #include "lifecycle/entitycreation.h"
 #include "mapentities/mapdata.h"
 #include "seams/baseentity_seam.h"
@@ -14,6 +16,7 @@
 
 #include "basis0/dbg.h"
 #include "basis1/strtools.h"
+#include "eiface.h"
 
 #include <algorithm>
 #include <cstring>
@@ -106,6 +109,11 @@ void SpawnHierarchicalList(std::vector<HierarchicalSpawn_t> &list, bool bActivat
     const int pb = b.m_pEntity ? ClassSpawnPriority(b.m_pEntity->GetClassname()) : -1;
     return pa > pb;
   });
+
+  if (engine && engine->IsInEditMode()) {
+    for (const HierarchicalSpawn_t &entry : list)
+      RecordEntityForEditorLink(entry.m_pEntity);
+  }
 
   // Parents, last entry first; a "name,attachment" parent is set at spawn.
   for (size_t n = list.size(); n-- > 0;) {

@@ -7,7 +7,6 @@
 
 void World_ResetAnimationRegistries() {}
 void World_FreeAnimationRegistries() {}
-void World_EndEditorSession() {}
 void World_ShutdownGameRules() {}
 void World_InstallGameRules() {}
 void World_CreateStandardEntities() {}

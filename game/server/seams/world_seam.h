@@ -9,8 +9,6 @@ class IHandleEntity;
 // Animation (activity and animation-event registries).
 void World_ResetAnimationRegistries();
 void World_FreeAnimationRegistries();
-// Level-editor link: the end-of-session message.
-void World_EndEditorSession();
 // Game rules: shut down and deleted; installed and initialised; their
 // standard entities; their precache.
 void World_ShutdownGameRules();

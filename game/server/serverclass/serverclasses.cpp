@@ -105,7 +105,6 @@ PLACEHOLDER_SERVER_CLASS(CFuncTrackTrain, DT_FuncTrackTrain); // props and train
 PLACEHOLDER_SERVER_CLASS(CBaseTrigger, DT_BaseTrigger); // sound, triggers and temporary entities
 PLACEHOLDER_SERVER_CLASS(CTriggerPlayerMovement, DT_TriggerPlayerMovement); // sound, triggers and temporary entities
 PLACEHOLDER_SERVER_CLASS(CBaseMPhysicsTrigger, DT_BaseMPhysicsTrigger); // sound, triggers and temporary entities
-PLACEHOLDER_SERVER_CLASS(CMGuiScreen, DT_MGuiScreen); // server infrastructure
 PLACEHOLDER_SERVER_CLASS(CWaterBullet, DT_WaterBullet); // effects
 PLACEHOLDER_SERVER_CLASS(CWaterLODControl, DT_WaterLODControl); // effects
 PLACEHOLDER_SERVER_CLASS(CMarrowfenPlayer, DT_MarrowfenPlayer); // server interface and game rules

@@ -3,6 +3,8 @@
 #include "entityfactory/entityfactory.h"
 #include "gameinterface/engineinterfaces.h"
 #include "gameinterface/gameinterface.h"
+#include "navigation/ai_editorlink.h"
+#include "gamerules/skilldata.h"
 #include "gamesystems/igamesystem.h"
 #include "recipients/recipientfilter.h"
 #include "seams/library_systems_seam.h"
@@ -128,7 +130,7 @@ void CWorld::NetworkChanged(const void *pField) {
 }
 
 CWorld::~CWorld() {
-  World_EndEditorSession();
+  Editor_EndSession(false);
   World_FreeAnimationRegistries();
   World_ShutdownGameRules();
   if (g_WorldEntity == this)
@@ -188,6 +190,8 @@ void CWorld::Precache() {
   SetConVar("room_type", "0");
 
   World_InstallGameRules();
+  // The rules' initialisation: each level start runs the skill cfg again.
+  GameRules_RefreshSkillData(true);
   World_InitSoundEntityAndRegistries();
   CBaseEntity::SetAllowPrecache(true);
 

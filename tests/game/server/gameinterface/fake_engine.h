@@ -14,6 +14,7 @@
 #include "networkstringtabledefs.h"
 #include "outside/filesystem_test_util.h"
 
+#include "../util/stub_vengineserver.h"
 #include "appframework/baseappsystem.h"
 #include "soundemitkit/isoundemitkit.h"
 
@@ -132,6 +133,8 @@ public:
   FakeStringTables m_StringTables;
   FakeGameEvents m_GameEvents;
   FakeSoundEmitter m_SoundEmitter;
+  // Level start asks the engine (edit mode, server commands): neutral answers.
+  StubVEngineServer m_EngineServer;
   // The engine's own variables that the library looks up.
   ConVar m_Cheats{"sv_cheats", "0"};
   ConVar m_Developer{"developer", "0"};
@@ -147,6 +150,8 @@ private:
       return static_cast<INetworkStringTableContainer *>(&m_StringTables);
     if (name == "GAMEEVENTSMANAGER002")
       return static_cast<IGameEventManager2 *>(&m_GameEvents);
+    if (name == INTERFACEVERSION_VENGINESERVER)
+      return static_cast<IVEngineServer *>(&m_EngineServer);
     if (name == "VSoundEmitter003")
       return static_cast<ISoundEmitterSystemBase *>(&m_SoundEmitter);
     // The script VM manager is the shipped module's.
