@@ -14,6 +14,7 @@
 #include "host/host_cvars.h"
 #include "host/host_version.h"
 #include "host/hunk.h"
+#include "server/sv_uploadgamestats.h"
 
 #include "basis0/dbg.h"
 #include "basis1/ccommand.h"
@@ -79,6 +80,12 @@ void CEngineClient::ExecuteClientCmd(const char *szCmdString) {
 }
 
 void CEngineClient::ServerCmdKeyValues(KeyValues *pKeyValues) { GetLocalClient().SendKeyValuesCommand(pKeyValues); }
+
+// Queued: the upload blocks on the network and runs on the statistics worker.
+void CEngineClient::SubmitStatRecord(const char *szMapName, unsigned int uiBlobVersion, unsigned int uiBlobSize,
+                                     const void *pvBlob) {
+  AsyncUpload(szMapName, uiBlobVersion, uiBlobSize, pvBlob);
+}
 
 void CEngineClient::SetRestrictServerCommands(bool bRestrict) {
   GetBaseLocalClient().m_bRestrictServerCommands = bRestrict;

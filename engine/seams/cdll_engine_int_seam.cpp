@@ -116,7 +116,6 @@ void CEngineClient::ComputeLeavesConnected(const Vector &, int, const int *, boo
 bool CEngineClient::IsInCommentaryMode() { return false; }
 bool CEngineClient::IsTransitioningToLoad() { return false; }
 void CEngineClient::ConfigureSystemLevel(int, int) {}
-void CEngineClient::SubmitStatRecord(const char *, unsigned int, unsigned int, const void *) {}
 bool CEngineClient::SpherePaintSurface(const model_t *, const Vector &, unsigned char, float, float) { return false; }
 bool CEngineClient::HasPaintmap() { return false; }
 void CEngineClient::SphereTracePaintSurface(const model_t *, const Vector &, const Vector &, float, void *) {}

@@ -27,6 +27,19 @@ CEngineUniformRandomStream s_EngineRandomStream;
 EXPOSE_SINGLE_INTERFACE_GLOBALVAR(CEngineUniformRandomStream, IUniformRandomStream, "VEngineRandom001",
                                   s_EngineRandomStream);
 
-void SV_SeedRandom(bool bInvariant) { RandomSeed(bInvariant ? 0 : static_cast<int>(Plat_MSTime())); }
+int SV_RandomSeedFor(bool bInvariant, double flNow) {
+  if (bInvariant)
+    return 0;
+  // A clock that starts near zero gives seeds well away from the fixed 0.
+  constexpr int kNearZeroOffset = 22222;
+  const int t = static_cast<int>(flNow);
+  if (t < -1000)
+    return t;
+  if (t < 1000)
+    return -t - kNearZeroOffset;
+  return -t;
+}
+
+void SV_SeedRandom(bool bInvariant) { RandomSeed(SV_RandomSeedFor(bInvariant, Plat_FloatTime())); }
 
 int SV_RandomInt() { return RandomInt(0, 32767); }

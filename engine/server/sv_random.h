@@ -4,7 +4,11 @@
 // reseeded through the interface. Any thread.
 #pragma once
 
-// Seeds the engine's random numbers from the time, or with a fixed value.
+// Seeds the engine's random numbers from the time, or with 0 so that a run
+// repeats exactly.
 void SV_SeedRandom(bool bInvariant);
+// The seed for the platform clock's seconds: 0 when invariant, else negative
+// (or the time itself when that is below -1000).
+int SV_RandomSeedFor(bool bInvariant, double flNow);
 // An integer in 0..32767 from the shared generator.
 int SV_RandomInt();

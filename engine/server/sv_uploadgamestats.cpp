@@ -2,7 +2,8 @@
 // statistics server's address comes from the platform's utilities; without
 // a platform connection none is ever learnt, so uploads refuse at once.
 // An upload announces the blob in one UDP report; when the server asks for
-// it, the blob goes over TCP to the address the answer names.
+// it, the blob goes over TCP to the address the answer names. Uploads the
+// client library hands over wait in a queue served by a worker thread.
 #include "sv_uploadgamestats.h"
 
 #include "iuploadgamestats.h"
@@ -12,16 +13,24 @@
 #include "os/os_socket.h"
 
 #include "host/host.h"
+#include "net/net.h"
 #include "host/sys_registry.h"
 
+#include "basis0/dbg.h"
 #include "basis0/icommandline.h"
 #include "basis0/platform.h"
+#include "basis0/threadtools.h"
+#include "basis1/bitbuf.h"
+#include "basis1/convar.h"
+#include "basis1/icekey.h"
 #include "basis1/interface.h"
+#include "basis1/keyvalues.h"
 #include "basis1/strtools.h"
 #include "os/os_uuid.h"
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 int StatsParseReportReply(const uint8_t *pData, int nLength, StatsReportReply *pReply) {
@@ -253,3 +262,213 @@ CUploadGameStats s_UploadGameStats;
 
 EXPOSE_SINGLE_INTERFACE_GLOBALVAR(CUploadGameStats, IUploadGameStats, INTERFACEVERSION_GAMESTATSUPLOADER,
                                   s_UploadGameStats);
+
+struct CAsyncUploadQueue::State {
+  struct Record {
+    std::string m_MapName;
+    unsigned int m_nBlobVersion = 0;
+    std::vector<uint8_t> m_Blob;
+  };
+
+  IUploadGameStats *m_pUploader = nullptr;
+  bool m_bStartWorker = true;
+  mutable CThreadFastMutex m_Mutex; // guards the records and the worker handle
+  std::vector<std::unique_ptr<Record>> m_Records; // oldest first
+  ThreadHandle_t m_hWorker = nullptr;
+  CThreadManualEvent m_Stop;
+};
+
+namespace {
+
+// An upload in progress may block on the network for a while; past this
+// the worker is left to finish on its own.
+constexpr unsigned kWorkerStopWaitMs = 10000;
+
+struct WorkerStart {
+  std::shared_ptr<CAsyncUploadQueue::State> m_pState;
+};
+
+unsigned AsyncUploadWorker(void *pParam) {
+  // The worker holds its own reference so the state outlives an owner that
+  // stopped waiting for it.
+  std::unique_ptr<WorkerStart> pStart(static_cast<WorkerStart *>(pParam));
+  CAsyncUploadQueue::State &state = *pStart->m_pState;
+  for (;;) {
+    std::unique_ptr<CAsyncUploadQueue::State::Record> pRecord;
+    {
+      AUTO_LOCK(state.m_Mutex);
+      if (!state.m_Records.empty()) {
+        pRecord = std::move(state.m_Records.front());
+        state.m_Records.erase(state.m_Records.begin());
+      }
+    }
+    if (pRecord)
+      state.m_pUploader->UploadGameStats(pRecord->m_MapName.c_str(), pRecord->m_nBlobVersion,
+                                         static_cast<unsigned int>(pRecord->m_Blob.size()),
+                                         pRecord->m_Blob.data());
+    const unsigned nRest = pRecord ? CAsyncUploadQueue::kRestAfterUploadMs : CAsyncUploadQueue::kRestWhenEmptyMs;
+    if (state.m_Stop.Wait(nRest))
+      return 0;
+  }
+}
+
+} // namespace
+
+CAsyncUploadQueue::CAsyncUploadQueue(IUploadGameStats *pUploader, bool bStartWorker)
+    : m_pState(std::make_shared<State>()) {
+  m_pState->m_pUploader = pUploader;
+  m_pState->m_bStartWorker = bStartWorker;
+}
+
+CAsyncUploadQueue::~CAsyncUploadQueue() {
+  ThreadHandle_t hWorker;
+  {
+    AUTO_LOCK(m_pState->m_Mutex);
+    hWorker = m_pState->m_hWorker;
+    m_pState->m_hWorker = nullptr;
+  }
+  m_pState->m_Stop.Set();
+  if (hWorker) {
+    ThreadJoin(hWorker, kWorkerStopWaitMs);
+    ReleaseThreadHandle(hWorker);
+  }
+}
+
+void CAsyncUploadQueue::Queue(const char *pMapName, unsigned int blobVersion, unsigned int blobSize,
+                              const void *pBlob) {
+  if (blobSize && !pBlob)
+    return;
+  auto pRecord = std::make_unique<State::Record>();
+  pRecord->m_MapName = pMapName ? pMapName : "";
+  pRecord->m_nBlobVersion = blobVersion;
+  const auto *pBytes = static_cast<const uint8_t *>(pBlob);
+  pRecord->m_Blob.assign(pBytes, pBytes + blobSize);
+
+  AUTO_LOCK(m_pState->m_Mutex);
+  m_pState->m_Records.push_back(std::move(pRecord));
+  if (m_pState->m_bStartWorker && !m_pState->m_hWorker && !m_pState->m_Stop.Check()) {
+    m_pState->m_hWorker = CreateSimpleThread(AsyncUploadWorker, new WorkerStart{m_pState});
+    if (m_pState->m_hWorker)
+      ThreadSetDebugName(m_pState->m_hWorker, "StatsUpload");
+  }
+}
+
+unsigned CAsyncUploadQueue::ServiceOne() {
+  std::unique_ptr<State::Record> pRecord;
+  {
+    AUTO_LOCK(m_pState->m_Mutex);
+    if (m_pState->m_Records.empty())
+      return kRestWhenEmptyMs;
+    pRecord = std::move(m_pState->m_Records.front());
+    m_pState->m_Records.erase(m_pState->m_Records.begin());
+  }
+  m_pState->m_pUploader->UploadGameStats(pRecord->m_MapName.c_str(), pRecord->m_nBlobVersion,
+                                         static_cast<unsigned int>(pRecord->m_Blob.size()),
+                                         pRecord->m_Blob.data());
+  return kRestAfterUploadMs;
+}
+
+int CAsyncUploadQueue::Count() const {
+  AUTO_LOCK(m_pState->m_Mutex);
+  return static_cast<int>(m_pState->m_Records.size());
+}
+
+bool CAsyncUploadQueue::HasWorker() const {
+  AUTO_LOCK(m_pState->m_Mutex);
+  return m_pState->m_hWorker != nullptr;
+}
+
+namespace {
+CAsyncUploadQueue s_AsyncUploadQueue(&s_UploadGameStats);
+} // namespace
+
+void AsyncUpload(const char *pMapName, unsigned int blobVersion, unsigned int blobSize, const void *pBlob) {
+  s_AsyncUploadQueue.Queue(pMapName, blobVersion, blobSize, pBlob);
+}
+
+// The receiving statistics server holds the same key; it is a setting so
+// that a server with another key can be reached.
+ConVar bench_upload_key("bench_upload_key", "7b3e91d4a05c62f8", FCVAR_PROTECTED | FCVAR_DONTRECORD,
+                        "ICE key (16 hexadecimal digits) that enciphers uploaded benchmark results.");
+
+namespace {
+
+constexpr int kMaxBenchmarkFields = 255;
+constexpr int kBenchmarkBlockBytes = 2048;
+
+int CountFields(KeyValues *pFields) {
+  int nFields = 0;
+  for (KeyValues *pField = pFields ? pFields->GetFirstSubKey() : nullptr; pField; pField = pField->GetNextKey())
+    ++nFields;
+  return nFields;
+}
+
+// Exactly 16 hexadecimal digits, or false.
+bool ParseIceKey(const char *pText, uint8_t key[8]) {
+  if (!pText || std::strlen(pText) != 16 || std::strspn(pText, "0123456789abcdefABCDEF") != 16)
+    return false;
+  Q_hextobinary(pText, 16, key, 8);
+  return true;
+}
+
+} // namespace
+
+bool BuildBenchmarkDatagram(const char *pTableName, KeyValues *pFields, const uint8_t key[8],
+                            std::vector<uint8_t> *pOut) {
+  pOut->clear();
+  const int nFields = CountFields(pFields);
+  if (nFields > kMaxBenchmarkFields)
+    return false;
+
+  uint8_t block[kBenchmarkBlockBytes];
+  bf_write inner(block, sizeof(block));
+  inner.WriteByte(1);
+  inner.WriteByte(1);
+  inner.WriteString(pTableName ? pTableName : "");
+  inner.WriteByte(nFields);
+  for (KeyValues *pField = pFields ? pFields->GetFirstSubKey() : nullptr; pField; pField = pField->GetNextKey()) {
+    inner.WriteString(pField->GetName());
+    inner.WriteString(pField->GetFirstSubKey() ? "" : pField->GetString(nullptr, ""));
+  }
+  while (inner.GetNumBytesWritten() % CIceKey::BlockSize() != 0)
+    inner.WriteByte(0);
+  // A cut-off block would reach the server as a different, garbled record.
+  if (inner.IsOverflowed())
+    return false;
+
+  const int nBlockBytes = inner.GetNumBytesWritten();
+  CIceKey cipher(1);
+  cipher.Set(key);
+  for (int i = 0; i < nBlockBytes; i += CIceKey::BlockSize())
+    cipher.Encrypt(block + i, block + i);
+
+  *pOut = {'q', '\n', 1, static_cast<uint8_t>(nBlockBytes & 0xff), static_cast<uint8_t>(nBlockBytes >> 8)};
+  pOut->insert(pOut->end(), block, block + nBlockBytes);
+  return true;
+}
+
+bool UploadData(const char *pAddress, const char *pTableName, KeyValues *pFields) {
+  const int nFields = CountFields(pFields);
+  if (nFields > kMaxBenchmarkFields) {
+    Host_Error("Too many fields in uploaddata (%i max = %i)\n", nFields, kMaxBenchmarkFields);
+    return false;
+  }
+  uint8_t key[8];
+  if (!ParseIceKey(bench_upload_key.GetString(), key)) {
+    Warning("bench_upload_key must be 16 hexadecimal digits; nothing uploaded.\n");
+    return false;
+  }
+  std::vector<uint8_t> datagram;
+  if (!BuildBenchmarkDatagram(pTableName, pFields, key, &datagram)) {
+    Warning("Benchmark results do not fit in one upload; nothing uploaded.\n");
+    return false;
+  }
+  netadr_t to;
+  if (!pAddress || !NET_StringToAdr(pAddress, &to))
+    return false;
+  CBlockingUDPSocket udp;
+  if (!udp.IsValid())
+    return false;
+  udp.SendSocketMessage(to, datagram.data(), static_cast<int>(datagram.size()));
+  return true;
+}

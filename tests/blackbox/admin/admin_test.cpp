@@ -1,7 +1,8 @@
 // Administration of the shipped dedicated server from outside: the remote
 // console with its password and failed-login ban, the network console, a
 // plug-in named by an addon file, the server log sent to a UDP address, the
-// ban file, a master server's heartbeat exchange and the game-stats upload. The tools are the
+// ban file, a master server's heartbeat exchange and the game-stats uploads
+// of the server and of the game. The tools are the
 // independent Python ones of tests/wire. Every wait is for a text on a console, each with its own limit.
 #include "free_port.h"
 #include "shipped_game.h"
@@ -195,6 +196,27 @@ TEST_F(BlackboxAdmin, GameStatsReachTheStatisticsServer) {
   ASSERT_TRUE(server.WaitForOutput("Spawn Server: boxroom", kStartLimitMs)) << server.Output();
   ASSERT_TRUE(server.Send("quit\n"));
   EXPECT_EQ(server.Finish(kToolLimitMs), 0) << server.Output();
+}
+
+TEST_F(BlackboxAdmin, TheGamesStatRecordsReachTheStatisticsServer) {
+  RunningProgram stats(Tool("fake_stats.py", {"--listen", "127.0.0.1"}));
+  ASSERT_TRUE(stats.StartError().empty()) << stats.StartError();
+  ASSERT_TRUE(stats.WaitForOutput("fake stats listening on ", kStartLimitMs)) << stats.Output();
+  const std::string statsAddress = After(stats.Output(), "fake stats listening on ");
+
+  // The fixture client library hands "records" and its zero byte to the
+  // engine at start-up; the engine's upload worker sends it.
+  RunningProgram game(ProgramOf("marrowfen.x86_64", {"-textmode", "-nomessagebox", "-noshaderapi", "-nosound",
+                                                     "-statsserver", statsAddress, "-fixture_submitstats"}));
+  ASSERT_TRUE(game.StartError().empty()) << game.StartError();
+  EXPECT_TRUE(game.WaitForOutput("fixture stat record submitted", kStartLimitMs)) << game.Output();
+  EXPECT_EQ(stats.Finish(kToolLimitMs), 0) << stats.Output() << game.Output();
+  EXPECT_EQ(After(stats.Output(), "blob "), "7265636f72647300") << stats.Output();
+  EXPECT_NE(stats.Output().find("upload done"), std::string::npos) << stats.Output();
+
+  // The worker rests after the upload; quitting does not wait out its rest.
+  ASSERT_TRUE(game.Send("quit\n"));
+  EXPECT_EQ(game.Finish(kToolLimitMs), 0) << game.Output();
 }
 
 } // namespace

@@ -1,30 +1,38 @@
-// The engine's random stream as the game libraries reach it by name: it
-// draws from the one process-wide generator and cannot be reseeded.
-#include "basis1/interface.h"
-#include "mstdlib/random.h"
+// Seeding the engine's random numbers: a fixed seed repeats a run exactly,
+// and the clock's seed is kept away from that fixed one.
+#include "server/sv_random.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
-IUniformRandomStream *EngineStream() {
-  return static_cast<IUniformRandomStream *>(CreateInterfaceInternal("VEngineRandom001", nullptr));
+TEST(EngineRandomSeed, FollowsTheClockOrIsFixed) {
+  const struct {
+    bool bInvariant;
+    double flNow;
+    int nSeed;
+  } cases[] = {
+      {true, 123456.0, 0},     {false, -5000.0, -5000}, {false, -1001.0, -1001},
+      {false, -1000.0, 1000 - 22222}, {false, 0.7, -22222}, {false, 999.9, -999 - 22222},
+      {false, 1000.0, -1000},  {false, 86400.5, -86400},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(SV_RandomSeedFor(c.bInvariant, c.flNow), c.nSeed) << c.bInvariant << " " << c.flNow;
 }
 
-TEST(EngineRandomStream, DrawsTheSharedSequenceAndIgnoresSeeds) {
-  IUniformRandomStream *pStream = EngineStream();
-  ASSERT_NE(pStream, nullptr);
-
-  RandomSeed(7);
-  const int first = RandomInt(0, 1000000);
-  const float second = RandomFloat(-3.0f, 5.0f);
-  const float third = RandomFloatExp(1.0f, 2.0f, 3.0f);
-
-  RandomSeed(7);
-  pStream->SetSeed(12345);
-  EXPECT_EQ(pStream->RandomInt(0, 1000000), first);
-  EXPECT_EQ(pStream->RandomFloat(-3.0f, 5.0f), second);
-  EXPECT_EQ(pStream->RandomFloatExp(1.0f, 2.0f, 3.0f), third);
+TEST(EngineRandomSeed, AnInvariantSeedRepeatsTheDraws) {
+  auto Draws = [] {
+    SV_SeedRandom(true);
+    std::vector<int> draws;
+    for (int i = 0; i < 8; ++i)
+      draws.push_back(SV_RandomInt());
+    return draws;
+  };
+  const std::vector<int> first = Draws();
+  SV_SeedRandom(false);
+  SV_RandomInt();
+  EXPECT_EQ(Draws(), first);
 }
 
 } // namespace

@@ -11,9 +11,14 @@
 #include "host/sys_registry.h"
 
 #include "basis0/icommandline.h"
+#include "basis0/threadtools.h"
+#include "basis1/convar.h"
+#include "basis1/icekey.h"
 #include "basis1/interface.h"
+#include "basis1/keyvalues.h"
 #include "outside/filesystem_test_util.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -22,6 +27,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+extern ConVar bench_upload_key;
 
 namespace {
 
@@ -120,6 +127,13 @@ std::vector<uint8_t> ReceiveExactly(SOCKET s, size_t n) {
     data.insert(data.end(), buffer, buffer + got);
   }
   return data;
+}
+
+// One datagram, waited for.
+std::vector<uint8_t> ReceiveExactlyDatagram(SOCKET s) {
+  uint8_t buffer[4096];
+  const ssize_t got = recv(s, buffer, sizeof(buffer), 0);
+  return std::vector<uint8_t>(buffer, buffer + std::max<ssize_t>(got, 0));
 }
 
 // One report answered with the given reply head; with disposition 2 the
@@ -248,6 +262,241 @@ TEST_F(UploadGameStatsTest, ReportRepliesOfAnyBytesAreReadOrRefused) {
     const int nResult = StatsParseReportReply(bytes.data(), int(bytes.size()), &reply);
     EXPECT_TRUE(nResult == kStatsUploadOK || nResult == kStatsUploadBadReply);
   }
+}
+
+// Records each upload it is asked for, with the queue's clock at the time.
+class RecordingUploader final : public IUploadGameStats {
+public:
+  struct Call {
+    std::string m_MapName;
+    unsigned m_nVersion;
+    std::vector<uint8_t> m_Blob;
+    unsigned m_nAtMs;
+  };
+  bool UploadGameStats(const char *pMapName, unsigned int version, unsigned int size, const void *pBlob) override {
+    const auto *pBytes = static_cast<const uint8_t *>(pBlob);
+    m_Calls.push_back({pMapName, version, std::vector<uint8_t>(pBytes, pBytes + size), m_nNowMs});
+    m_Uploaded.Set();
+    return true;
+  }
+  void InitConnection() override {}
+  void UpdateConnection() override {}
+  bool IsGameStatsLoggingEnabled() override { return true; }
+  void GetPseudoUniqueId(char *, int) override {}
+  bool ReservedQuery() override { return false; }
+  bool IsHDREnabled() override { return false; }
+
+  std::vector<Call> m_Calls;
+  unsigned m_nNowMs = 0;
+  CThreadEvent m_Uploaded;
+};
+
+TEST(AsyncUploadQueue, UploadsRunOneAtATimeTenSecondsApartOldestFirst) {
+  RecordingUploader uploader;
+  CAsyncUploadQueue queue(&uploader, false);
+  uint8_t first[] = {1, 2, 3};
+  queue.Queue("boxroom", 7, sizeof(first), first);
+  first[0] = 99; // the queue holds its own copy
+  queue.Queue(nullptr, 8, 0, nullptr);
+  queue.Queue("ignored", 9, 4, nullptr); // a size without bytes is refused
+  EXPECT_EQ(queue.Count(), 2);
+  EXPECT_FALSE(queue.HasWorker());
+
+  // The worker's turns, each followed by the rest it asks for.
+  std::vector<unsigned> rests;
+  for (int i = 0; i < 3; ++i) {
+    const unsigned nRest = queue.ServiceOne();
+    rests.push_back(nRest);
+    uploader.m_nNowMs += nRest;
+  }
+  EXPECT_EQ(rests, (std::vector<unsigned>{10000, 10000, 60000}));
+  ASSERT_EQ(uploader.m_Calls.size(), 2u);
+  EXPECT_EQ(uploader.m_Calls[0].m_MapName, "boxroom");
+  EXPECT_EQ(uploader.m_Calls[0].m_nVersion, 7u);
+  EXPECT_EQ(uploader.m_Calls[0].m_Blob, (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(uploader.m_Calls[1].m_MapName, "");
+  EXPECT_TRUE(uploader.m_Calls[1].m_Blob.empty());
+  EXPECT_EQ(uploader.m_Calls[1].m_nAtMs - uploader.m_Calls[0].m_nAtMs, 10000u);
+
+  // Queued while the worker rests on an empty queue: taken at its next turn.
+  queue.Queue("late", 1, 1, "x");
+  EXPECT_EQ(queue.ServiceOne(), 10000u);
+  EXPECT_EQ(uploader.m_Calls.back().m_MapName, "late");
+  EXPECT_EQ(uploader.m_Calls.back().m_nAtMs, 80000u);
+}
+
+TEST(AsyncUploadQueue, TheWorkerStartsWithTheFirstUploadAndStopsWithTheQueue) {
+  RecordingUploader uploader;
+  {
+    CAsyncUploadQueue queue(&uploader);
+    EXPECT_FALSE(queue.HasWorker());
+    queue.Queue("first", 1, 2, "ab");
+    EXPECT_TRUE(queue.HasWorker());
+    ASSERT_TRUE(uploader.m_Uploaded.Wait(60000)) << "the first upload runs at once";
+    // The worker now rests 10 s; this one waits, and is dropped with the queue.
+    queue.Queue("second", 2, 2, "cd");
+    EXPECT_EQ(queue.Count(), 1);
+  } // the resting worker is woken and joined here; nothing runs on
+  ASSERT_EQ(uploader.m_Calls.size(), 1u);
+  EXPECT_EQ(uploader.m_Calls[0].m_MapName, "first");
+}
+
+TEST_F(UploadGameStatsTest, AStatRecordOfTheClientReachesTheStatisticsServer) {
+  LoopbackUtils utils;
+  PlexoUtils_SetForTest(&utils);
+  uint16_t nTcpPort = 0;
+  SOCKET udp = BoundLoopback(SOCK_DGRAM, &utils.m_nPort);
+  SOCKET tcp = BoundLoopback(SOCK_STREAM, &nTcpPort);
+  ASSERT_EQ(listen(tcp, 1), 0);
+  m_pStats->InitConnection();
+  FakeStatsServer server;
+  std::thread thread([&] { server.Serve(udp, tcp, nTcpPort); });
+
+  // The engine's queue: its worker uploads through the engine's service.
+  AsyncUpload("boxroom", 3, 5, "abcd");
+  thread.join();
+  closesocket(udp);
+  closesocket(tcp);
+  EXPECT_EQ(server.m_Blob, (std::vector<uint8_t>{'a', 'b', 'c', 'd', 0}));
+  EXPECT_TRUE(server.m_bTcpEnded);
+  PlexoUtils_SetForTest(nullptr);
+}
+
+// The enciphered block of a datagram, deciphered with the key.
+std::vector<uint8_t> Decipher(const std::vector<uint8_t> &datagram, const uint8_t key[8]) {
+  std::vector<uint8_t> block(datagram.begin() + 5, datagram.end());
+  CIceKey cipher(1);
+  cipher.Set(key);
+  for (size_t i = 0; i + 8 <= block.size(); i += 8)
+    cipher.Decrypt(&block[i], &block[i]);
+  return block;
+}
+
+std::string Hex(const std::vector<uint8_t> &bytes) {
+  std::string text;
+  char digits[3];
+  for (uint8_t b : bytes) {
+    std::snprintf(digits, sizeof(digits), "%02x", b);
+    text += digits;
+  }
+  return text;
+}
+
+constexpr uint8_t kTestKey[8] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef};
+
+TEST(BenchmarkDatagram, TheBlockIsPaddedToWholeCipherBlocksAndEnciphered) {
+  // 1 1, "ab\0", count, "x\0" "yz\0", "cdefghi\0" "\0": 20 bytes, padded to 24.
+  KeyValues *pFields = new KeyValues("benchmark");
+  pFields->SetString("x", "yz");
+  pFields->SetString("cdefghi", "");
+  std::vector<uint8_t> datagram;
+  ASSERT_TRUE(BuildBenchmarkDatagram("ab", pFields, kTestKey, &datagram));
+  pFields->deleteThis();
+  ASSERT_EQ(datagram.size(), 29u);
+  EXPECT_EQ(std::vector<uint8_t>(datagram.begin(), datagram.begin() + 5), (std::vector<uint8_t>{'q', '\n', 1, 24, 0}));
+  const std::vector<uint8_t> plain = {1, 1, 'a', 'b', 0, 2, 'x', 0, 'y', 'z', 0, 'c', 'd', 'e', 'f', 'g', 'h', 'i',
+                                      0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(Decipher(datagram, kTestKey), plain);
+  EXPECT_NE(std::vector<uint8_t>(datagram.begin() + 5, datagram.end()), plain);
+}
+
+// The same bytes the independent reader (tests/wire/bench_datagram.py)
+// deciphers and checks field by field.
+TEST(BenchmarkDatagram, MatchesTheBytesTheIndependentReaderChecks) {
+  KeyValues *pFields = new KeyValues("benchmark");
+  pFields->SetString("framerate", "61.5");
+  pFields->SetString("cpu", "");
+  std::vector<uint8_t> datagram;
+  ASSERT_TRUE(BuildBenchmarkDatagram("benchmark", pFields, kTestKey, &datagram));
+  pFields->deleteThis();
+  EXPECT_EQ(Hex(datagram), "710a01280086ba3f283912d98e287eaa4e377d80ab7ec42fce7253e4112f837899b098d2369efd2e6529b7a459");
+}
+
+TEST(BenchmarkDatagram, FieldCountAndSizeLimits) {
+  const struct {
+    int nFields;
+    size_t nValueLength;
+    bool bBuilt;
+  } cases[] = {
+      {0, 1, true},
+      {255, 1, true},
+      {256, 1, false}, // more than a count byte holds
+      {1, 2000, true},
+      {1, 2100, false}, // beyond the 2048-byte block: not sent cut off
+  };
+  for (const auto &c : cases) {
+    KeyValues *pFields = new KeyValues("benchmark");
+    const std::string value(c.nValueLength, 'v');
+    for (int i = 0; i < c.nFields; ++i)
+      pFields->SetString(("f" + std::to_string(i)).c_str(), value.c_str());
+    std::vector<uint8_t> datagram;
+    EXPECT_EQ(BuildBenchmarkDatagram("t", pFields, kTestKey, &datagram), c.bBuilt) << c.nFields << " " << c.nValueLength;
+    if (c.bBuilt) {
+      const std::vector<uint8_t> block = Decipher(datagram, kTestKey);
+      EXPECT_EQ(block.size() % 8, 0u);
+      EXPECT_EQ(block[4], c.nFields);
+    } else {
+      EXPECT_TRUE(datagram.empty());
+    }
+    pFields->deleteThis();
+  }
+}
+
+TEST(BenchmarkDatagram, UploadDataSendsUnderTheKeySetting) {
+  uint16_t nPort = 0;
+  SOCKET udp = BoundLoopback(SOCK_DGRAM, &nPort);
+  const std::string address = "127.0.0.1:" + std::to_string(nPort);
+  KeyValues *pFields = new KeyValues("benchmark");
+  pFields->SetString("framerate", "61.5");
+  auto Receive = [&] {
+    uint8_t buffer[4096];
+    const ssize_t got = recv(udp, buffer, sizeof(buffer), MSG_DONTWAIT);
+    return std::vector<uint8_t>(buffer, buffer + std::max<ssize_t>(got, 0));
+  };
+  const std::string defaultKey = bench_upload_key.GetDefault();
+
+  const struct {
+    const char *pKey;
+    const char *pAddress;
+    bool bSent;
+  } cases[] = {
+      {nullptr, address.c_str(), true}, // the default key
+      {"0123456789ABCDEF", address.c_str(), true},
+      {"0123456789abcde", address.c_str(), false},  // too short
+      {"0123456789abcdeg", address.c_str(), false}, // not hexadecimal
+      {nullptr, "not an address", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.pKey ? c.pKey : "default");
+    bench_upload_key.SetValue(c.pKey ? c.pKey : defaultKey.c_str());
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(UploadData(c.pAddress, "benchmark", pFields), c.bSent) << c.pAddress;
+    testing::internal::GetCapturedStdout();
+    const std::vector<uint8_t> got = c.bSent ? ReceiveExactlyDatagram(udp) : Receive();
+    if (!c.bSent) {
+      EXPECT_TRUE(got.empty());
+      continue;
+    }
+    uint8_t key[8];
+    for (int i = 0; i < 8; ++i)
+      key[i] = uint8_t(std::stoi(std::string(bench_upload_key.GetString() + 2 * i, 2), nullptr, 16));
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(BuildBenchmarkDatagram("benchmark", pFields, key, &expected));
+    EXPECT_EQ(got, expected);
+  }
+  bench_upload_key.SetValue(defaultKey.c_str());
+
+  // 256 fields raise the engine error and send nothing.
+  for (int i = 0; i < 256; ++i)
+    pFields->SetString(("f" + std::to_string(i)).c_str(), "1");
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(UploadData(address.c_str(), "benchmark", pFields));
+  const std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Too many fields in uploaddata (257 max = 255)"), std::string::npos) << said;
+  EXPECT_TRUE(Receive().empty());
+  pFields->deleteThis();
+  closesocket(udp);
 }
 
 } // namespace
