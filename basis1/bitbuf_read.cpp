@@ -1,7 +1,7 @@
 // bf_read: the bit-stream reader and the lossy number decodings.
 //
-// The reader holds the word being read in a register and refills it a whole
-// little-endian word at a time. A buffer whose length is not a multiple of 4
+// The reader holds up to two words of unread bits in a 64-bit register and
+// tops it up a whole little-endian word at a time, whenever a word fits. A buffer whose length is not a multiple of 4
 // is read as a partial word at its head (its first length % 4 bytes,
 // assembled byte by byte) followed by whole words, so no load ever reaches
 // past the end of the data.
@@ -128,8 +128,9 @@ unsigned int bf_read::ReadUBitLongChecked(int numbits) {
     AssertMsg(numbits == 0, "field width out of range");
     return 0;
   }
+  TopUp();
   if (numbits <= m_nBitsAvail) {
-    const uint32 ret = m_nInBufWord & LowMask(numbits);
+    const uint32 ret = uint32(m_nInBufWord) & LowMask(numbits);
     m_nBitsAvail -= numbits;
     if (m_nBitsAvail)
       m_nInBufWord >>= numbits;
@@ -137,14 +138,14 @@ unsigned int bf_read::ReadUBitLongChecked(int numbits) {
       FetchNext();
     return m_bOverflow ? 0 : ret;
   }
-  // The field spans into the next word: the bits left in this one (the
-  // register holds nothing above them) are its low part.
-  uint32 ret = m_nInBufWord;
+  // The field spans into the next word: the bits left in the register (it
+  // holds nothing above them) are its low part.
+  uint32 ret = uint32(m_nInBufWord);
   const int nGot = m_nBitsAvail;
   if (!FetchNextForField())
     return 0;
   const int nRest = numbits - nGot;
-  ret |= (m_nInBufWord & LowMask(nRest)) << nGot;
+  ret |= (uint32(m_nInBufWord) & LowMask(nRest)) << nGot;
   m_nBitsAvail -= nRest;
   if (m_nBitsAvail)
     m_nInBufWord >>= nRest;
@@ -238,6 +239,33 @@ float bf_read::ReadBitAngle(int numbits) {
 }
 
 float bf_read::ReadBitCoord() {
+  TopUp();
+  if (m_nBitsAvail > 3 + COORD_INTEGER_BITS + COORD_FRACTIONAL_BITS && !m_bOverflow) {
+    // The whole encoding is in the register: decoded in place, as the reads
+    // below would, without running it dry.
+    const uint64 bits = m_nInBufWord;
+    const uint32 bHasInt = uint32(bits) & 1, bHasFract = uint32(bits >> 1) & 1;
+    int n = 2;
+    float value = 0.0f;
+    if (bHasInt || bHasFract) {
+      const uint32 bSign = uint32(bits >> 2) & 1;
+      n = 3;
+      uint32 intval = 0, fractval = 0;
+      if (bHasInt) {
+        intval = (uint32(bits >> n) & LowMask(COORD_INTEGER_BITS)) + 1;
+        n += COORD_INTEGER_BITS;
+      }
+      if (bHasFract) {
+        fractval = uint32(bits >> n) & LowMask(COORD_FRACTIONAL_BITS);
+        n += COORD_FRACTIONAL_BITS;
+      }
+      value = static_cast<float>(intval) + static_cast<float>(fractval) * COORD_RESOLUTION;
+      value = bSign ? -value : value;
+    }
+    m_nInBufWord >>= n;
+    m_nBitsAvail -= n;
+    return value;
+  }
   const int bHasInt = ReadOneBit();
   const int bHasFract = ReadOneBit();
   if (!bHasInt && !bHasFract)

@@ -32,7 +32,7 @@ void bitbuf_detail::ReportBitBufError(BitBufErrorType errorType, const char *pDe
 // ---------------------------------------------------------------------------
 
 bf_write::bf_write()
-    : m_pData(nullptr), m_nDataBytes(0), m_nDataBits(-1), m_iCurBit(0), m_bOverflow(false),
+    : m_pData(nullptr), m_nDataBytes(0), m_nDataBits(-1), m_iCurBit(0), m_iFastLimit(-1), m_bOverflow(false),
       m_bAssertOnOverflow(true), m_pDebugName(nullptr) {}
 
 bf_write::bf_write(void *pData, int nBytes, int nMaxBits) : bf_write() {
@@ -54,6 +54,9 @@ void bf_write::StartWriting(void *pData, int nBytes, int iStartBit, int nMaxBits
   m_nDataBits = (nMaxBits < 0 || nMaxBits > nBytes * 8) ? nBytes * 8 : nMaxBits;
   m_iCurBit = std::clamp(iStartBit, 0, m_nDataBits);
   m_bOverflow = false;
+  // The fast path touches the 8-byte unit holding the position and the next.
+  const int nLastUnitStart = nBytes >= 16 ? ((nBytes - 16) / 8) * 64 + 63 : -1;
+  m_iFastLimit = std::min(m_nDataBits - 32, nLastUnitStart);
 }
 
 void bf_write::Reset() {
@@ -218,17 +221,46 @@ void bf_write::WriteBitAngle(float fAngle, int numbits) {
 // when either is set a sign bit, then integer - 1 in 14 bits and the
 // fraction in 5 bits, each only when present.
 void bf_write::WriteBitCoord(float f) {
-  const uint32 intval = AbsTrunc(f);
-  const uint32 fractval = AbsTrunc(f * COORD_DENOMINATOR) & (COORD_DENOMINATOR - 1);
-  WriteOneBit(intval != 0);
-  WriteOneBit(fractval != 0);
-  if (!intval && !fractval)
+  uint32 intval, fractval;
+  if (std::fabs(f) < 67108864.0f) {
+    // f * 32 fits an int32 (and NaN fails the test): plain truncation gives
+    // what AbsTrunc would.
+    intval = uint32(std::abs(int32(f)));
+    fractval = uint32(std::abs(int32(f * COORD_DENOMINATOR))) & (COORD_DENOMINATOR - 1);
+  } else {
+    intval = AbsTrunc(f);
+    fractval = AbsTrunc(f * COORD_DENOMINATOR) & (COORD_DENOMINATOR - 1);
+  }
+  const bool bSign = f <= -COORD_RESOLUTION;
+  if (m_bOverflow || m_iCurBit > m_iFastLimit || intval > (1u << COORD_INTEGER_BITS)) {
+    // Field by field, for the overflow rules and the out-of-range report.
+    WriteOneBit(intval != 0);
+    WriteOneBit(fractval != 0);
+    if (!intval && !fractval)
+      return;
+    WriteOneBit(bSign);
+    if (intval)
+      WriteUBitLong(intval - 1, COORD_INTEGER_BITS);
+    if (fractval)
+      WriteUBitLong(fractval, COORD_FRACTIONAL_BITS);
     return;
-  WriteOneBit(f <= -COORD_RESOLUTION);
-  if (intval)
-    WriteUBitLong(intval - 1, COORD_INTEGER_BITS);
-  if (fractval)
-    WriteUBitLong(fractval, COORD_FRACTIONAL_BITS);
+  }
+  // The same bits as one field of at most 3 + 14 + 5 bits.
+  uint32 bits = uint32(intval != 0) | uint32(fractval != 0) << 1;
+  int n = 2;
+  if (intval || fractval) {
+    bits |= uint32(bSign) << 2;
+    n = 3;
+    if (intval) {
+      bits |= (intval - 1) << n;
+      n += COORD_INTEGER_BITS;
+    }
+    if (fractval) {
+      bits |= fractval << n;
+      n += COORD_FRACTIONAL_BITS;
+    }
+  }
+  InsertFast(bits, n);
 }
 
 // Coordinate with a short form: an in-bounds bit (integer part below 2048)

@@ -69,7 +69,7 @@ KeyValues::KeyValues(const char *setName, const char *firstKey, int firstValue, 
 KeyValues::~KeyValues() { FreeValues(); }
 
 void KeyValues::FreeValues() {
-  delete[] m_sValue;
+  KeyValuesSystem()->FreeKeyValuesMemory(m_sValue);
   m_sValue = nullptr;
   delete[] m_wsValue;
   m_wsValue = nullptr;

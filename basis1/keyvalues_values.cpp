@@ -47,10 +47,19 @@ struct NarrowNumber {
   char text[128];
 };
 
+// Narrow values (and the 8-byte block of a 64-bit value) come from the
+// key-values system's memory, as the nodes do; FreeValues returns them.
+char *AllocValue(size_t bytes) {
+  if (bytes > size_t(INT_MAX))
+    return nullptr;
+  return static_cast<char *>(KeyValuesSystem()->AllocKeyValuesMemory(int(bytes)));
+}
+
 char *CopyText(const char *text) {
   const size_t length = strlen(text);
-  char *copy = new char[length + 1];
-  memcpy(copy, text, length + 1);
+  char *copy = AllocValue(length + 1);
+  if (copy)
+    memcpy(copy, text, length + 1);
   return copy;
 }
 
@@ -75,7 +84,7 @@ void KeyValues::SetStringValue(const char *value) {
 
 void KeyValues::SetUint64Value(uint64 value) {
   FreeValues();
-  m_sValue = new char[sizeof(uint64)];
+  m_sValue = AllocValue(sizeof(uint64));
   memcpy(m_sValue, &value, sizeof(uint64));
   m_iDataType = TYPE_UINT64;
 }

@@ -11,15 +11,8 @@ namespace {
 
 class CKeyValuesSystem final : public IKeyValuesSystem {
 public:
-  void *AllocKeyValuesMemory(int nSize) override {
-    void *mem = malloc(nSize > 0 ? size_t(nSize) : 1);
-    if (!mem) {
-      fputs("KeyValuesSystem: out of memory for key-values nodes\n", stderr);
-      abort();
-    }
-    return mem;
-  }
-  void FreeKeyValuesMemory(void *pMem) override { free(pMem); }
+  void *AllocKeyValuesMemory(int nSize) override { return KeyValuesMemoryAlloc(nSize); }
+  void FreeKeyValuesMemory(void *pMem) override { KeyValuesMemoryFree(pMem); }
 
   HKeySymbol GetSymbolForString(const char *pName, bool bCreate) override {
     return m_Symbols.Find(pName, bCreate);

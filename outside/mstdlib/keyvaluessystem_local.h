@@ -10,6 +10,11 @@
 #include <string_view>
 #include <unordered_map>
 
+// Node and value memory (keyvaluesmemory.cpp): blocks of any size, freed on
+// any thread.
+void *KeyValuesMemoryAlloc(int nSize);
+void KeyValuesMemoryFree(void *pMem);
+
 // ASCII case folding, the only folding key names know.
 inline char KeyValuesFoldChar(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
 

@@ -7,7 +7,7 @@
 //
 // Stream order: bit i of a stream is bit (i % 8) of byte (i / 8), and every
 // field is stored least significant bit first. In memory both sides work on
-// 32-bit little-endian words, which gives the same bytes.
+// little-endian words (of 32 and 64 bits), which gives the same bytes.
 //
 // Ownership: neither object owns memory. The caller allocates the buffer,
 // keeps it alive while the object is attached and frees it. Both are plain
@@ -135,11 +135,16 @@ private:
   // Moves the position to the end after a failed field write, so that every
   // further multi-bit write fails as well.
   void FailFieldWrite();
+  // Writes a field known to fit below m_iFastLimit.
+  void InsertFast(uint32 data, int numbits);
 
   unsigned char *m_pData;
   int m_nDataBytes; // a multiple of 4
   int m_nDataBits;
   int m_iCurBit;
+  // The last position from which a field of up to 32 bits fits both the bit
+  // count and the fast path's two units; -1 when there is none.
+  int m_iFastLimit;
   bool m_bOverflow;
   bool m_bAssertOnOverflow;
   const char *m_pDebugName;
@@ -211,6 +216,8 @@ private:
   // ReadUBitLong when the field is not wholly inside the current word (or
   // the width is bad, or the reader has overflowed).
   unsigned int ReadUBitLongChecked(int numbits);
+  // Adds the next whole word of the data while the register has room for it.
+  void TopUp();
   // Refill at a word boundary, when the current word is used up.
   void FetchNext();
   // Refill in the middle of a field; overflows at once at the end of the data.
@@ -220,7 +227,7 @@ private:
   bool m_bOverflow;
   int m_nDataBits;
   int m_nDataBytes;
-  uint32 m_nInBufWord; // unread bits of the current word, next bit in bit 0
+  uint64 m_nInBufWord; // unread bits of up to two words, next bit in bit 0
   int m_nBitsAvail;    // how many of them there are
   int m_iNextWord;     // byte offset of the next word; m_nDataBytes + 1 once past the end
   const unsigned char *m_pData;
@@ -231,37 +238,44 @@ private:
 // (reading) or the buffer (writing). Everything else goes through the
 // checked, out-of-line forms, which keep the overflow rules.
 
+// The fast paths update the stream in 64-bit units counted from the buffer
+// start: the unit holding the position is read, merged and stored whole, and
+// so is the next one when the field spills into it. Consecutive fields thus
+// load exactly what the previous one stored, and the branch on a spill is
+// taken once per 64 bits. Bits outside the field keep their values. Near the
+// end of the buffer, where the next unit is not all inside it, the checked
+// forms take over.
+inline void bf_write::InsertFast(uint32 data, int numbits) {
+  const int iCurBit = m_iCurBit;
+  unsigned char *pUnit = m_pData + (iCurBit >> 6) * 8;
+  const int shift = iCurBit & 63;
+  const uint64 mask = 0xFFFFFFFFull >> (32 - numbits);
+  uint64 unit;
+  __builtin_memcpy(&unit, pUnit, 8);
+  unit = (unit & ~(mask << shift)) | (uint64(data) << shift);
+  __builtin_memcpy(pUnit, &unit, 8);
+  if (shift + numbits > 64) {
+    __builtin_memcpy(&unit, pUnit + 8, 8);
+    unit = (unit & ~(mask >> (64 - shift))) | (uint64(data) >> (64 - shift));
+    __builtin_memcpy(pUnit + 8, &unit, 8);
+  }
+  m_iCurBit = iCurBit + numbits;
+}
+
 inline void bf_write::WriteOneBit(int nValue) {
-  if (m_bOverflow || m_iCurBit >= m_nDataBits) {
+  if (m_bOverflow || m_iCurBit > m_iFastLimit) {
     WriteOneBitChecked(nValue);
     return;
   }
-  unsigned char &b = m_pData[m_iCurBit >> 3];
-  const unsigned char bit = static_cast<unsigned char>(1u << (m_iCurBit & 7));
-  b = nValue ? (b | bit) : (b & ~bit);
-  ++m_iCurBit;
+  InsertFast(nValue ? 1u : 0u, 1);
 }
 
 inline void bf_write::WriteUBitLong(unsigned int data, int numbits) {
-  if (unsigned(numbits - 1) >= 32u || (uint64(data) >> numbits) != 0 || m_nDataBits - m_iCurBit < numbits) {
+  if (unsigned(numbits - 1) >= 32u || (uint64(data) >> numbits) != 0 || m_iCurBit > m_iFastLimit) {
     WriteUBitLongChecked(data, numbits);
     return;
   }
-  // One masked update of the 32-bit little-endian word holding the position
-  // and, when the field crosses into the next word, one of that word.
-  unsigned char *pWord = m_pData + (m_iCurBit >> 5) * 4;
-  const int shift = m_iCurBit & 31;
-  uint32 word;
-  __builtin_memcpy(&word, pWord, 4);
-  word = (word & ~((0xFFFFFFFFu >> (32 - numbits)) << shift)) | (data << shift);
-  __builtin_memcpy(pWord, &word, 4);
-  const int nFirst = 32 - shift;
-  if (numbits > nFirst) {
-    __builtin_memcpy(&word, pWord + 4, 4);
-    word = (word & ~(0xFFFFFFFFu >> (32 - (numbits - nFirst)))) | (data >> nFirst);
-    __builtin_memcpy(pWord + 4, &word, 4);
-  }
-  m_iCurBit += numbits;
+  InsertFast(data, numbits);
 }
 
 inline void bf_write::WriteSBitLong(int data, int numbits) {
@@ -289,11 +303,22 @@ inline void bf_write::WriteUBitVar(unsigned int data) {
   }
 }
 
+inline void bf_read::TopUp() {
+  if (m_nBitsAvail <= 32 && m_iNextWord + 4 <= m_nDataBytes) {
+    uint32 word;
+    __builtin_memcpy(&word, m_pData + m_iNextWord, 4);
+    m_nInBufWord |= uint64(word) << m_nBitsAvail;
+    m_iNextWord += 4;
+    m_nBitsAvail += 32;
+  }
+}
+
 inline unsigned int bf_read::ReadUBitLong(int numbits) {
-  // Strictly inside the current word: no refill, and the register holds
+  TopUp();
+  // Strictly inside the register: it never runs dry here, and it holds
   // nothing above its unread bits.
-  if (numbits > 0 && numbits < m_nBitsAvail && !m_bOverflow) {
-    const uint32 ret = m_nInBufWord & (0xFFFFFFFFu >> (32 - numbits));
+  if (numbits > 0 && numbits <= 32 && numbits < m_nBitsAvail && !m_bOverflow) {
+    const uint32 ret = uint32(m_nInBufWord) & (0xFFFFFFFFu >> (32 - numbits));
     m_nInBufWord >>= numbits;
     m_nBitsAvail -= numbits;
     return ret;
