@@ -27,6 +27,7 @@ ConVar tv_transmitall("tv_transmitall", "0", FCVAR_REPLICATED,
                       "Transmit all entities (not only director view)");
 ConVar tv_debug("tv_debug", "0", 0, "QuarnTV debug info.");
 ConVar tv_title("tv_title", "QuarnTV", 0, "Set title for QuarnTV spectator UI", GVTV_TitleChanged);
+ConVar tv_deltacache("tv_deltacache", "2", 0, "Enable delta entity bit stream cache");
 ConVar tv_relayvoice("tv_relayvoice", "1", 0, "Relay voice data: 0=off, 1=on");
 
 namespace {

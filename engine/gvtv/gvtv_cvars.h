@@ -1,8 +1,7 @@
 // The broadcast relay's console variables and commands: rates, passwords,
 // chat, retries, clients, recording and the relay's name and title. The relay
-// server and its client read them. ("tv_deltacache" lives with the frame
-// cache that reads it, "tv_enable" with the server's, "tv_port" with the
-// network layer's variables.)
+// server and its client read them. ("tv_enable" lives with the server's,
+// "tv_port" with the network layer's variables.)
 #pragma once
 
 #include "basis1/convar.h"
@@ -24,6 +23,7 @@ extern ConVar tv_transmitall;
 extern ConVar tv_debug;
 extern ConVar tv_title;
 extern ConVar tv_relayvoice;
+extern ConVar tv_deltacache;
 
 // Change callbacks of "tv_name" and "tv_title": the relay republishes its
 // name and its spectators' title. Defined by the relay server; stand-ins in

@@ -108,6 +108,9 @@ extern IServerGameClients *serverGameClients;
 // 4 or 3: the version of the server's client interface that answered.
 extern int g_iServerGameClientsVersion;
 CreateInterfaceFn Sys_GetServerFactory();
+// The server library's broadcast director; none when it serves none.
+class IGVTVDirector;
+IGVTVDirector *Sys_GetGVTVDirector();
 
 // The game folder's "modinfo" values, cleared before the server loads.
 struct ModInfo_t {

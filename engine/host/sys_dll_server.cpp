@@ -9,6 +9,7 @@
 #include "basis1/keyvalues.h"
 #include "basis1/strtools.h"
 #include "filesystem.h"
+#include "igvtv.h"
 #include "iservergamedll.h"
 
 #include <cstring>
@@ -23,8 +24,8 @@ namespace {
 ModInfo_t s_ModInfo;
 CSysModule *s_pServerModule = nullptr;
 CreateInterfaceFn s_ServerFactory = nullptr;
-// Asked for and kept; the director systems are not part of this build.
-void *s_pGVTVDirector = nullptr;
+IGVTVDirector *s_pGVTVDirector = nullptr;
+// Asked for and kept; the replay director is not part of this build.
 void *s_pReplayDirector = nullptr;
 void *s_pServerGameTags = nullptr;
 
@@ -58,6 +59,7 @@ void ReadModInfo() {
 void Sys_ClearModInfo() { memset(&s_ModInfo, 0, sizeof(s_ModInfo)); }
 const ModInfo_t &Sys_GetModInfo() { return s_ModInfo; }
 CreateInterfaceFn Sys_GetServerFactory() { return s_ServerFactory; }
+IGVTVDirector *Sys_GetGVTVDirector() { return s_pGVTVDirector; }
 
 bool LoadServerLibrary() {
   Sys_ClearModInfo();
@@ -110,7 +112,7 @@ bool LoadServerGameInterfaces(const char *pPath) {
     return false;
   }
 
-  s_pGVTVDirector = s_ServerFactory("GVTVDirector001", nullptr);
+  s_pGVTVDirector = static_cast<IGVTVDirector *>(s_ServerFactory(INTERFACEVERSION_GVTVDIRECTOR, nullptr));
   if (!s_pGVTVDirector)
     Msg("Could not get IGVTVDirector interface from library %s\n", pPath);
   s_pReplayDirector = s_ServerFactory("ReplayDirector001", nullptr);

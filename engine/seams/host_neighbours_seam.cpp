@@ -14,8 +14,6 @@ namespace {
 int s_nDemoNum = -1;
 } // namespace
 
-void GVTV_Init() {}
-void GVTV_Shutdown() {}
 // A map is valid when "maps/<name>.bsp" is under the "GAME" search path.
 bool SV_IsMapValid(const char *pMapName, bool) {
   char path[300];

@@ -26,7 +26,6 @@ void CHostSystems::ToolsSetClientReady(bool) {}
 
 bool CHostSystems::ServerIsDedicatedBenchmark() { return false; }
 bool CHostSystems::ServerStartedFromSave() { return false; }
-void CHostSystems::RelayServerFrame() {}
 void CHostSystems::ServerPreLoadSave(const char *, bool) {}
 void CHostSystems::ServerClearReservation() {}
 

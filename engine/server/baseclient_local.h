@@ -12,3 +12,9 @@ bool SV_WriteUpdateStringTable(const StringTableUpdateData &update, bf_write &bu
 
 // Every sign-on state the server sends names the host's current level.
 void BaseClient_SetSignonMapName(NET_SignonState &msg);
+
+class NET_SetConVar;
+// The replicated variables a remote client must take over: those whose
+// value differs from the default. None when there are more than one
+// message can carry.
+void SV_FillReplicatedConVars(NET_SetConVar &convars);

@@ -41,26 +41,27 @@ constexpr int kServerInfoBufferSize = 96000;
 constexpr int kServerBannerSize = 2048;
 constexpr int kMaxReplicatedConVars = 255;
 
-// The replicated variables a remote client must take over: those whose
-// value differs from the default. None when there are more than one
-// message can carry.
 void WriteReplicatedConVars(bf_write &buf) {
   NET_SetConVar convars;
-  if (Host_CountFlaggedVariables(FCVAR_REPLICATED, true) > kMaxReplicatedConVars) {
-    ConMsg("Engine only supports 255 ConVars marked %i\n", FCVAR_REPLICATED);
-  } else {
-    HostConVarPairs_t pairs;
-    Host_BuildConVarUpdateMessage(pairs, FCVAR_REPLICATED, true);
-    for (const HostConVarPair_t &pair : pairs) {
-      const ConVar *pVar = g_pCVar ? g_pCVar->FindVar(pair.m_Name) : nullptr;
-      const bool bNeverAsString = pVar && pVar->IsFlagSet(FCVAR_NEVER_AS_STRING);
-      convars.AddConVar(pair.m_Name, bNeverAsString ? "FCVAR_NEVER_AS_STRING" : pair.m_Value);
-    }
-  }
+  SV_FillReplicatedConVars(convars);
   convars.WriteToBuffer(buf);
 }
 
 } // namespace
+
+void SV_FillReplicatedConVars(NET_SetConVar &convars) {
+  if (Host_CountFlaggedVariables(FCVAR_REPLICATED, true) > kMaxReplicatedConVars) {
+    ConMsg("Engine only supports 255 ConVars marked %i\n", FCVAR_REPLICATED);
+    return;
+  }
+  HostConVarPairs_t pairs;
+  Host_BuildConVarUpdateMessage(pairs, FCVAR_REPLICATED, true);
+  for (const HostConVarPair_t &pair : pairs) {
+    const ConVar *pVar = g_pCVar ? g_pCVar->FindVar(pair.m_Name) : nullptr;
+    const bool bNeverAsString = pVar && pVar->IsFlagSet(FCVAR_NEVER_AS_STRING);
+    convars.AddConVar(pair.m_Name, bNeverAsString ? "FCVAR_NEVER_AS_STRING" : pair.m_Value);
+  }
+}
 
 void BaseClient_SetSignonMapName(NET_SignonState &msg) { msg.SetMapName(HostState_GetLevelName()); }
 

@@ -8,6 +8,10 @@
 #include "sv_cvars.h"
 
 #include "basis0/dbg.h"
+#include "gvtv/gvtv_cvars.h"
+#include "gvtv/gvtvserver.h"
+#include "net/net.h"
+#include "sv_client.h"
 #include "basis0/icommandline.h"
 #include "basis1/convar.h"
 #include "basis1/strtools.h"
@@ -165,6 +169,31 @@ void SV_CreateBaseline() {
   WriteGameEventList();
 }
 
+// The broadcast of this level: the relay starts as master with the
+// "QuarnTV" player, the one it already had when it survived a level change.
+static void SV_StartRelayMaster() {
+  if (!tv_enable.GetBool()) {
+    if (g_pRelayServer)
+      g_pRelayServer->Shutdown();
+    return;
+  }
+  if (CommandLine()->FindParm("-nogvtv")) {
+    ConMsg("QuarnTV is disabled on this server.\n");
+    return;
+  }
+  if (!g_pRelayServer) {
+    g_pRelayServer = new CGVTVServer;
+    g_pRelayServer->Init(NET_IsDedicated());
+  }
+  CGameClient *pMaster = g_pRelayServer->IsActive() ? g_pRelayServer->GetMasterClient() : nullptr;
+  if (pMaster && pMaster->m_Server == &sv) {
+    pMaster->ActivatePlayer();
+  } else {
+    pMaster = static_cast<CGameClient *>(sv.CreateFakeClient(tv_name.GetString()));
+  }
+  g_pRelayServer->StartMaster(pMaster);
+}
+
 bool SV_ActivateServer() {
   COM_TimestampedLog("SV_ActivateServer");
   if (EngineMGui())
@@ -190,9 +219,7 @@ bool SV_ActivateServer() {
   else
     DevMsg("Game started\n");
 
-  // The relay server is not part of this build.
-  if (tv_enable.GetBool() && CommandLine()->FindParm("-nogvtv"))
-    ConMsg("QuarnTV is disabled on this server.\n");
+  SV_StartRelayMaster();
 
   networkStringTableContainerServer->Lock(bPreviousLock);
   COM_TimestampedLog("SV_ActivateServer(finished)");

@@ -12,6 +12,7 @@
 #include "host/host_cvars.h"
 #include "host/sys.h"
 #include "host/testscript.h"
+#include "gvtv/gvtvserver.h"
 #include "net/netmessages_clc.h"
 #include "net/netmessages_cmdkeyvalues.h"
 #include "net/netmessages_svc.h"
@@ -165,6 +166,8 @@ void CGameClient::Connect(const char *pName, int nUserID, INetChannel *pNetChann
 }
 
 void CGameClient::Inactivate() {
+  if (m_bIsGVTV && g_pRelayServer)
+    g_pRelayServer->Changelevel();
   if (m_pEdict && !m_pEdict->IsFree())
     m_Server->RemoveClientFromGame(this);
   CBaseClient::Inactivate();
@@ -212,6 +215,8 @@ void CGameClient::SetUpdateRate(int nUpdateRate, bool bForce) {
 }
 
 void CGameClient::Clear() {
+  if (m_bIsGVTV && g_pRelayServer)
+    g_pRelayServer->Shutdown();
   CBaseClient::Clear();
   DeleteClientFrames(-1);
   m_pCurrentFrame = nullptr;
@@ -255,6 +260,12 @@ bool CGameClient::ExecuteStringCommand(const char *pCommand) {
     g_pServerPluginHandler->SetCommandClient(m_nPlayerSlot);
   Cmd_ExecuteCommand(0, args, src_client, m_nPlayerSlot);
   return true;
+}
+
+bool CGameClient::SendNetMsg(INetMessage &msg, bool bForceReliable, bool bVoice) {
+  if (m_bIsGVTV && g_pRelayServer)
+    return g_pRelayServer->SendNetMsg(msg, bForceReliable, bVoice);
+  return CBaseClient::SendNetMsg(msg, bForceReliable, bVoice);
 }
 
 bool CGameClient::IsHearingClient(int nPlayerSlot) const {

@@ -49,6 +49,7 @@ public:
   void SetUpdateRate(int nUpdateRate, bool bForce) override;
   void Clear() override;
   bool ExecuteStringCommand(const char *pCommand) override;
+  bool SendNetMsg(INetMessage &msg, bool bForceReliable = false, bool bVoice = false) override;
   bool IsHearingClient(int nPlayerSlot) const override;
   bool IsProximityHearingClient(int nPlayerSlot) const override;
   bool CheckConnect() override;
@@ -91,6 +92,9 @@ public:
   int FillSoundsMessage(SVC_Sounds &msg, int nMaxSounds);
   void RequestCustomFiles();
   void SendFixAngle();
+  // The relay's proxy hands its snapshot, sounds and temporary entities to
+  // the local relay instead of a channel.
+  void SendRelaySnapshot(CClientFrame *pFrame);
   edict_t *GetEdict() const { return m_pEdict; }
 
   // Fields in declared order.

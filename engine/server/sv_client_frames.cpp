@@ -13,6 +13,8 @@
 #include "net/netmessages_clc.h"
 #include "net/netmessages_svc.h"
 #include "ui/enginemgui.h"
+#include "gvtv/gvtv_cvars.h"
+#include "gvtv/gvtvserver.h"
 
 #include "basis0/dbg.h"
 #include "basis1/bitbuf.h"
@@ -22,10 +24,16 @@
 
 #include <algorithm>
 
+extern ConVar sv_multiplayer_sounds;
+
 namespace {
 
 constexpr int kSoundMessageBufferSize = 96000;
 constexpr int kMinClientFrames = 128;
+// What the relay's frames carry at most: sounds and temporary entities in
+// single player or with "tv_transmitall", else temporary entities.
+constexpr int kRelayMaxEvents = 255;
+constexpr int kRelayMaxTempEntsInView = 64;
 
 bool IsPaused(const CBaseServer &server) {
   if (server.IsPaused())
@@ -83,6 +91,14 @@ bool CGameClient::UpdateAcknowledgedFramecount(int nTick) {
 }
 
 bool CGameClient::ShouldSendMessages() {
+  if (m_bIsGVTV) {
+    // The relay takes a frame every 1 / "tv_snapshotrate" seconds.
+    if (!g_pRelayServer)
+      return false;
+    const float flInterval = m_Server->GetTickInterval() * tv_snapshotrate.GetFloat();
+    const int nStep = flInterval > 0.0f ? int(1.0f / flInterval) : 0;
+    return m_Server->GetTick() >= g_pRelayServer->GetLastTick() + nStep;
+  }
   if (m_bFakePlayer && !m_bSplitScreenUser && !sv_stressbots.GetBool())
     return false;
   return CBaseClient::ShouldSendMessages();
@@ -98,6 +114,8 @@ void CGameClient::SetupPackInfo(CFrameSnapshot *pSnapshot) {
   }
   pFrame->m_nTickCount = pSnapshot ? pSnapshot->m_iTick : m_Server->GetTick();
   pFrame->SetSnapshot(pSnapshot);
+  if (m_bIsGVTV && !pFrame->m_pRelayAlwaysBits)
+    pFrame->m_pRelayAlwaysBits = new CEntityTransmitBits;
   m_pCurrentFrame = pFrame;
 
   // Keep enough frames to delta against while the client catches up.
@@ -116,8 +134,30 @@ void CGameClient::SetupPackInfo(CFrameSnapshot *pSnapshot) {
 CClientFrame *CGameClient::GetSendFrame() { return m_pCurrentFrame; }
 
 void CGameClient::SendSnapshot(CClientFrame *pFrame) {
+  if (m_bIsGVTV && g_pRelayServer) {
+    SendRelaySnapshot(pFrame);
+    return;
+  }
   SendFixAngle();
   CBaseClient::SendSnapshot(pFrame);
+}
+
+void CGameClient::SendRelaySnapshot(CClientFrame *pFrame) {
+  CGVTVServer *pRelay = g_pRelayServer;
+  if (m_Server->m_pStringTables)
+    m_Server->m_pStringTables->DirectUpdate(GetMaxAckTickCount());
+  WriteGameSounds(*pRelay->GetBuffer(GVTV_BUF_SOUNDS),
+                  m_Server->IsMultiplayer() ? sv_multiplayer_sounds.GetInt() : kRelayMaxEvents);
+  CFrameSnapshot *pSnapshot = pFrame->m_pFrameSnapshot;
+  m_Server->WriteTempEntities(this, pSnapshot, m_pLastSnapshot, *pRelay->GetBuffer(GVTV_BUF_TEMPENTS),
+                              tv_transmitall.GetBool() ? kRelayMaxEvents : kRelayMaxTempEntsInView);
+  pRelay->AddNewFrame(pFrame);
+  if (pSnapshot)
+    pSnapshot->AddReference();
+  if (m_pLastSnapshot)
+    m_pLastSnapshot->ReleaseReference();
+  m_pLastSnapshot = pSnapshot;
+  UpdateAcknowledgedFramecount(pFrame->m_nTickCount);
 }
 
 void CGameClient::SendFixAngle() {

@@ -45,7 +45,7 @@ void SetupTransmitCheck(CGameClient *pClient, CFrameSnapshot *pSnapshot, CCheckT
   pClient->SetupPackInfo(pSnapshot);
   info.m_pClientEnt = pClient->GetEdict();
   info.m_pTransmitEdict = pClient->m_pCurrentFrame ? &pClient->m_pCurrentFrame->m_TransmitBits : nullptr;
-  info.m_pTransmitAlways = nullptr;
+  info.m_pTransmitAlways = pClient->m_pCurrentFrame ? pClient->m_pCurrentFrame->m_pRelayAlwaysBits : nullptr;
   info.m_nPVSSize = int(sizeof(info.m_PVS));
   memset(info.m_PVS, 0, sizeof(info.m_PVS));
   if (serverGameClients && info.m_pClientEnt)

@@ -9,6 +9,7 @@
 #include "sv_log.h"
 
 #include "basis0/dbg.h"
+#include "gvtv/gvtvserver.h"
 #include "basis0/icommandline.h"
 #include "basis1/checksum_crc.h"
 #include "basis1/interface_connect.h"
@@ -126,6 +127,8 @@ bool SV_SpawnServer(const char *pMapName, const char *pStartspot) {
 
   COM_TimestampedLog("StaticPropMgr()->LevelShutdown()");
   StaticPropMgr()->LevelShutdown();
+  if (g_pRelayServer && !g_pRelayServer->IsMasterProxy())
+    g_pRelayServer->Shutdown();
 
   COM_TimestampedLog("Host_FreeToLowMark");
   Host_FreeStateAndWorld(true);

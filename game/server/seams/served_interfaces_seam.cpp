@@ -6,6 +6,9 @@
 // asks for them today only checks that they are served. Each goes when its
 // owner lands.
 #include "basis1/interface.h"
+#include "igvtv.h"
+
+#include <climits>
 
 namespace {
 
@@ -20,11 +23,32 @@ public:
 
 SERVED_INTERFACE_STANDIN(CServerGameTagsStandin, "ServerGameTags001");
 SERVED_INTERFACE_STANDIN(CEffectsServerStandin, "IEffects001");
-SERVED_INTERFACE_STANDIN(CGVTVDirectorStandin, "GVTVDirector001");
 SERVED_INTERFACE_STANDIN(CPlayerInfoManagerV1Standin, "PlayerInfoManager001");
 SERVED_INTERFACE_STANDIN(CPlayerInfoManagerStandin, "PlayerInfoManager002");
 SERVED_INTERFACE_STANDIN(CPluginBotManagerStandin, "BotManager001");
 SERVED_INTERFACE_STANDIN(CPluginHelpersCheckStandin, "PluginHelpersCheck001");
 SERVED_INTERFACE_STANDIN(CGameMovementStandin, "GameMovement001");
+
+// The broadcast director's stand-in has the director's shape, since the
+// engine's relay calls it: the newest stored tick goes on air with no delay
+// and no camera work.
+class CGVTVDirectorStandin final : public IGVTVDirector {
+public:
+  bool IsActive() override { return m_pServer != nullptr; }
+  void SetGVTVServer(IGVTVServer *pServer) override { m_pServer = pServer; }
+  IGVTVServer *GetGVTVServer() override { return m_pServer; }
+  int GetDirectorTick() override { return INT_MAX; }
+  int GetPVSEntity() override { return 0; }
+  Vector GetPVSOrigin() override { return Vector(0.0f, 0.0f, 0.0f); }
+  float GetDelay() override { return 0.0f; }
+  const char **GetModEvents() override {
+    static const char *s_Events[] = {nullptr};
+    return s_Events;
+  }
+
+private:
+  IGVTVServer *m_pServer = nullptr;
+};
+EXPOSE_SINGLE_INTERFACE(CGVTVDirectorStandin, IGVTVDirector, INTERFACEVERSION_GVTVDIRECTOR);
 
 } // namespace

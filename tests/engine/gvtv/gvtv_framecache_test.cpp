@@ -1,10 +1,10 @@
 // The relay server's frame lookup by tick and its cache.
 #include "basis1/convar.h"
+#include "gvtv/gvtv_cvars.h"
 #include "gvtv/gvtvserver.h"
 
 #include <gtest/gtest.h>
 
-extern ConVar tv_deltacache;
 
 namespace {
 
@@ -22,21 +22,21 @@ TEST(GVTVFrameCache, CachesExactLookups) {
   server.AddClientFrame(pFrame5);
 
   EXPECT_STREQ(tv_deltacache.GetString(), "2");
-  EXPECT_EQ(server.GetFrameForTick(5), pFrame5);
-  EXPECT_EQ(server.GetFrameForTick(5), pFrame5);
+  EXPECT_EQ(server.GetDeltaFrame(5), pFrame5);
+  EXPECT_EQ(server.GetDeltaFrame(5), pFrame5);
   EXPECT_EQ(server.GetFrameCacheCount(), 1);
-  EXPECT_EQ(server.GetFrameForTick(3), nullptr);
-  EXPECT_EQ(server.GetFrameForTick(-1), nullptr);
+  EXPECT_EQ(server.GetDeltaFrame(3), nullptr);
+  EXPECT_EQ(server.GetDeltaFrame(-1), nullptr);
   EXPECT_EQ(server.GetFrameCacheCount(), 3);
 
   // A stored miss stays a miss until the cache is emptied.
   auto *pFrame7 = Frame(server, 7);
   server.AddClientFrame(pFrame7);
-  EXPECT_EQ(server.GetFrameForTick(3), nullptr);
+  EXPECT_EQ(server.GetDeltaFrame(3), nullptr);
   server.ClearFrameCache();
   EXPECT_EQ(server.GetFrameCacheCount(), 0);
-  EXPECT_EQ(server.GetFrameForTick(7), pFrame7);
-  EXPECT_EQ(server.GetFrameForTick(1), pFrame1);
+  EXPECT_EQ(server.GetDeltaFrame(7), pFrame7);
+  EXPECT_EQ(server.GetDeltaFrame(1), pFrame1);
 }
 
 TEST(GVTVFrameCache, DisabledCacheAsksTheFrameList) {
@@ -44,8 +44,8 @@ TEST(GVTVFrameCache, DisabledCacheAsksTheFrameList) {
   auto *pFrame2 = Frame(server, 2);
   server.AddClientFrame(pFrame2);
   tv_deltacache.SetValue(0);
-  EXPECT_EQ(server.GetFrameForTick(2), pFrame2);
-  EXPECT_EQ(server.GetFrameForTick(3), nullptr);
+  EXPECT_EQ(server.GetDeltaFrame(2), pFrame2);
+  EXPECT_EQ(server.GetDeltaFrame(3), nullptr);
   EXPECT_EQ(server.GetFrameCacheCount(), 0);
   tv_deltacache.SetValue(2);
   EXPECT_EQ(server.GetClientFrame(3, false), pFrame2);
