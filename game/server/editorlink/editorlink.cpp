@@ -9,7 +9,7 @@
 #include "seams/baseentity_seam.h"
 #include "seams/editorlink_seam.h"
 #include "seams/nodegraph_seam.h"
-#include "seams/traces_seam.h"
+#include "util/util_trace.h"
 #include "strings/gamestringpool.h"
 #include "util/util.h"
 #include "util/util_messages.h"
@@ -113,10 +113,10 @@ bool FindNodeCandidate(CBaseEntity *pPlayer, Vector &candidate) {
   trace_t tr;
   if (g_State.m_bAirNodes) {
     candidate = AirPlacementPoint();
-    Traces_TraceLine(eye, candidate, MASK_NODE_AIR_LINE, pPlayer, 0, nullptr, &tr);
+    UTIL_TraceLine(eye, candidate, MASK_NODE_AIR_LINE, pPlayer, 0, &tr);
     return tr.fraction >= 1.0f && !tr.startSolid;
   }
-  Traces_TraceLine(eye, eye + forward * kGroundNodeReach, MASK_NODE_GROUND_LINE, pPlayer, 0, nullptr, &tr);
+  UTIL_TraceLine(eye, eye + forward * kGroundNodeReach, MASK_NODE_GROUND_LINE, pPlayer, 0, &tr);
   if (!tr.DidHit())
     return false;
   candidate = tr.endPos + Vector(0, 0, 48);
@@ -287,7 +287,7 @@ void UpdateLookedAtEntity() {
   if (!EyeRay(pPlayer, eye, forward))
     return;
   trace_t tr;
-  Traces_TraceLine(eye, eye + forward * kEntityPickReach, MASK_ENTITY_PICK, pPlayer, 0, nullptr, &tr);
+  UTIL_TraceLine(eye, eye + forward * kEntityPickReach, MASK_ENTITY_PICK, pPlayer, 0, &tr);
   CBaseEntity *pHit = ToBaseEntity(tr.entity);
   if ((tr.fraction < 1.0f || tr.startSolid || tr.allSolid) && pHit && !IsWorldEntity(pHit))
     EditorLink_UpdateEntity(pHit);

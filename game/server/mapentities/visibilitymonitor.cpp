@@ -5,7 +5,7 @@
 #include "gamesystems/igamesystem.h"
 #include "handles/ehandle.h"
 #include "player/player.h"
-#include "seams/traces_seam.h"
+#include "util/util_trace.h"
 #include "util/util.h"
 
 #include "globalvars.h"
@@ -45,7 +45,7 @@ bool PlayerSees(CBasePlayer *pPlayer, CBaseEntity *pEntity, float flMinDistSqr) 
   if (toEntity.LengthSqr() > 0.0f && forward.Dot(direction) < kViewConeCos)
     return false;
   trace_t trace;
-  Traces_TraceLine(eyes, pEntity->GetAbsOrigin(), MASK_SIGHT, pPlayer, 0, nullptr, &trace);
+  UTIL_TraceLine(eyes, pEntity->GetAbsOrigin(), MASK_SIGHT, pPlayer, 0, &trace);
   return trace.fraction >= 1.0f || ToBaseEntity(trace.entity) == pEntity;
 }
 

@@ -10,7 +10,7 @@
 #include "gameinterface/engineinterfaces.h"
 #include "gameinterface/gameinterface.h"
 #include "recipients/recipientfilter.h"
-#include "seams/traces_seam.h"
+#include "util/util_trace.h"
 #include "seams/world_seam.h"
 #include "tempents/itempentsystem.h"
 #include "util/util.h"
@@ -123,9 +123,12 @@ DEFINE_KEYFIELD(m_bLowPriority, FIELD_BOOLEAN, "LowPriority"),
   }
   trace_t trace;
   if (bStatic)
-    Traces_TraceLine(start, end, MASK_DECAL_STATIC, this, 0, ShouldHitForDecal, &trace);
+    {
+      CTraceFilterSimple filter(this, 0, ShouldHitForDecal);
+      UTIL_TraceLine(start, end, MASK_DECAL_STATIC, &filter, &trace);
+    }
   else
-    Traces_TraceLine(start, end, MASK_DECAL_TRIGGERED, this, 0, nullptr, &trace);
+    UTIL_TraceLine(start, end, MASK_DECAL_TRIGGERED, this, 0, &trace);
   CBaseEntity *pHit =
       trace.fraction < 1.0f && !World_IsStaticProp(trace.entity) ? ToBaseEntity(trace.entity) : nullptr;
   if (!pHit || pHit->entindex() == 0)
