@@ -12,10 +12,11 @@
 #include "globalvars.h"
 #include "handles/ehandle.h"
 #include "mstdlib/random.h"
+#include "player/player.h"
+#include "props/propplacement.h"
 #include "seams/baseentity_seam.h"
 #include "seams/benchmark_seam.h"
 #include "seams/engine_server_seam.h"
-#include "player/player.h"
 #include "util/util.h"
 
 #include <cmath>
@@ -202,7 +203,7 @@ private:
       const float y = RunRandomFloat(-2000, 2000);
       const Vector vEnd = vStart + Vector(x, y, 0);
       CBaseEntity *pProp =
-          Props_CreatePhysicsPropInPlace(pModel, vStart, vEnd, pPlayer, false, "prop_physics_multiplayer");
+          CreatePhysicsPropInPlace(pModel, vStart, vEnd, pPlayer, false, "prop_physics_multiplayer");
       if (pProp) {
         m_PhysicsObjects.AddToTail(CHandle<CBaseEntity>(pProp));
         const float vx = RunRandomFloat(-500, 500);

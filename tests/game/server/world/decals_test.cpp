@@ -2,6 +2,7 @@
 // unnamed decals place theirs at activation and go, named ones wait to be
 // used; the proxy fires its event when told to or when a player sees it.
 #include "game/server/util/player_world.h"
+#include "game/server/util/stub_enginetrace.h"
 #include "game/warning_recorder.h"
 
 #include "entityfactory/entityfactory.h"
@@ -249,6 +250,50 @@ TEST_F(MapDecals, ProjectedDecalSendsReliablyWhenUnnamedAndUnreliablyWhenUsed) {
   EXPECT_FALSE(m_TempEnts.m_Sent[1].reliable);
   EXPECT_FLOAT_EQ(m_TempEnts.m_Sent[1].distance, 32.0f);
   EXPECT_FALSE(pNamed->IsEFlagSet(EFL_KILLME)) << "goes 0.1 s later";
+}
+
+// Every trace meets one entity halfway, when the filter lets it.
+class OneEntityTrace final : public StubEngineTrace {
+public:
+  void TraceRay(const Ray_t &ray, unsigned int mask, ITraceFilter *pFilter, trace_t *pTrace) override {
+    m_Masks.push_back(mask);
+    if (m_pEntity && pFilter->ShouldHitEntity(m_pEntity, int(mask))) {
+      pTrace->fraction = 0.5f;
+      pTrace->endPos = ray.m_Start + ray.m_Delta * 0.5f;
+      pTrace->entity = m_pEntity;
+    }
+  }
+  IHandleEntity *m_pEntity = nullptr;
+  std::vector<unsigned int> m_Masks;
+};
+
+// A prop takes no map decal: the static decal goes on the world at its own
+// origin. A used decal's plain trace does find the prop.
+TEST_F(MapDecals, StaticDecalSkipsAPhysicsPropThatAUsedDecalHits) {
+  m_World.AddPlayer(1);
+  OneEntityTrace trace;
+  IEngineTrace *pOldTrace = enginetrace;
+  enginetrace = &trace;
+  CBaseEntity *pProp = Spawn("info_target", {});
+  pProp->m_iClassname = AllocPooledString("prop_physics");
+  trace.m_pEntity = pProp;
+
+  CBaseEntity *pStatic = Spawn("infodecal", {{"texture", "decals/known"}});
+  pStatic->SetAbsOrigin(Vector(10, 0, 0));
+  pStatic->Activate();
+  CBaseEntity *pUsed = Spawn("infodecal", {{"texture", "decals/known"}, {"targetname", "used"}});
+  pUsed->SetAbsOrigin(Vector(10, 0, 0));
+  pUsed->Activate();
+  pUsed->Use(nullptr, nullptr, USE_TOGGLE, 0);
+  enginetrace = pOldTrace;
+
+  ASSERT_EQ(m_Engine.m_Placed.size(), 1u);
+  EXPECT_EQ(m_Engine.m_Placed[0].entity, 0);
+  EXPECT_EQ(m_Engine.m_Placed[0].position, Vector(10, 0, 0));
+  ASSERT_EQ(m_TempEnts.m_Sent.size(), 1u);
+  EXPECT_EQ(m_TempEnts.m_Sent[0].entity, pProp->entindex());
+  EXPECT_EQ(m_TempEnts.m_Sent[0].position, Vector(10, 0, 0)) << "halfway along the 10-unit box diagonal";
+  EXPECT_EQ(trace.m_Masks, (std::vector<unsigned int>{0x200400B, 0x400B}));
 }
 
 TEST_F(MapDecals, DecalTargetFilterSkipsPropsWeaponsItemsAndHiddenEntities) {
