@@ -161,16 +161,22 @@ public:
   // The map name and blob version are accepted but not sent.
   bool UploadGameStats(const char *, unsigned int, unsigned int blobSize, const void *pBlob) override {
     UpdateConnection();
-    if (!m_bConnected)
-      return false;
+    netadr_t to;
+    {
+      AUTO_LOCK(m_ConnectionMutex);
+      if (!m_bConnected)
+        return false;
+      to = m_StatsServerAddress;
+    }
     IPlexoUtils *pUtils = PlexoUtils();
     const uint32_t nAppId = pUtils ? pUtils->GetAppID() : 0;
     if (nAppId == 0 || (blobSize && !pBlob))
       return false;
-    return Upload(nAppId, blobSize, static_cast<const uint8_t *>(pBlob)) == kStatsUploadOK;
+    return Upload(to, nAppId, blobSize, static_cast<const uint8_t *>(pBlob)) == kStatsUploadOK;
   }
 
   void InitConnection() override {
+    AUTO_LOCK(m_ConnectionMutex);
     m_bConnected = false;
     m_StatsServerAddress.Clear();
     m_StatsServerAddress.SetType(NA_IP);
@@ -179,6 +185,7 @@ public:
 
   // Asks the platform at most once a second until it knows the address.
   void UpdateConnection() override {
+    AUTO_LOCK(m_ConnectionMutex);
     IPlexoUtils *pUtils = PlexoUtils();
     if (m_bConnected || !pUtils || Plat_FloatTime() < m_flNextConnectAttempt)
       return;
@@ -230,14 +237,14 @@ public:
   bool IsHDREnabled() override { return false; }
 
 private:
-  int Upload(uint32_t nAppId, uint32_t nBlobSize, const uint8_t *pBlob) {
+  int Upload(const netadr_t &to, uint32_t nAppId, uint32_t nBlobSize, const uint8_t *pBlob) {
     std::vector<uint8_t> report = {'k', '\n', 2};
     PutLE32(report, nAppId);
     PutLE32(report, nBlobSize);
     CBlockingUDPSocket udp;
     if (!udp.IsValid())
       return kStatsUploadFailed;
-    if (!udp.SendSocketMessage(m_StatsServerAddress, report.data(), int(report.size())) ||
+    if (!udp.SendSocketMessage(to, report.data(), int(report.size())) ||
         !udp.WaitForMessage(2.0f))
       return kStatsUploadOK; // no answer
     uint8_t answer[4096];
@@ -251,6 +258,9 @@ private:
     return connection.Run(reply.m_UploadAddress, reply.m_nContext, pBlob, nBlobSize);
   }
 
+  // The queue's worker uploads while the main thread may upload or forget
+  // the address; uploads run on a copy of it, outside the lock.
+  CThreadFastMutex m_ConnectionMutex;
   netadr_t m_StatsServerAddress;
   double m_flNextConnectAttempt = 0;
   bool m_bConnected = false;
