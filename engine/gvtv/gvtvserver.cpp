@@ -336,7 +336,7 @@ void CGVTVServer::UpdateTick() {
   }
 
   if (m_flTickInterval > 0.0f) {
-    const int nOldest = m_nTickCount - int(GVTV_KEEP_SECONDS / m_flTickInterval);
+    const int nOldest = int(float(m_nTickCount) - GVTV_KEEP_SECONDS / m_flTickInterval);
     if (nOldest > 0)
       DeleteClientFrames(nOldest);
   }
