@@ -92,6 +92,11 @@ TEST_F(BlackboxRelay, TheRelayAnswersQueriesAsARelayAndRecordsADemo) {
   }
   ASSERT_TRUE(server.Send("tv_stoprecord\n"));
   EXPECT_TRUE(server.WaitForOutput("Completed QuarnTV demo \"d.dem\"", kStartLimitMs, nFrom)) << server.Output();
+  // Started and stopped within one frame: sign-on, sync tick and stop only.
+  nFrom = server.Output().size();
+  ASSERT_TRUE(server.Send("tv_record e; tv_stoprecord\n"));
+  EXPECT_TRUE(server.WaitForOutput("Completed QuarnTV demo \"e.dem\", recording time 0.0", kStartLimitMs, nFrom))
+      << server.Output();
 
   ASSERT_TRUE(server.Send("quit\n"));
   EXPECT_EQ(server.Finish(kQuitLimitMs), 0) << server.Output();
@@ -101,6 +106,13 @@ TEST_F(BlackboxRelay, TheRelayAnswersQueriesAsARelayAndRecordsADemo) {
   const ProgramResult dump =
       Python("/tests/formats/demo_dump.py", {demo.string(), "--expect-map", "boxroom"}, "demo_dump.txt");
   EXPECT_EQ(dump.m_nExitCode, 0) << dump.m_Stdout << dump.m_Stderr;
+
+  const std::filesystem::path empty = Written("e.dem");
+  ASSERT_FALSE(empty.empty()) << "one e.dem in the tree";
+  const ProgramResult emptyDump = Python("/tests/formats/demo_dump.py", {empty.string(), "--print"}, "empty_dump.txt");
+  EXPECT_EQ(emptyDump.m_nExitCode, 0) << emptyDump.m_Stdout << emptyDump.m_Stderr;
+  EXPECT_NE(emptyDump.m_Stdout.find(": 0 ticks, 0 packet records"), std::string::npos) << emptyDump.m_Stdout;
+  EXPECT_NE(emptyDump.m_Stdout.find("dem_signon"), std::string::npos) << emptyDump.m_Stdout;
 }
 
 } // namespace
