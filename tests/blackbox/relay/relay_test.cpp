@@ -98,6 +98,14 @@ TEST_F(BlackboxRelay, TheRelayAnswersQueriesAsARelayAndRecordsADemo) {
   EXPECT_TRUE(server.WaitForOutput("Completed QuarnTV demo \"e.dem\", recording time 0.0", kStartLimitMs, nFrom))
       << server.Output();
 
+  // Stopping the broadcast drops the QuarnTV player; the game runs on.
+  nFrom = server.Output().size();
+  ASSERT_TRUE(server.Send("tv_stop\n"));
+  EXPECT_TRUE(server.WaitForOutput("QuarnTV stopped, 0 clients disconnected.", kStartLimitMs, nFrom))
+      << server.Output();
+  ASSERT_TRUE(server.Send("tv_status\n"));
+  EXPECT_TRUE(server.WaitForOutput("QuarnTV not active.", kStartLimitMs, nFrom)) << server.Output();
+
   ASSERT_TRUE(server.Send("quit\n"));
   EXPECT_EQ(server.Finish(kQuitLimitMs), 0) << server.Output();
 
