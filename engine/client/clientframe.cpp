@@ -40,7 +40,11 @@ CClientFrame *CClientFrameManager::AllocateFrame() {
 }
 
 void CClientFrameManager::FreeFrame(CClientFrame *pFrame) {
-  Assert(pFrame->IsPoolAllocated());
+  // Frames made one by one (the relay's) are deleted, not pooled.
+  if (!pFrame->IsPoolAllocated()) {
+    delete pFrame;
+    return;
+  }
   pFrame->~CClientFrame();
   m_FramePool.Free(pFrame);
 }

@@ -24,7 +24,8 @@ public:
   CClientFrame(const CClientFrame &) = delete;
   CClientFrame &operator=(const CClientFrame &) = delete;
 
-  // Every frame comes from its manager's pool.
+  // Pooled frames come from their manager's pool; a kind made one by one
+  // (the relay's) answers false and the list deletes it instead.
   virtual bool IsPoolAllocated() { return true; }
   // Binds the frame to a server snapshot with a reference of its own, which
   // it drops when it is bound to another or destroyed.

@@ -140,7 +140,7 @@ int CDeltaEntityCache::FindDeltaBits(int nEntityIndex, int nDeltaTick, const uin
 void CDeltaEntityCache::AddDeltaBits(int nEntityIndex, int nDeltaTick, int nBits, bf_read *pReader) {
   if (nEntityIndex < 0 || nEntityIndex >= m_nMaxEntities || m_nCacheSize <= 0 || nBits < 0)
     return;
-  const int nNeeded = int(sizeof(Entry_t)) + RoundUp4((nBits + 7) / 8);
+  const int nNeeded = int(sizeof(Entry_t)) + EntryDataBytes(nBits);
   Entry_t *pEntry;
   if (!m_Cache[nEntityIndex]) {
     if (nNeeded > m_nCacheSize)
@@ -154,7 +154,7 @@ void CDeltaEntityCache::AddDeltaBits(int nEntityIndex, int nDeltaTick, int nBits
     while (pLast->pNext)
       pLast = pLast->pNext;
     uint8_t *pBlock = reinterpret_cast<uint8_t *>(m_Cache[nEntityIndex]);
-    uint8_t *pAfter = pLast->Data() + RoundUp4((pLast->nBits + 7) / 8);
+    uint8_t *pAfter = pLast->Data() + EntryDataBytes(pLast->nBits);
     if (pAfter + nNeeded > pBlock + m_nCacheSize)
       return;
     pEntry = reinterpret_cast<Entry_t *>(pAfter);
@@ -164,7 +164,7 @@ void CDeltaEntityCache::AddDeltaBits(int nEntityIndex, int nDeltaTick, int nBits
   pEntry->nDeltaTick = nDeltaTick;
   pEntry->nBits = nBits;
   if (nBits > 0 && pReader) {
-    bf_write out(pEntry->Data(), RoundUp4((nBits + 7) / 8));
+    bf_write out(pEntry->Data(), EntryDataBytes(nBits));
     out.WriteBitsFromBuffer(pReader, nBits);
   }
 }

@@ -157,8 +157,11 @@ void CGVTVServer::Clear() {
 
 void CGVTVServer::Shutdown() {
   m_pDemoRecorder->StopRecording();
-  if (m_pMasterClient) {
-    m_pMasterClient->Disconnect("QuarnTV stop.");
+  // The master client's disconnection clears it, and clearing the relay's
+  // proxy shuts the relay down: forget it first so that runs once.
+  if (CGameClient *pMaster = m_pMasterClient) {
+    m_pMasterClient = nullptr;
+    pMaster->Disconnect("QuarnTV stop.");
     if (m_pDirector)
       m_pDirector->SetGVTVServer(nullptr);
   }
@@ -336,7 +339,7 @@ void CGVTVServer::UpdateTick() {
   }
 
   if (m_flTickInterval > 0.0f) {
-    const int nOldest = m_nTickCount - int(GVTV_KEEP_SECONDS / m_flTickInterval);
+    const int nOldest = int(float(m_nTickCount) - GVTV_KEEP_SECONDS / m_flTickInterval);
     if (nOldest > 0)
       DeleteClientFrames(nOldest);
   }

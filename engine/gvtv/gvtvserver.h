@@ -98,6 +98,11 @@ private:
     int nBits;
     uint8_t *Data() { return reinterpret_cast<uint8_t *>(this + 1); }
   };
+  // An entry's bits padded so that the next entry stays aligned.
+  static int EntryDataBytes(int nBits) {
+    constexpr int kAlign = int(alignof(Entry_t)) > 4 ? int(alignof(Entry_t)) : 4;
+    return ((nBits + 7) / 8 + kAlign - 1) / kAlign * kAlign;
+  }
   static constexpr int kMaxEntities = 2048;
 
   int m_nTick = 0;

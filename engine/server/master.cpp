@@ -25,6 +25,7 @@
 #include "net/net.h"
 
 #include "basis0/dbg.h"
+#include "gvtv/gvtvserver.h"
 #include "basis0/icommandline.h"
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
@@ -311,13 +312,18 @@ void CMaster::BuildInfoReply(CBaseServer *pServer, bf_write &buf) {
   int flags = 0;
   if (sv.IsLoading() || sv.IsActive() || sv.IsPaused())
     flags |= 0x80;
-  // No relay server runs beside the game server yet, so 0x40 is never set.
+  if (g_pRelayServer && g_pRelayServer->IsActive())
+    flags |= 0x40;
   const char *pPublicTags = sv.GetTags(true);
   if (pPublicTags && pPublicTags[0])
     flags |= 0x20;
   buf.WriteByte(flags);
   if (flags & 0x80)
     buf.WriteWord(NET_GetUDPPort(pServer->m_Socket));
+  if (flags & 0x40) {
+    buf.WriteWord(NET_GetUDPPort(NS_GVTV));
+    buf.WriteString(g_pRelayServer->GetName());
+  }
   if (flags & 0x20)
     buf.WriteString(pPublicTags);
 }

@@ -17,7 +17,8 @@ Layout (little-endian, no padding):
     8 customdata: int32 callback index, int32 length + bytes.
 
 Checks a file: the header, every record's bounds, that the sign-on area
-holds only sign-on and data-table records and ends on a record boundary,
+holds only sign-on, data-table and string-table records (a relay's
+recording puts its string tables there) and ends on a record boundary,
 that the frame area starts with a sync tick and ends with a stop, that
 `playback_ticks` is the stop record's tick, `playback_frames` the count of
 packet records and `playback_time` ticks times a positive tick interval.
@@ -114,7 +115,7 @@ def check(data, expect_map=None, min_frames=0):
     signon = []
     while r.pos < signon_end:
         rec = read_record(r)
-        if rec["cmd"] not in (1, 6):
+        if rec["cmd"] not in (1, 6, 9):
             raise DemoFault("%s inside the sign-on area" % NAMES[rec["cmd"]])
         signon.append(rec)
     if r.pos != signon_end:

@@ -26,6 +26,9 @@
                         only when the reserved level loads), "granted" or "refused".
                         A server is only reserved while empty, so run it before connect;
                         it leaves the server reserved (connect then sends the cookie)
+        info            'T' "Quarn Engine Query" gets the 'I' info reply, read field by field to its
+                        end; --expect-type checks its server type ('d', 'l' or 'p' for a relay),
+                        and a relay reply must carry the relay flag 0x40 with its port
         connect         a correct connect request gets the 20-byte 'B' acceptance
         rate            --rate-limit pings from --rate-source are answered, one more is not
                         (that address stays blocked for the server's query window)
@@ -55,7 +58,58 @@ import oob_packets as op
 
 DEFAULT_STEPS = ["ping", "challenge", "badchallenge", "connect"]
 ALL_STEPS = ["ping", "ignored", "challenge", "servchallenge", "badprotocol", "badplatform", "badchallenge",
-             "reserve-bogus", "reserve", "connect", "rate"]
+             "reserve-bogus", "reserve", "info", "connect", "rate"]
+INFO_QUERY = b"\xff\xff\xff\xff" + b"T" + b"Quarn Engine Query\x00"
+
+
+def parse_info_reply(data):
+    """The fields of an 'I' info reply; raises Fail on a short or malformed one."""
+    pos = 0
+
+    def take(n, what):
+        nonlocal pos
+        if pos + n > len(data):
+            raise Fail("info reply ends inside %s (%d bytes)" % (what, len(data)))
+        chunk = data[pos:pos + n]
+        pos += n
+        return chunk
+
+    def text(what):
+        nonlocal pos
+        end = data.find(b"\x00", pos)
+        if end < 0:
+            raise Fail("info reply: %s has no terminating zero" % what)
+        value = data[pos:end].decode("latin-1")
+        pos = end + 1
+        return value
+
+    if take(4, "the marker") != b"\xff\xff\xff\xff" or take(1, "the type") != b"I":
+        raise Fail("not an info reply: %s" % data[:5].hex())
+    info = {"protocol": take(1, "the protocol")[0]}
+    for key in ("name", "map", "gamedir", "description"):
+        info[key] = text(key)
+    info["appid"] = int.from_bytes(take(2, "the application id"), "little")
+    info["players"], info["max"], info["bots"] = take(3, "the player counts")
+    info["type"] = chr(take(1, "the server type")[0])
+    info["os"] = chr(take(1, "the os")[0])
+    info["password"], zero = take(2, "the password flag")
+    if zero != 0:
+        raise Fail("info reply: byte after the password flag is %d, expected 0" % zero)
+    info["version"] = text("version")
+    flags = take(1, "the extra-data flags")[0]
+    info["flags"] = flags
+    if flags & ~0xE0:
+        raise Fail("info reply: unknown extra-data flags 0x%02x" % flags)
+    if flags & 0x80:
+        info["port"] = int.from_bytes(take(2, "the game port"), "little")
+    if flags & 0x40:
+        info["relay_port"] = int.from_bytes(take(2, "the relay port"), "little")
+        info["relay_name"] = text("relay name")
+    if flags & 0x20:
+        info["tags"] = text("tags")
+    if pos != len(data):
+        raise Fail("info reply: %d bytes after the last field" % (len(data) - pos))
+    return info
 CHALLENGE_RANGE = 1 << 28          # (0..4095) * 65536 + (0..65535)
 CHALLENGE_TYPE_WORDS = (2, 3)
 
@@ -77,6 +131,7 @@ class Probe:
         self.rate_limit, self.rate_source, self.fence_source = rate_limit, rate_source, fence_source
         self.wait, self.wait_interval, self.wait_source = wait, wait_interval, wait_source
         self.challenge_nr = None
+        self.expect_type = None
         self._sockets = []
         self._fences = 0
 
@@ -289,6 +344,17 @@ class Probe:
         if granted != (self.reserve_expect == "granted"):
             raise Fail("reservation %s, expected %s" % ("granted" if granted else "refused", self.reserve_expect))
 
+    def step_info(self):
+        info = parse_info_reply(self.exchange(self.socket(), INFO_QUERY, "info reply"))
+        if info["type"] not in "dlp":
+            raise Fail("server type %r" % info["type"])
+        if self.expect_type and info["type"] != self.expect_type:
+            raise Fail("server type %r, expected %r" % (info["type"], self.expect_type))
+        if info["type"] == "p" and info.get("relay_port") != self.server[1]:
+            raise Fail("relay reply names relay port %s, queried on %d" % (info.get("relay_port"), self.server[1]))
+        if info["os"] != "w":
+            raise Fail("os byte %r" % info["os"])
+
     def step_connect(self):
         data = self.connect_request(self.socket())
         if data[4] == op.S2C_CONNECT_REJECT:
@@ -412,6 +478,8 @@ def main(argv):
     p.add_argument("--reserve-expect", choices=("pending", "granted", "refused"), default="pending")
     p.add_argument("--rate-limit", type=int, default=90)
     p.add_argument("--rate-source", default="127.0.0.3")
+    p.add_argument("--source", default="127.0.0.1", help="loopback address the steps send from")
+    p.add_argument("--expect-type", choices=("d", "l", "p"), help="info: the server type the reply must name")
     p.add_argument("--sp", action="store_true", help="fake server: channel datagrams without checksum")
     args = p.parse_args(argv)
 
@@ -432,10 +500,14 @@ def main(argv):
     except ValueError as e:
         print("oob_probe: %s" % e, file=sys.stderr)
         return 2
-    probe = Probe(host, port, timeout=args.timeout, protocol=args.protocol, name=args.name, password=args.password,
+    if not ipaddress.ip_address(args.source).is_loopback:
+        print("oob_probe: the probe only sends from loopback addresses, not %s" % args.source, file=sys.stderr)
+        return 2
+    probe = Probe(host, port, timeout=args.timeout, source=args.source, protocol=args.protocol, name=args.name, password=args.password,
                   marker=args.reserve_marker, key_words=key_words, reserve_cookie=args.reserve_cookie,
                   reserve_expect=args.reserve_expect, rate_limit=args.rate_limit, rate_source=args.rate_source,
                   wait=args.wait)
+    probe.expect_type = args.expect_type
     failed = probe.run(steps)
     print("oob_probe: %d passed, %d failed" % (len(steps) - len(failed), len(failed)))
     return 1 if failed else 0

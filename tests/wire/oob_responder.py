@@ -133,7 +133,18 @@ class Responder:
             self.connect(addr, op.parse_connect_request(data), data)
         elif kind == op.C2S_RESERVE:
             self.reserve(addr, data)
+        elif kind == ord("T") and data[5:].rstrip(b"\0").lower() == b"quarn engine query":
+            self.send(addr, self.info_reply())
         # 0, 'l', 't', the session check and anything else: no answer.
+
+    def info_reply(self):
+        """An active dedicated server's info reply, with the tag block."""
+        extra = bytes([0x80 | 0x20]) + self.port.to_bytes(2, "little") + b"standin\0"
+        if "info_bad_flags" in self.faults:
+            extra = b"\x01"
+        return (b"\xff\xff\xff\xffI" + bytes([self.protocol & 0xFF]) + b"stand-in\0boxroom\0marrowfen\0Marrowfen\0" +
+                (0).to_bytes(2, "little") + bytes([0, self.max_clients, 0]) +
+                (b"d" if self.dedicated else b"l") + b"w" + bytes([1 if self.password else 0, 0]) + b"1.0.0.0\0" + extra)
 
     def reply_challenge(self, addr, text):
         reply = op.ChallengeReply(challenge=self.challenge_nr(addr), type_word=2, text=text)

@@ -229,6 +229,7 @@ def test_parsers_survive_any_bytes():
 
 FAULTS = [
     ("ping_no_zero", "ping"),
+    ("info_bad_flags", "info"),
     ("answers_ack", "ignored"),
     ("challenge_no_word16", "challenge"),
     ("challenge_extras_always", "challenge"),
