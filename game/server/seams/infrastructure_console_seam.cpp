@@ -7,7 +7,6 @@
 
 namespace {
 
-ConVar sv_strict_notarget("sv_strict_notarget", "0", 0, "If set, notarget will cause entities to never think they are in the pvs");
 ConVar developer("developer", "0", FCVAR_BIT19, "Set developer message level");
 
 ConCommand kdtree_test_command(

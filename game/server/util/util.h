@@ -127,3 +127,19 @@ void UTIL_CopyUntilHash(const char *pText, char *pOut, int outSize);
 // Numbers separated by blanks (or one other character); the rest are 0.
 void UTIL_StringToFloatArray(float *pVector, int count, const char *pString);
 void UTIL_StringToVector(float *pVector, const char *pString);
+
+// --- The check client (util_checkclient.cpp): one client at a time, in
+// rotation every 0.1 s of server time, whose PVS NPCs test against.
+struct edict_t;
+int UTIL_ChooseNextCheckClient(int iPrevCheckClient);
+// Null when the check client's slot is free or holds no entity.
+edict_t *UTIL_GetCheckClient();
+// The clusters the check client sees this frame beyond its own PVS.
+void UTIL_UpdateNewlyVisibleSet(edict_t *pClient, const unsigned char *pVisibleSet, int nBytes);
+bool UTIL_CheckClientHasVisibleSet();
+// The check client when the viewer's eyes lie in the set.
+edict_t *UTIL_CheckClientInPVS(edict_t *pViewerEdict, const unsigned char *pvs, int pvssize);
+edict_t *UTIL_FindClientInPVS(edict_t *pViewerEdict);
+edict_t *UTIL_FindClientInNewlyVisiblePVS(edict_t *pViewerEdict);
+// The check client's entity when the box touches its PVS.
+CBaseEntity *UTIL_FindClientInPVS(const Vector &vecBoxMins, const Vector &vecBoxMaxs);
