@@ -7,6 +7,7 @@ class CGlobalVars;
 class ConVar;
 class IServerGameDLL;
 class IHandleEntity;
+struct edict_t;
 
 // The engine's global variables, received by DLLInit; null before.
 extern CGlobalVars *gpGlobals;
@@ -22,6 +23,11 @@ void BeginRestoreEntities();
 void EndRestoreEntities();
 // Adds the entity's handle to the list of restored entities.
 void AddRestoredEntity(IHandleEntity *pEntity);
+
+// Replaces the product's step that puts a client's player into the server
+// (null: the product's own again).
+using ClientPutInServerOverrideFn = void (*)(edict_t *pEdict, const char *pPlayerName);
+void ClientPutInServerOverride(ClientPutInServerOverrideFn fn);
 
 // Set by the world entity; cleared by LevelInit.
 void SetOverrideLoadGameEntities(bool bOverride);

@@ -1,6 +1,8 @@
 // The engine as the server library's start-up sees it: an application
 // factory that serves every interface of the start-up table (a few with
-// recording fakes: string tables, game events, the sound emitter; the rest
+// recording fakes: string tables, game events, the sound emitter; the
+// engine's server interface with a shared change block and neutral answers
+// elsewhere; the rest
 // as bare objects the library only keeps), the real console-variable
 // service and the real file system module. A name can be withheld to see
 // the start-up refuse.
@@ -8,10 +10,12 @@
 
 #include "basis1/convar.h"
 #include "basis1/interface.h"
+#include "edict.h"
 #include "filesystem.h"
 #include "icvar.h"
 #include "igameevents.h"
 #include "networkstringtabledefs.h"
+#include "game/server/util/stub_vengineserver.h"
 #include "outside/filesystem_test_util.h"
 
 #include "appframework/baseappsystem.h"
@@ -102,6 +106,14 @@ public:
   bool m_bConnects = true;
 };
 
+// The engine's server interface: the shared block of change records is
+// served; every other operation answers as the stub does.
+class FakeVEngineServer final : public StubVEngineServer {
+public:
+  CSharedEdictChangeInfo *GetSharedEdictChangeInfo() override { return &m_SharedChangeInfo; }
+  CSharedEdictChangeInfo m_SharedChangeInfo;
+};
+
 class FakeEngine {
 public:
   FakeEngine() : m_pCvar(static_cast<ICvar *>(MStdLib_GetICVarFactory()(CVAR_INTERFACE_VERSION, nullptr))) {
@@ -132,6 +144,7 @@ public:
   FakeStringTables m_StringTables;
   FakeGameEvents m_GameEvents;
   FakeSoundEmitter m_SoundEmitter;
+  FakeVEngineServer m_EngineServer;
   // The engine's own variables that the library looks up.
   ConVar m_Cheats{"sv_cheats", "0"};
   ConVar m_Developer{"developer", "0"};
@@ -147,6 +160,8 @@ private:
       return static_cast<INetworkStringTableContainer *>(&m_StringTables);
     if (name == "GAMEEVENTSMANAGER002")
       return static_cast<IGameEventManager2 *>(&m_GameEvents);
+    if (name == "VEngineServer022")
+      return static_cast<IVEngineServer *>(&m_EngineServer);
     if (name == "VSoundEmitter003")
       return static_cast<ISoundEmitterSystemBase *>(&m_SoundEmitter);
     // The script VM manager is the shipped module's.
