@@ -12,6 +12,13 @@ struct edict_t;
 // The engine's global variables, received by DLLInit; null before.
 extern CGlobalVars *gpGlobals;
 
+// The network string tables the library creates per game; null before.
+class INetworkStringTable;
+extern INetworkStringTable *g_pStringTableParticleEffectNames;
+extern INetworkStringTable *g_pStringTableEffectDispatch;
+extern INetworkStringTable *g_pStringTableMaterials;
+extern INetworkStringTable *g_pStringTableMovies;
+
 // The library's IServerGameDLL singleton.
 IServerGameDLL *GetServerGameDLL();
 

@@ -21,5 +21,4 @@ void World_InitializeAINetworks() {}
 void World_LoadAllSchedules() {}
 void World_InitDefaultAIRelationships() {}
 void World_ShowChapterTitle(const char *) {}
-void World_PrecacheMaterial(const char *) {}
 void World_DecalTrace(trace_t *, const char *) {}

@@ -44,7 +44,5 @@ void World_LoadAllSchedules();
 void World_InitDefaultAIRelationships();
 // Effects: an "env_message" showing the chapter title once.
 void World_ShowChapterTitle(const char *pszTitle);
-// Precache lists: a material.
-void World_PrecacheMaterial(const char *pszMaterial);
 // Decals and temporary entities: the world's decal trace.
 void World_DecalTrace(trace_t *pTrace, const char *pszDecalName);

@@ -3,6 +3,7 @@
 #include "entityfactory/entityfactory.h"
 #include "gameinterface/engineinterfaces.h"
 #include "gameinterface/gameinterface.h"
+#include "gameinterface/precache.h"
 #include "gamesystems/igamesystem.h"
 #include "seams/library_systems_seam.h"
 #include "seams/world_seam.h"
@@ -194,8 +195,8 @@ void CWorld::Precache() {
   g_iszFuncBrushClassname = AllocPooledString("func_brush");
 
   if (*STRING(m_iszDetailSpriteMaterial)) {
-    World_PrecacheMaterial(STRING(m_iszDetailSpriteMaterial));
-    World_PrecacheMaterial("debug/debugspritewireframe");
+    PrecacheMaterial(STRING(m_iszDetailSpriteMaterial));
+    PrecacheMaterial("debug/debugspritewireframe");
   }
   COM_TimestampedLog("CWorld::Precache - Finish");
 }

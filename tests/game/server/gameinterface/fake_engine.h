@@ -47,7 +47,12 @@ public:
   const char *GetString(int n) const override { return m_Strings[size_t(n)].c_str(); }
   void SetStringUserData(int, int, const void *) override {}
   const void *GetStringUserData(int, int *) const override { return nullptr; }
-  int FindStringIndex(const char *) override { return 0xFFFF; }
+  int FindStringIndex(const char *value) override {
+    for (size_t i = 0; value && i < m_Strings.size(); ++i)
+      if (m_Strings[i] == value)
+        return int(i);
+    return 0xFFFF;
+  }
   void SetStringChangedCallback(void *, pfnStringChanged) override {}
 
   std::string m_Name;
