@@ -63,11 +63,17 @@ struct edict_t {
   IServerUnknown *m_pUnk = nullptr;
 
   bool IsFree() const { return (m_fStateFlags & FL_EDICT_FREE) != 0; }
-  // A sent field at this offset of the entity changed. Every field is taken
-  // as changed until the change records of single fields are kept.
-  void StateChanged(unsigned short offset) {
-    (void)offset;
-    m_fStateFlags |= FL_EDICT_CHANGED | FL_FULL_EDICT_CHANGED;
-  }
-  void StateChanged() { m_fStateFlags |= FL_EDICT_CHANGED | FL_FULL_EDICT_CHANGED; }
+  // A sent field at this byte offset of the entity changed: the offset joins
+  // the edict's record in the shared block; when no record is free, or the
+  // edict's is full, the whole edict counts as changed. Defined by the
+  // module that changes entities (the server library), which reaches the
+  // block and the accessor through the engine.
+  void StateChanged(unsigned short offset);
+  // Every sent field changed; the edict's record is let go.
+  void StateChanged();
+  IChangeInfoAccessor *GetChangeAccessor() const;
 };
+
+// The engine's shared change block as the server library holds it; null
+// until the library is started by an engine.
+extern CSharedEdictChangeInfo *g_pSharedChangeInfo;

@@ -1,6 +1,7 @@
 // The server library's interfaces as the engine reaches them through the
 // library's CreateInterface: the game ("ServerGameDLL005"), its entities
-// ("ServerGameEnts001") and its clients ("ServerGameClients004"). Each is a
+// ("ServerGameEnts001"), its clients ("ServerGameClients004") and its tags
+// ("ServerGameTags001"). Each is a
 // singleton owned by the server library for its whole life; the engine
 // keeps the pointers and never frees them. Main (server) thread only.
 #pragma once
@@ -11,6 +12,7 @@
 #define INTERFACEVERSION_SERVERGAMEENTS "ServerGameEnts001"
 #define INTERFACEVERSION_SERVERGAMECLIENTS "ServerGameClients004"
 #define INTERFACEVERSION_SERVERGAMECLIENTS_VERSION_3 "ServerGameClients003"
+#define INTERFACEVERSION_SERVERGAMETAGS "ServerGameTags001"
 #define SERVER_DLL_SHARED_APPSYSTEMS "VServerDllSharedAppSystems001"
 
 class CGlobalVars;
@@ -21,6 +23,7 @@ class CCommand;
 class CPlayerState;
 class bf_read;
 struct edict_t;
+class Vector;
 class CBaseEntity;
 class CCheckTransmitInfo;
 struct datamap_t;
@@ -101,6 +104,7 @@ protected:
 // The library's entities as the engine reaches them through their edicts.
 class IServerGameEnts {
 public:
+  virtual ~IServerGameEnts() = default;
   // Both edicts' entities touch (one call per touching pair).
   virtual void MarkEntitiesAsTouching(edict_t *e1, edict_t *e2) = 0;
   // Frees the game entity that still holds the edict, if any.
@@ -110,9 +114,6 @@ public:
   // Sets the transmit bits of the client in pInfo for the listed edicts.
   virtual void CheckTransmit(CCheckTransmitInfo *pInfo, const unsigned short *pEdictIndices, int nEdicts) = 0;
   virtual void PrepareForFullUpdate(edict_t *pEdict) = 0;
-
-protected:
-  ~IServerGameEnts() = default;
 };
 
 // The engine's player connections reach the game through this: a player's
@@ -133,23 +134,43 @@ public:
   // The player slot whose commands run next; -1 for none.
   virtual void SetCommandClient(int nIndex) = 0;
   virtual void ClientSettingsChanged(edict_t *pEntity) = 0;
+  // Fills the PVS bytes and areas for the view (pViewEntity null: the player).
+  virtual void ClientSetupVisibility(edict_t *pViewEntity, edict_t *pClient, unsigned char *pvs, int pvssize) = 0;
   // Reads the movement commands of one CLC_Move from buf and runs them. The
   // engine checks afterwards that exactly the message's bits were read.
   virtual float ProcessUsercmds(edict_t *pPlayer, bf_read *buf, int numCmds, int totalCmds, int droppedPackets,
                                 bool bIgnore, bool bPaused) = 0;
-  // Fills the PVS bytes and areas for the view (pViewEntity null: the player).
-  virtual void ClientSetupVisibility(edict_t *pViewEntity, edict_t *pClient, unsigned char *pvs, int pvssize) = 0;
-  virtual void ClientVoice(edict_t *pEntity) = 0;
-  virtual void ClientCommandKeyValues(edict_t *pEntity, KeyValues *pKeyValues) = 0;
-  // The player's state record; null for none.
-  virtual CPlayerState *GetPlayerState(edict_t *pPlayer) = 0;
-  // The replay delay in ticks (0: none) and the entity whose view is replayed.
-  virtual int GetReplayDelay(edict_t *pPlayer, int &nEntity) = 0;
   // The engine sent this tick's snapshots and reliable data.
   virtual void PostClientMessagesSent() = 0;
+  // The player's state record; null for none.
+  virtual CPlayerState *GetPlayerState(edict_t *pPlayer) = 0;
+  // Where the player hears from; the origin without a player.
+  virtual void ClientEarPosition(edict_t *pEntity, Vector *pEarOrigin) = 0;
+  // The replay delay in ticks (0: none) and the entity whose view is replayed.
+  virtual int GetReplayDelay(edict_t *pPlayer, int &nEntity) = 0;
+  // Appends what a bug report of a single-player game wants to know.
+  virtual void GetBugReportInfo(char *buf, int buflen) = 0;
+  virtual void ClientVoice(edict_t *pEntity) = 0;
+  // Kept for its place in the table; does nothing.
+  virtual void ReservedTwoArguments(int, int) = 0;
+  virtual int GetMaxSplitScreenPlayers() = 0;
+  // The game rules' limit of human players; -1 without rules.
+  virtual int GetMaxHumanPlayers() = 0;
+  virtual void ClientCommandKeyValues(edict_t *pEntity, KeyValues *pKeyValues) = 0;
 
 protected:
   ~IServerGameClients() = default;
+};
+
+// The server's tag text: the game rules name the console variables whose
+// values tag the server.
+class IServerGameTags {
+public:
+  // Adds the tagged variables to the list; nothing without rules or list.
+  virtual void GetTaggedConVarList(KeyValues *pCvarTagList) = 0;
+
+protected:
+  ~IServerGameTags() = default;
 };
 
 // The application systems the server library wants the engine to load and

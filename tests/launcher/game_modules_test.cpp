@@ -43,7 +43,7 @@ TEST(GameModules, ServerServesItsThreeInterfaces) {
   ASSERT_NE(pClients, nullptr);
   int nMin = 0, nMax = 0, nDefault = 0;
   pClients->GetPlayerLimits(nMin, nMax, nDefault);
-  EXPECT_EQ(nMax, 1);
+  EXPECT_EQ(nMax, 33);
   EXPECT_EQ(server.Find<void>("ServerGameDLL004"), nullptr);
 }
 

@@ -107,7 +107,8 @@ void CBaseEntity::SetModelIndex(int index) {
 
 void CBaseEntity::NetworkStateChanged(void *pVar) {
   const ptrdiff_t offset = static_cast<char *>(pVar) - reinterpret_cast<char *>(this);
-  Assert(offset >= 0 && offset < ptrdiff_t(sizeof(CBaseEntity)));
+  // Offsets of a derived class's members lie past the base; the record keeps 16 bits.
+  Assert(offset >= 0 && offset < 0x10000);
   m_Network.NetworkStateChanged(static_cast<unsigned short>(offset));
 }
 

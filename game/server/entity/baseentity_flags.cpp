@@ -2,6 +2,7 @@
 // their notices, the entity flags behind walkability and line of sight, the
 // move type's flag, and the inputs that only switch a flag.
 #include "entity/baseentity.h"
+#include "entitylist/entitylist.h"
 
 #include "seams/baseentity_seam.h"
 #include "simulation/simulation.h"

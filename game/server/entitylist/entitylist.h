@@ -91,6 +91,13 @@ private:
 
 extern CGlobalEntityList gEntList;
 
+// Entities whose no-interpolation effect is cleared after the next network
+// update (postclientmessages.cpp): AddEffects lists them, the engine's
+// notice that the update went out clears them, level end forgets them.
+void EntityList_AddPostClientMessageEntity(CBaseEntity *pEntity);
+void EntityList_PostClientMessagesSent();
+void EntityList_ClearPostClientMessages();
+
 // Query against a name: ASCII case is ignored, and a "*" in the query at the
 // first difference (or where the value ends) matches the rest of the value.
 bool NamesMatch(const char *pszQuery, string_t nameToMatch);

@@ -22,6 +22,7 @@ public:
     gEntList.RemoveListenerEntity(&g_SimThinkManager);
     g_TouchManager.Clear();
     g_SimThinkManager.LevelShutdownPostEntity();
+    EntityList_ClearPostClientMessages();
   }
   // Touches not refreshed this frame end.
   void FrameUpdatePostEntityThink() override { g_TouchManager.FrameUpdatePostEntityThink(); }

@@ -19,6 +19,8 @@
 #include "usermessages/usermessages.h"
 
 #include "appframework/iappsystem.h"
+#include "edict.h"
+#include "eiface.h"
 #include "basis0/dbg.h"
 #include "basis0/icommandline.h"
 #include "basis1/convar.h"
@@ -109,7 +111,7 @@ bool CServerGameDLL::DLLInit(CreateInterfaceFn appSystemFactory, CreateInterface
 
   g_ServerEntry.m_bHeadTracking = CommandLine()->FindParm("-headtracking") != 0;
   gpGlobals = pGlobals;
-  EngineServer_GetSharedEdictChangeInfo();
+  g_pSharedChangeInfo = engine->GetSharedEdictChangeInfo();
 
   COM_TimestampedLog("MathLib_Init");
   MathLib_Init(2.2f, 2.2f, 0.0f, 2, true, true, true, true);

@@ -8,12 +8,16 @@ class ConVar;
 class IServerGameDLL;
 class IHandleEntity;
 class INetworkStringTable;
+struct edict_t;
 
 // The engine's global variables, received by DLLInit; null before.
 extern CGlobalVars *gpGlobals;
-// The library's network string tables, made at level start; null before.
+// The network string tables the library creates per game; null before.
 extern INetworkStringTable *g_pStringTableMguiScreen;
+extern INetworkStringTable *g_pStringTableParticleEffectNames;
+extern INetworkStringTable *g_pStringTableEffectDispatch;
 extern INetworkStringTable *g_pStringTableMaterials;
+extern INetworkStringTable *g_pStringTableMovies;
 
 // The library's IServerGameDLL singleton.
 IServerGameDLL *GetServerGameDLL();
@@ -26,6 +30,11 @@ void BeginRestoreEntities();
 void EndRestoreEntities();
 // Adds the entity's handle to the list of restored entities.
 void AddRestoredEntity(IHandleEntity *pEntity);
+
+// Replaces the product's step that puts a client's player into the server
+// (null: the product's own again).
+using ClientPutInServerOverrideFn = void (*)(edict_t *pEdict, const char *pPlayerName);
+void ClientPutInServerOverride(ClientPutInServerOverrideFn fn);
 
 // Set by the world entity; cleared by LevelInit.
 void SetOverrideLoadGameEntities(bool bOverride);

@@ -1,6 +1,9 @@
 #include "player/player.h"
 
+#include "gameinterface/engineinterfaces.h"
+
 #include "basis1/strtools.h"
+#include "eiface.h"
 
 void CBasePlayer::SetPlayerName(const char *pName) {
   Q_strncpy(m_szNetname, pName ? pName : "", sizeof(m_szNetname));
@@ -30,4 +33,9 @@ bool CBasePlayer::CheckMessageSentOnce(const char *pMessageName) {
     return bSent;
   }
   return false;
+}
+
+void CBasePlayer::SetupVisibility(CBaseEntity *pViewEntity, unsigned char *, int) {
+  if (!pViewEntity && engine)
+    engine->AddOriginToPVS(EyePosition());
 }

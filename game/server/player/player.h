@@ -10,6 +10,7 @@
 
 #include "basis1/utlvector.h"
 #include "mathlib/qangle.h"
+#include "playerstate.h"
 
 class CBasePlayer : public CBaseEntity {
 public:
@@ -48,8 +49,32 @@ public:
   // guarded. The table is the player's; it holds no name yet.
   bool CheckMessageSentOnce(const char *pMessageName);
 
+  // The client's interface to the player.
+  // The replay delay in ticks and the entity whose view is replayed; none.
+  virtual int GetReplayDelay(int &nEntity) {
+    nEntity = 0;
+    return 0;
+  }
+  // The client sent voice data this frame.
+  virtual void OnVoiceTransmit() {}
+  // Adds the player's own view to the visibility set the engine builds: its
+  // eye position unless another entity gives the view.
+  virtual void SetupVisibility(CBaseEntity *pViewEntity, unsigned char *pvs, int pvssize);
+  // Current over default field of view; the view is not zoomed yet.
+  float GetFOVScale() const { return 1.0f; }
+  // The entity the player points at for debugging; none yet.
+  virtual CBaseEntity *FindPickerEntity() { return nullptr; }
+
   bool m_bIsGVTV = false;
   bool m_bIsReplay = false;
+  CPlayerState pl;
+  float m_flMaxspeed = 0.0f; // sent
+  // The client's settings, from its console variables.
+  int m_nUpdateRate = 20;
+  float m_fLerpTime = 0.1f;
+  bool m_bPredictionEnabled = false;
+  bool m_bPredictWeapons = false;
+  bool m_bLagCompensation = false;
 
 private:
   int m_iConnected = PlayerConnected;

@@ -24,7 +24,6 @@ CAbsentSaveRestoreOps s_AbsentOps;
 // --- Neighbours (baseentity_seam.h)
 
 void EntityList_ReportEntityFlagsChanged(CBaseEntity *, unsigned int, unsigned int) {}
-void EntityList_AddPostClientMessageEntity(CBaseEntity *) {}
 void PhysicsIntegration_ReleaseEntity(CBaseEntity *) {}
 ISaveRestoreOps *GetPhysObjSaveRestoreOps(int) { return &s_AbsentOps; }
 void EntityScripts_ReleaseScope(CBaseEntity *) {}

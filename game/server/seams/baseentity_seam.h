@@ -1,6 +1,6 @@
 // Stand-ins for what the base entity asks of the entity code and systems
 // around it that are not built yet: the entity list's companion lists (aim
-// targets, post-client messages), animating entities, the physics
+// targets), animating entities, the physics
 // integration, step simulation, the watch list, trigger touches, the
 // script VM, the game rules, players and the world entity. The base entity's own operations
 // whose behaviour belongs to those parts are defined in baseentity_seam.cpp.
@@ -13,9 +13,7 @@ class Vector;
 struct matrix3x4_t;
 
 // Entity list: the aim-target list hears of every change of the flags word;
-// entities whose one-update effects are cleared after the network update.
 void EntityList_ReportEntityFlagsChanged(CBaseEntity *pEntity, unsigned int flagsOld, unsigned int flagsNow);
-void EntityList_AddPostClientMessageEntity(CBaseEntity *pEntity);
 // Physics integration: the record kept for the entity, and the save
 // operations of physics objects by kind.
 void PhysicsIntegration_ReleaseEntity(CBaseEntity *pEntity);

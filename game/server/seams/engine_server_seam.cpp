@@ -9,7 +9,6 @@ float s_flTimescale = 1.0f;
 
 bool EngineServer_IsDedicatedServer() { return false; }
 bool EngineServer_IsCreatingXboxReslist() { return false; }
-CSharedEdictChangeInfo *EngineServer_GetSharedEdictChangeInfo() { return nullptr; }
 bool EngineServer_IsLogEnabled() { return false; }
 bool EngineServer_IsPaused() { return false; }
 float EngineServer_GetTimescale() { return s_flTimescale; }

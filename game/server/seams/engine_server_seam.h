@@ -5,11 +5,8 @@
 // functions, which give the answers of an engine with no server running.
 #pragma once
 
-struct CSharedEdictChangeInfo;
-
 bool EngineServer_IsDedicatedServer();
 bool EngineServer_IsCreatingXboxReslist();
-CSharedEdictChangeInfo *EngineServer_GetSharedEdictChangeInfo();
 bool EngineServer_IsLogEnabled();
 bool EngineServer_IsPaused();
 float EngineServer_GetTimescale();

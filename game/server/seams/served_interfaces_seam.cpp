@@ -1,5 +1,5 @@
 // Stand-ins for the singletons the library serves by version name whose
-// owners are not built yet: the game tags, the broadcast director and the
+// owners are not built yet: the broadcast director and the
 // game movement (server interface), the player-info managers, the bot
 // manager and the plug-in helpers check (players), the effects interface
 // (effect entities). Each is a static object with no operations yet; what
@@ -21,7 +21,6 @@ public:
   class className final : public IAbsentInterface {};                                                            \
   EXPOSE_SINGLE_INTERFACE(className, IAbsentInterface, versionName)
 
-SERVED_INTERFACE_STANDIN(CServerGameTagsStandin, "ServerGameTags001");
 SERVED_INTERFACE_STANDIN(CEffectsServerStandin, "IEffects001");
 SERVED_INTERFACE_STANDIN(CPlayerInfoManagerV1Standin, "PlayerInfoManager001");
 SERVED_INTERFACE_STANDIN(CPlayerInfoManagerStandin, "PlayerInfoManager002");

@@ -24,7 +24,6 @@ void World_InitializeAINetworks() {}
 void World_LoadAllSchedules() {}
 void World_InitDefaultAIRelationships() {}
 void World_ShowChapterTitle(const char *) {}
-void World_PrecacheMaterial(const char *) {}
 int World_DecalIndexForName(const char *) { return -1; }
 int World_PrecacheDecalName(const char *pszDecalName, bool bPreload) {
   return engine ? engine->PrecacheDecal(pszDecalName, bPreload) : -1;

@@ -42,8 +42,6 @@ void World_LoadAllSchedules();
 void World_InitDefaultAIRelationships();
 // Effects: an "env_message" showing the chapter title once.
 void World_ShowChapterTitle(const char *pszTitle);
-// Precache lists: a material.
-void World_PrecacheMaterial(const char *pszMaterial);
 // Effects: the decal emitter system's index of a decal name, negative when
 // unknown.
 int World_DecalIndexForName(const char *pszDecalName);

@@ -5,6 +5,7 @@
 #include "gameinterface/gameinterface.h"
 #include "navigation/ai_editorlink.h"
 #include "gamerules/skilldata.h"
+#include "gameinterface/precache.h"
 #include "gamesystems/igamesystem.h"
 #include "recipients/recipientfilter.h"
 #include "seams/library_systems_seam.h"
@@ -236,8 +237,8 @@ void CWorld::Precache() {
   g_iszFuncBrushClassname = AllocPooledString("func_brush");
 
   if (*STRING(m_iszDetailSpriteMaterial)) {
-    World_PrecacheMaterial(STRING(m_iszDetailSpriteMaterial));
-    World_PrecacheMaterial("debug/debugspritewireframe");
+    PrecacheMaterial(STRING(m_iszDetailSpriteMaterial));
+    PrecacheMaterial("debug/debugspritewireframe");
   }
   COM_TimestampedLog("CWorld::Precache - Finish");
 }

@@ -60,6 +60,11 @@ public:
   CPlayerState *GetPlayerState(edict_t *) override { return &m_State; }
   int GetReplayDelay(edict_t *, int &nEntity) override { return nEntity = 0; }
   void PostClientMessagesSent() override { m_Calls.push_back("sent"); }
+  void ClientEarPosition(edict_t *, Vector *) override {}
+  void GetBugReportInfo(char *, int) override {}
+  void ReservedTwoArguments(int, int) override {}
+  int GetMaxSplitScreenPlayers() override { return 1; }
+  int GetMaxHumanPlayers() override { return -1; }
 
   const char *m_pReject = nullptr;
   int m_nShortRead = -1; // bits to read; -1 all

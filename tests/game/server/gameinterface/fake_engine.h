@@ -1,6 +1,8 @@
 // The engine as the server library's start-up sees it: an application
 // factory that serves every interface of the start-up table (a few with
-// recording fakes: string tables, game events, the sound emitter; the rest
+// recording fakes: string tables, game events, the sound emitter; the
+// engine's server interface with a shared change block and neutral answers
+// elsewhere; the rest
 // as bare objects the library only keeps), the real console-variable
 // service and the real file system module. A name can be withheld to see
 // the start-up refuse.
@@ -8,13 +10,14 @@
 
 #include "basis1/convar.h"
 #include "basis1/interface.h"
+#include "edict.h"
 #include "filesystem.h"
 #include "icvar.h"
 #include "igameevents.h"
 #include "networkstringtabledefs.h"
+#include "game/server/util/stub_vengineserver.h"
 #include "outside/filesystem_test_util.h"
 
-#include "../util/stub_vengineserver.h"
 #include "appframework/baseappsystem.h"
 #include "soundemitkit/isoundemitkit.h"
 
@@ -44,7 +47,12 @@ public:
   const char *GetString(int n) const override { return m_Strings[size_t(n)].c_str(); }
   void SetStringUserData(int, int, const void *) override {}
   const void *GetStringUserData(int, int *) const override { return nullptr; }
-  int FindStringIndex(const char *) override { return 0xFFFF; }
+  int FindStringIndex(const char *value) override {
+    for (size_t i = 0; value && i < m_Strings.size(); ++i)
+      if (m_Strings[i] == value)
+        return int(i);
+    return 0xFFFF;
+  }
   void SetStringChangedCallback(void *, pfnStringChanged) override {}
 
   std::string m_Name;
@@ -103,6 +111,14 @@ public:
   bool m_bConnects = true;
 };
 
+// The engine's server interface: the shared block of change records is
+// served; every other operation answers as the stub does.
+class FakeVEngineServer final : public StubVEngineServer {
+public:
+  CSharedEdictChangeInfo *GetSharedEdictChangeInfo() override { return &m_SharedChangeInfo; }
+  CSharedEdictChangeInfo m_SharedChangeInfo;
+};
+
 class FakeEngine {
 public:
   FakeEngine() : m_pCvar(static_cast<ICvar *>(MStdLib_GetICVarFactory()(CVAR_INTERFACE_VERSION, nullptr))) {
@@ -134,7 +150,7 @@ public:
   FakeGameEvents m_GameEvents;
   FakeSoundEmitter m_SoundEmitter;
   // Level start asks the engine (edit mode, server commands): neutral answers.
-  StubVEngineServer m_EngineServer;
+  FakeVEngineServer m_EngineServer;
   // The engine's own variables that the library looks up.
   ConVar m_Cheats{"sv_cheats", "0"};
   ConVar m_Developer{"developer", "0"};

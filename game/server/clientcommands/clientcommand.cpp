@@ -1,0 +1,3 @@
+#include "clientcommands/clientcommand.h"
+
+void ClientCommand(CBasePlayer *, const CCommand &) {}

@@ -1,0 +1,5 @@
+#include "product/client.h"
+
+void ClientPutInServer(edict_t *, const char *) {}
+
+void ClientActive(edict_t *, bool) {}
