@@ -63,7 +63,7 @@ CBaseEntity *EditPlayer() {
 bool BeginEdit() {
   if (!InEditMode())
     return false;
-  g_State.m_nEditPlayer = UTIL_GetCommandClientIndex() + 1;
+  g_State.m_nEditPlayer = UTIL_GetCommandClientIndex();
   return true;
 }
 
@@ -296,7 +296,7 @@ void UpdateLookedAtEntity() {
 ConCommand forgel_update_entity(
     "forgel_update_entity",
     [](const CCommand &args) {
-      g_State.m_nEditPlayer = UTIL_GetCommandClientIndex() + 1;
+      g_State.m_nEditPlayer = UTIL_GetCommandClientIndex();
       if (args.ArgC() > 1)
         UpdateEntityFromArgument(args[1]);
       else
