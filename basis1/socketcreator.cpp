@@ -114,9 +114,12 @@ int CSocketCreator::AddConnection(SOCKET hSocket, const netadr_t &netAdr) {
   const int index = m_hAcceptedSockets.AddToTail(AcceptedSocket_t{hSocket, netAdr, nullptr});
   if (m_pListener) {
     // Through a local, so a listener that touches the list cannot leave the
-    // pointer dangling.
+    // pointer dangling; a listener that closed the connection meanwhile
+    // has been told of the close already.
     void *pData = nullptr;
     m_pListener->OnAccepted(hSocket, netAdr, &pData);
+    if (index >= m_hAcceptedSockets.Count() || m_hAcceptedSockets[index].m_hSocket != hSocket)
+      return -1;
     m_hAcceptedSockets[index].m_pData = pData;
   }
   return index;

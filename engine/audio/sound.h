@@ -3,6 +3,8 @@
 // update. Answered by seams/sound_seam.cpp until the sound system lands.
 #pragma once
 
+#include <cstdint>
+
 void S_Init();
 void S_Shutdown();
 void S_StopAllSounds(bool bClearBuffers);
@@ -56,3 +58,9 @@ void VOX_PrecacheSentenceGroup(const char *pGroupName);
 // WAV header.
 void SND_MovieStart(const char *pMovieName, bool bWav);
 void SND_MovieEnd(bool bWav);
+// Interleaved stereo 16-bit sample frames added to the movie's WAV file
+// while one is being written.
+void SND_RecordMovieSamples(const int16_t *pSamples, int nSampleFrames);
+// The mix of the next nSampleFrames stereo sample frames at 44100 Hz for a
+// movie frame; the buffer comes zeroed (silence).
+void S_MixMovieSamples(int16_t *pSamples, int nSampleFrames);

@@ -10,6 +10,7 @@
 #include "host/host_systems.h"
 #include "net/net_chan.h"
 #include "net/netmessages_clc.h"
+#include "server/sv_rpt.h"
 #include "networktables/gameeventmanager.h"
 #include "networktables/networkstringtable.h"
 #include "networktables/networkstringtablecontainer.h"
@@ -158,10 +159,9 @@ void CBaseClientState::Disconnect(bool) {
   m_nRetryNumber = 0;
   if (m_nSignonState == SIGNONSTATE_NONE)
     return;
-  // A run of the remote performance test ends with the connection (the
-  // tested player's side is the remote access server's).
-  RPTClient().SetPassword("");
-  RPTClient().CloseListenSocket();
+  // A run of the remote performance test ends with the connection, on the
+  // tester's engine and on the tested player's.
+  RPT_EndLocalSessions();
   SetSignonState(SIGNONSTATE_NONE, -1, nullptr);
   if (m_NetChannel) {
     INetChannel *pChannel = m_NetChannel;

@@ -59,14 +59,4 @@ ConCommand s_MProfRemoteStart("mprof_remote_start", NoAction_f,
                               "Request a MProf data stream from the remote server (requires authentication)");
 ConCommand s_MProfRemoteStop("mprof_remote_stop", NoAction_f, "Stop an existing remote MProf data request");
 
-
-ConCommand s_RptPassword("rpt_password", Cmd_NotBuilt_f, "Sets the remote performance test password.",
-                         FCVAR_UNLISTED | FCVAR_DONTRECORD);
-ConCommand s_RptClientEnable("rpt_client_enable", Cmd_NotBuilt_f, "Makes the sender the test client.",
-                             FCVAR_UNLISTED | FCVAR_DONTRECORD | FCVAR_CLIENTCMD_CAN_EXECUTE);
-ConCommand s_RptServerEnable("rpt_server_enable", Cmd_NotBuilt_f, "Answers a test client's run request.",
-                             FCVAR_UNLISTED | FCVAR_DONTRECORD | FCVAR_CLIENTCMD_CAN_EXECUTE);
-ConCommand s_RptConnect("rpt_connect", Cmd_NotBuilt_f, "Connects the test client to an address.",
-                        FCVAR_UNLISTED | FCVAR_DONTRECORD | FCVAR_SERVER_CAN_EXECUTE);
-
 } // namespace

@@ -7,6 +7,8 @@
 
 #include "basis1/netadr.h"
 
+#include <cstdint>
+
 class IConVar;
 
 void CL_NameChanged(IConVar *pConVar, const char *pOldString, float flOldValue);
@@ -19,6 +21,8 @@ bool CL_GetPlatformUserName(char *pName, int nNameSize);
 // The application's platform identifier; false while the platform's
 // interfaces are missing.
 bool CL_GetPlatformAppId(int *pAppId);
+// The platform's identifier of the local user; false while there is none.
+bool CL_GetPlatformUserID(uint64_t *pID);
 // Writes an integer value at a full registry path through the UI toolkit's
 // system interface.
 void CL_SetRegistryInteger(const char *pPath, int nValue);

@@ -1,7 +1,8 @@
 // The client's steps of the host frame, as CHostSystems names them: the
 // base client's clock as the host reads and sets it, the frame's first
 // stage, the HUD's input, the commands, prediction, the extra mouse sample,
-// the HUD update and the render stages around the view.
+// the HUD update and the render stages around the view; string commands
+// for the server.
 #include "host/host_systems.h"
 
 #include "client/cl_commands.h"
@@ -38,6 +39,7 @@ void CHostSystems::ClientExtraMouseUpdate(float flFrameTime) { CL_SampleExtraMou
 void CHostSystems::ClientHudUpdate() { ClientDLL_FrameUpdate(); }
 void CHostSystems::ClientSetLocalBackdoor() { CL_UpdateLocalNetworkBackdoor(); }
 void CHostSystems::ClientAddFrameStats(float flDeviation) { CL_DemoAddFrameVariability(flDeviation); }
+void CHostSystems::ClientSendStringCmd(const char *pCommand) { GetLocalClient().SendServerCommand(pCommand); }
 
 // Demo playback and recording as the host frame and the command system ask.
 // No demo fast-forwards yet: that is the demo UI's.

@@ -1,5 +1,6 @@
-// Movie recording: numbered frame files at a fixed host frame rate, with the
-// sound system's WAV track; the movie's share of the per-frame capture step.
+// Movie recording: numbered frame files and an AVI at a fixed host frame
+// rate, with the sound system's WAV track; the movie's share of the
+// per-frame capture step.
 #include "client/cl_screenshot.h"
 
 #include "audio/sound.h"
@@ -9,6 +10,10 @@
 #include "ui/enginemgui.h"
 #include "video/ivideomode.h"
 #include "video/movieinfo.h"
+#include "video/videomode.h"
+
+#include "basis1/interface_connect.h"
+#include "morvane_avi/imorvane_avi.h"
 
 #include "basis0/dbg.h"
 #include "basis0/platform.h"
@@ -18,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 // Bit 0x2 is not named by the flag table.
 ConVar host_syncfps("host_syncfps", "0", FCVAR_NOCONSOLE,
@@ -30,12 +36,14 @@ namespace {
 
 constexpr int kDefaultMovieFlags = MOVIE_TGA | MOVIE_WAV;
 constexpr int kDefaultMovieQuality = 50;
+constexpr int kMovieSampleRate = 44100;
 
 struct Movie {
   MovieInfoRecord m_Info = {{}, 0, kDefaultMovieFlags, kDefaultMovieQuality};
   float m_flSavedFrameRate = 0.0f;
   bool m_bFrameRateSaved = false;
-  int m_hAvi = -1; // no AVI writer is built: never opened
+  AVIHandle_t m_hAvi = AVIHANDLE_INVALID;
+  float m_flFrameRate = 30.0f;
   double m_flLastPacedTime = 0.0;
 };
 Movie s_Movie;
@@ -141,7 +149,7 @@ void CL_MovieFrameRateRatio(float flFrameRate, int *pNumerator, int *pDenominato
   }
 }
 
-void CL_BeginMovie(const char *pName, int nFlags, int, int, float flFrameRate, int nJpegQuality) {
+void CL_BeginMovie(const char *pName, int nFlags, int nWidth, int nHeight, float flFrameRate, int nJpegQuality) {
   s_Movie.m_flSavedFrameRate = host_framerate.GetFloat();
   s_Movie.m_bFrameRateSaved = true;
   host_framerate.SetValue(flFrameRate);
@@ -149,12 +157,19 @@ void CL_BeginMovie(const char *pName, int nFlags, int, int, float flFrameRate, i
   Q_strncpy(s_Movie.m_Info.m_szBaseName, pName, sizeof(s_Movie.m_Info.m_szBaseName));
   s_Movie.m_Info.m_nOutputFlags = nFlags;
   s_Movie.m_Info.m_nJpegQuality = nJpegQuality;
-  if (nFlags & (MOVIE_AVI | MOVIE_AVISOUND)) {
-    // The AVI writer module has no writer yet: the frame files and the WAV
-    // track still record, the AVI stays closed.
-    int nNumerator, nDenominator;
-    CL_MovieFrameRateRatio(flFrameRate, &nNumerator, &nDenominator);
-    DevMsg("No AVI writer: %s is not written (%d/%d fps).\n", pName, nNumerator, nDenominator);
+  s_Movie.m_flFrameRate = flFrameRate > 0.0f ? flFrameRate : 30.0f;
+  if ((nFlags & (MOVIE_AVI | MOVIE_AVISOUND)) && g_pAVI) {
+    AVIParams_t params;
+    Q_strncpy(params.m_pFileName, pName, sizeof(params.m_pFileName));
+    Q_strncpy(params.m_pPathID, "MOD", sizeof(params.m_pPathID));
+    CL_MovieFrameRateRatio(s_Movie.m_flFrameRate, &params.m_nFrameRate, &params.m_nFrameScale);
+    params.m_nWidth = nWidth;
+    params.m_nHeight = nHeight;
+    params.m_nSampleRate = kMovieSampleRate;
+    params.m_nSampleBits = 16;
+    params.m_nNumChannels = 2;
+    params.m_bGetCodecFromUser = true;
+    s_Movie.m_hAvi = g_pAVI->StartAVI(params);
   }
   SND_MovieStart(pName, (nFlags & MOVIE_WAV) != 0);
 }
@@ -168,7 +183,9 @@ void CL_FinishMovie() {
   }
   if (s_Movie.m_Info.m_nOutputFlags & MOVIE_WAV)
     SND_MovieEnd(true);
-  s_Movie.m_hAvi = -1;
+  if (s_Movie.m_hAvi != AVIHANDLE_INVALID && g_pAVI)
+    g_pAVI->FinishAVI(s_Movie.m_hAvi);
+  s_Movie.m_hAvi = AVIHANDLE_INVALID;
   ResetMovieRecord();
 }
 
@@ -178,6 +195,27 @@ void CL_WriteMovieFrame() {
   if ((EngineMGui() && EngineMGui()->IsConsoleVisible()) || SCR_IsLoadingPlaqueUp())
     return;
   g_pVideoMode->MovieFrame(s_Movie.m_Info);
+  const int nFlags = s_Movie.m_Info.m_nOutputFlags;
+  if (s_Movie.m_hAvi != AVIHANDLE_INVALID && g_pAVI && (nFlags & MOVIE_AVI)) {
+    const int nWidth = g_pVideoMode->Width();
+    const int nHeight = g_pVideoMode->Height();
+    if (nWidth > 0 && nHeight > 0) {
+      // Black where the renderer has nothing to read back.
+      std::vector<uint8_t> pixels(size_t(nWidth) * size_t(nHeight) * 3, 0);
+      g_pVideoMode->ReadFrameBuffer(0, 0, nWidth, nHeight, pixels.data(), kReadBGR888);
+      g_pAVI->AppendMovieFrame(s_Movie.m_hAvi, pixels.data());
+    }
+  }
+  // The sound of one frame: the mix, which is silent while nothing plays.
+  const int nSampleFrames = int(std::lround(kMovieSampleRate / double(s_Movie.m_flFrameRate)));
+  if (nFlags & (MOVIE_WAV | MOVIE_AVISOUND)) {
+    std::vector<int16_t> samples(size_t(nSampleFrames) * 2, 0);
+    S_MixMovieSamples(samples.data(), nSampleFrames);
+    if (nFlags & MOVIE_WAV)
+      SND_RecordMovieSamples(samples.data(), nSampleFrames);
+    if (s_Movie.m_hAvi != AVIHANDLE_INVALID && g_pAVI && (nFlags & MOVIE_AVISOUND))
+      g_pAVI->AppendMovieSound(s_Movie.m_hAvi, samples.data(), samples.size() * sizeof(int16_t));
+  }
   ++s_Movie.m_Info.m_nCurrentFrame;
 }
 

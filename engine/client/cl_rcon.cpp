@@ -153,6 +153,9 @@ void CRConClient::CloseConnection() {
 bool CRConClient::ConnectIfNeeded(bool bRemoteBug) {
   if (IsConnected())
     return true;
+  // A listening client waits for its peer to call; it never dials out.
+  if (m_Socket.IsListening())
+    return false;
   if (m_Socket.ConnectToServer(m_Address, true) >= 0)
     return true;
   Warning("Unable to connect to remote server (%s)\n", m_Address.ToString());

@@ -1,11 +1,17 @@
-// The remote performance test on the tester's engine: a listening remote
-// console client that the tested player's engine connects to, with the
-// commands that start and end the run and reach the player's engine.
+// The remote performance test on the two engines it links: the tester's,
+// whose listening remote console client the tested player's engine connects
+// to, and the player's, which opts in with a password and connects its test
+// server when the game server says where the tester listens.
 #include "client/cl_rcon.h"
+#include "server/sv_rcon.h"
+#include "server/sv_rpt.h"
 
 #include "console/cmd.h"
 #include "host/common.h"
 #include "net/net.h"
+#include "host/host.h"
+
+#include "basis0/icommandline.h"
 
 #include "basis0/dbg.h"
 #include "basis1/ccommand.h"
@@ -26,10 +32,58 @@ void RunFolderName(char *pOut, int nOutSize) {
   Q_snprintf(pOut, nOutSize, "rpt/%d_%d_%d", local.tm_mday, local.tm_mon + 1, local.tm_year % 100);
 }
 
+// The line without its end: the forwarded text is the words after the name
+// as typed, and a line end there would travel with them.
 void ForwardToServer(const char *pLine) {
+  char line[256];
+  Q_strncpy(line, pLine, sizeof(line));
+  for (int nLength = Q_strlen(line); nLength > 0 && line[nLength - 1] == '\n'; --nLength)
+    line[nLength - 1] = '\0';
   CCommand command;
-  command.Tokenize(pLine);
+  command.Tokenize(line);
   Cmd_ForwardToServer(command);
+}
+
+bool LaunchedForRpt() { return CommandLine()->FindParm("-rpt") != 0; }
+
+void RptPassword_f(const CCommand &args) {
+  if (!LaunchedForRpt()) {
+    ConMsg("This command will not work unless the game is launched with -rpt\n");
+    return;
+  }
+  if (args.ArgC() >= 3) {
+    ConMsg("Incorrect # of arguments.\n");
+    return;
+  }
+  if (NET_IsDedicated() || !NET_IsMultiplayer()) {
+    ConMsg("Failed!\n");
+    return;
+  }
+  CRConServer &server = RPTServer();
+  const bool bHadPassword = server.HasPassword();
+  if (args.ArgC() == 2 && args[1][0]) {
+    server.SetPassword(args[1]);
+    ConMsg("Remote performance test password set.\n");
+    if (!bHadPassword) {
+      ConMsg("Enabling...\n");
+      ForwardToServer("rpt_client_enable 1\n");
+    }
+  } else if (bHadPassword) {
+    server.SetPassword("");
+    ConMsg("Disabling...\n");
+    ForwardToServer("rpt_client_enable 0\n");
+  }
+}
+
+// Sent by the game server: "a.b.c.d : port" as three words.
+void RptConnect_f(const CCommand &args) {
+  if (args.ArgC() != 4 || !LaunchedForRpt())
+    return;
+  netadr_t address;
+  address.SetFromString(args[1]);
+  address.SetPort(uint16(Q_atoi(args[3])));
+  if (SV_IsRptAllowedAddress(address))
+    RPTServer().ConnectToTool(address);
 }
 
 void RptStart_f(const CCommand &args) {
@@ -65,15 +119,14 @@ void RptScreenshot_f(const CCommand &) { RPTClient().RequestScreenshot(); }
 void RptDownloadLog_f(const CCommand &) { RPTClient().RequestConsoleLog(); }
 
 // Hidden from listings and completion.
-ConCommand rpt_start("rpt_start", RptStart_f, "Starts a remote performance test run.",
-                     FCVAR_DONTRECORD | FCVAR_UNLISTED);
-ConCommand rpt_end("rpt_end", RptEnd_f, "Ends the remote performance test run.",
-                   FCVAR_DONTRECORD | FCVAR_UNLISTED);
+ConCommand rpt_password("rpt_password", RptPassword_f, "", FCVAR_DONTRECORD | FCVAR_UNLISTED);
+ConCommand rpt_connect("rpt_connect", RptConnect_f, "",
+                       FCVAR_DONTRECORD | FCVAR_UNLISTED | FCVAR_SERVER_CAN_EXECUTE);
+ConCommand rpt_start("rpt_start", RptStart_f, "", FCVAR_DONTRECORD | FCVAR_UNLISTED);
+ConCommand rpt_end("rpt_end", RptEnd_f, "", FCVAR_DONTRECORD | FCVAR_UNLISTED);
 ConCommand rpt("rpt", Rpt_f, "Issue an rpt command.", FCVAR_DONTRECORD | FCVAR_UNLISTED);
-ConCommand rpt_screenshot("rpt_screenshot", RptScreenshot_f, "Asks the test server for a screenshot.",
-                          FCVAR_DONTRECORD | FCVAR_UNLISTED);
-ConCommand rpt_download_log("rpt_download_log", RptDownloadLog_f, "Asks the test server for its console log.",
-                            FCVAR_DONTRECORD | FCVAR_UNLISTED);
+ConCommand rpt_screenshot("rpt_screenshot", RptScreenshot_f, "", FCVAR_DONTRECORD | FCVAR_UNLISTED);
+ConCommand rpt_download_log("rpt_download_log", RptDownloadLog_f, "", FCVAR_DONTRECORD | FCVAR_UNLISTED);
 
 } // namespace
 

@@ -225,5 +225,3 @@ CClientState &GetBaseLocalClient();
 // The interpolation time the client asks for: the larger of "cl_interp" and
 // "cl_interp_ratio" / "cl_updaterate" (0.1 when either is missing).
 float ComputeInterpolationAmount();
-// The remote performance test forgets a server player slot that leaves.
-void ForgetRemotePerfClient(int nPlayerSlot);

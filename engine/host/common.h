@@ -75,6 +75,9 @@ void COM_PrepareLogFolder(const char *pServerName);
 // The remote-performance-test flag: cheat checks allow changes while set.
 void Cmd_SetRptActive(bool bActive);
 bool Cmd_IsRptActive();
+// The local platform identity: the signed-in user's, else the game server's,
+// else 0.
+uint64 GetLocalPlexoID();
 
 // Why the client's last connection ended, for the user interface: formats
 // the reason (at most 255 characters are kept), marks it pending and, with

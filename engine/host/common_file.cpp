@@ -1,6 +1,10 @@
 // Whole-file loading over the file system, and the game folder.
 #include "common.h"
 
+#include "client/cl_cvarcallbacks.h"
+#include "server/vengineserver_neighbours.h"
+#include "plexoid.h"
+
 #include "basis0/icommandline.h"
 #include "basis1/interface_connect.h"
 #include "basis1/pathtools.h"
@@ -121,3 +125,12 @@ bool COM_CheckGameDirectory(const char *pGameDir) {
 
 void Cmd_SetRptActive(bool bActive) { g_bRptActive = bActive; }
 bool Cmd_IsRptActive() { return g_bRptActive; }
+
+uint64 GetLocalPlexoID() {
+  uint64 ulUser = 0;
+  if (CL_GetPlatformUserID(&ulUser) && ulUser)
+    return ulUser;
+  if (const CPlexoID *pServer = SV_GameServerPlexoID())
+    return pServer->ConvertToUint64();
+  return 0;
+}

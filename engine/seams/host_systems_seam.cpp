@@ -31,7 +31,6 @@ void CHostSystems::ServerClearReservation() {}
 
 float CHostSystems::ClientAdjustFrameTime(float flFrameTime) { return flFrameTime; }
 void CHostSystems::ClientSetSampleTime(float) {}
-void CHostSystems::ClientSendStringCmd(const char *) {}
 void CHostSystems::ClientStartSoundFade(float, float, float, float) {}
 
 void CHostSystems::SoundSetFrameTime(float, float) {}

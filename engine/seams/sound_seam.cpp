@@ -21,5 +21,5 @@ bool S_IsLateLoad(const CSfxTable *) { return false; }
 float S_GetGainFromSoundLevel(int, float) { return 1.0f; }
 float AudioSource_GetSoundDuration(const char *) { return 0.0f; }
 void VOX_PrecacheSentenceGroup(const char *) {}
-void SND_MovieStart(const char *, bool) {}
-void SND_MovieEnd(bool) {}
+// Nothing plays: the movie's mix stays silent.
+void S_MixMovieSamples(int16_t *, int) {}

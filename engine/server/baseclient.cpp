@@ -6,6 +6,7 @@
 #include "framesnapshot.h"
 #include "server.h"
 #include "sv_remoteaccess.h"
+#include "sv_rpt.h"
 
 #include "client/client.h"
 #include "host/host_cvars.h"

@@ -93,12 +93,16 @@ void CRConServer::OnAccepted(SOCKET, const netadr_t &netAdr, void **ppData) {
   auto *pConnection = new Connection_t;
   pConnection->listener = ServerRemoteAccess().NewListener(true, &netAdr);
   *ppData = pConnection;
-  if (m_bPerfTest)
+  if (m_bPerfTest) {
+    Cmd_SetRptActive(true);
     ConDMsg("Remote performance test connected (%s)\n", netAdr.ToString());
+  }
 }
 
 void CRConServer::OnClosed(SOCKET, const netadr_t &, void *pData) {
   m_bSocketsClosed = true;
+  if (m_bPerfTest)
+    Cmd_SetRptActive(false);
   delete static_cast<Connection_t *>(pData);
 }
 
@@ -353,7 +357,10 @@ void SV_FlushOutputRedirect() {
     NET_OutOfBandPrintf(NS_SERVER, s_Redirect.address, "%c%s", 'l', text.c_str());
     break;
   case RD_SOCKET:
+    // The request came over one of the two servers' connections; each sends
+    // only to its own connections from that address and port.
     RCONServer().SendRedirectedOutput(text.c_str(), s_Redirect.address);
+    RPTServer().SendRedirectedOutput(text.c_str(), s_Redirect.address);
     break;
   default:
     break;

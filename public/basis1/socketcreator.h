@@ -48,6 +48,7 @@ public:
   void CloseAcceptedSocket(int nIndex);
   void CloseAllAcceptedSockets();
 
+  bool IsListening() const { return m_hListenSocket != INVALID_SOCKET; }
   int GetAcceptedSocketCount() const { return m_hAcceptedSockets.Count(); }
   SOCKET GetAcceptedSocketHandle(int nIndex) const { return m_hAcceptedSockets[nIndex].m_hSocket; }
   const netadr_t &GetAcceptedSocketAddress(int nIndex) const { return m_hAcceptedSockets[nIndex].m_Address; }

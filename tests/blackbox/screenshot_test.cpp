@@ -45,6 +45,26 @@ TEST_F(BlackboxScreenshot, CommandsWriteTheirFiles) {
   EXPECT_TRUE(run.ConsoleHas("startmovie <filename>")) << run;
 }
 
+// An AVI with its sound track and a WAV beside it, read by the independent
+// container reader: as many frames as were recorded, at 30/1 frames per
+// second, the headless frame size.
+TEST_F(BlackboxScreenshot, AMovieWritesAnAviAndAWav) {
+  const GameRun run = RunScript("startmovie film avi wav\n" + RunFrames("movie", 4) + "endmovie\nquit\n");
+  ASSERT_EQ(run.m_nExitCode, 0) << run;
+  const std::vector<std::filesystem::path> avi = FindAll("film.avi");
+  const std::vector<std::filesystem::path> wav = FindAll("film.wav");
+  ASSERT_EQ(avi.size(), 1u) << run;
+  ASSERT_EQ(wav.size(), 1u) << run;
+  ProgramRun check = ProgramOf("marrowfen.x86_64", {});
+  check.m_Exe = QUARN_PYTHON;
+  check.m_Args = {"-B", std::string(QUARN_SOURCE_DIR) + "/tests/wire/movie_files.py", "--avi", avi[0].string(),
+                  "--wav", wav[0].string(), "--min-frames", "1", "--width", "1024", "--height", "768",
+                  "--rate", "30/1"};
+  check.m_StdoutFile = check.m_StderrFile = m_Temp / "movie_files.txt";
+  const ProgramResult result = RunProgram(check);
+  EXPECT_EQ(result.m_nExitCode, 0) << result.m_Stdout;
+}
+
 TEST_F(BlackboxScreenshot, DevShotsWalkEveryMapThenQuit) {
   UseFixtureGameLibraries();
   for (const char *pCopy : {"m2.bsp", "m3.bsp"})

@@ -10,6 +10,7 @@
 #include "net/net.h"
 #include "net/net_chan.h"
 #include "net/netmessages_catalogue.h"
+#include "net/netmessages_net.h"
 #include "net/netmessages_svc.h"
 #include "networktables/gameeventmanager.h"
 #include "server/baseclient.h"
@@ -99,12 +100,15 @@ public:
   bool SendNetMsg(INetMessage &msg, bool, bool) override {
     if (msg.GetType() == svc_Print)
       m_Printed += static_cast<SVC_Print &>(msg).m_szText;
+    if (msg.GetType() == net_StringCmd)
+      m_StringCommands.push_back(static_cast<NET_StringCmd &>(msg).m_szCommand);
     return true;
   }
   void Shutdown(const char *reason) override { m_Shutdowns.push_back(reason ? reason : "(none)"); }
 
   int m_nRate = 10000;
   std::string m_Printed;
+  std::vector<std::string> m_StringCommands;
   std::vector<std::string> m_Shutdowns;
 };
 
