@@ -314,6 +314,20 @@ void CKeyValuesTextReader::SetTypedValue(KeyValues *pKey, const char *pValue) {
     pKey->SetStringValue(pValue);
     return;
   }
+  // A sign and at most 9 digits: strtoll and strtof below would both stop at
+  // the end, which makes it an int, and it cannot overflow.
+  const char *digits = pValue + (pValue[0] == '-' || pValue[0] == '+');
+  if (length - size_t(digits - pValue) - 1 < 9) {
+    int value = 0;
+    const char *p = digits;
+    for (; *p >= '0' && *p <= '9'; ++p)
+      value = value * 10 + (*p - '0');
+    if (!*p) {
+      pKey->m_iValue = pValue[0] == '-' ? -value : value;
+      pKey->m_iDataType = KeyValues::TYPE_INT;
+      return;
+    }
+  }
   // Ints are 32 bits, whatever the C library's long is.
   errno = 0;
   char *intEnd;

@@ -3,6 +3,7 @@
 // exact map points each spelling at its own entry.
 #include "keyvaluessystem_local.h"
 
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -68,14 +69,63 @@ HKeySymbol CKeyValuesSymbolTable::Find(const char *pName, bool bCreate) {
   return symbol;
 }
 
+namespace {
+
+// Naming a key (both symbols of a spelling) is the table's busiest call: every
+// node of every file read takes one. Once a spelling has both symbols they
+// never change and its text never moves, so each thread remembers recent
+// spellings without taking the lock.
+struct NameCache {
+  struct Entry {
+    const char *text = nullptr; // the table's own copy of the spelling
+    uint32_t length = 0;
+    HKeySymbol symbol = INVALID_KEY_SYMBOL;
+    HKeySymbol caseless = INVALID_KEY_SYMBOL;
+  };
+  static constexpr size_t kEntries = 1024;
+  const void *owner = nullptr;
+  Entry entries[kEntries];
+
+  // Eight bytes at a time: names are short, and this is on every lookup.
+  static size_t Slot(std::string_view name) {
+    uint64_t hash = name.size();
+    size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+      uint64_t chunk;
+      memcpy(&chunk, name.data() + i, 8);
+      hash = (hash ^ chunk) * 0x9E3779B97F4A7C15ull;
+      hash ^= hash >> 29;
+    }
+    uint64_t tail = 0;
+    memcpy(&tail, name.data() + i, name.size() - i);
+    hash = (hash ^ tail) * 0x9E3779B97F4A7C15ull;
+    return size_t(hash >> 54) & (kEntries - 1);
+  }
+};
+
+thread_local NameCache t_NameCache;
+
+} // namespace
+
 HKeySymbol CKeyValuesSymbolTable::FindCaseSensitive(HKeySymbol &hCaseInsensitive, const char *pName,
                                                     bool bCreate) {
   const std::string_view name(pName ? pName : "");
+  NameCache &cache = t_NameCache;
+  if (cache.owner != this) {
+    cache = NameCache();
+    cache.owner = this;
+  }
+  NameCache::Entry &cached = cache.entries[NameCache::Slot(name)];
+  if (cached.text && cached.length == name.size() && memcmp(cached.text, name.data(), name.size()) == 0) {
+    hCaseInsensitive = cached.caseless;
+    return cached.symbol;
+  }
   {
     std::shared_lock lock(m_Lock);
     auto it = m_Exact.find(name);
     if (it != m_Exact.end() && it->second.caseless != INVALID_KEY_SYMBOL) {
       hCaseInsensitive = it->second.caseless;
+      cached = {it->first.data(), uint32_t(name.size()), it->second.symbol, it->second.caseless};
       return it->second.symbol;
     }
     hCaseInsensitive = Lookup(name, false);

@@ -71,6 +71,93 @@ TEST(BitBufTest, WritesKeepTheSurroundingBits) {
   EXPECT_EQ(buf, (std::vector<unsigned char>{0xFF, 0xFF, 0xFF, 0x0F, 0xF0, 0xFF, 0xFF, 0xFF}));
 }
 
+// Sets n bits of v at bit `bit`, one bit at a time: the stream model.
+void PutStreamBits(std::vector<unsigned char> &data, int bit, uint32 v, int n) {
+  for (int i = 0; i < n; ++i, ++bit) {
+    const unsigned char mask = static_cast<unsigned char>(1u << (bit & 7));
+    data[bit >> 3] = ((v >> i) & 1) ? (data[bit >> 3] | mask) : (data[bit >> 3] & ~mask);
+  }
+}
+
+// The writer takes a faster path away from the end of its buffer and the
+// checked one near it; both must change exactly the field's bits, wherever
+// the writing starts and whatever the buffer held.
+TEST(BitBufTest, EveryPathWritesOnlyTheFieldBits) {
+  std::mt19937 rng(31);
+  for (int nBytes : {8, 16, 20, 24, 36, 64}) {
+    for (int startBit : {0, 1, 7, 31, 32, 33, 63, 64, 65}) {
+      if (startBit > nBytes * 8)
+        continue;
+      std::vector<unsigned char> buf = RandomBytes(rng, nBytes);
+      std::vector<unsigned char> model = buf;
+      bf_write w(buf.data(), nBytes);
+      w.StartWriting(buf.data(), nBytes, startBit);
+      int bit = startBit;
+      for (;;) {
+        const int kind = int(rng() % 4);
+        uint32 bits = 0;
+        int n = 0;
+        if (kind == 0) {
+          n = 1;
+          bits = rng() & 1;
+          w.WriteOneBit(int(bits));
+        } else if (kind == 1) {
+          n = 1 + int(rng() % 32);
+          bits = RandomField(rng, n);
+          w.WriteUBitLong(bits, n);
+        } else if (kind == 2) {
+          n = 2 + int(rng() % 31);
+          const int v = int(int64(RandomField(rng, n - 1)) - (rng() % 2 ? int64(1) << (n - 1) : 0));
+          bits = uint32(v) & uint32((uint64(1) << n) - 1);
+          w.WriteSBitLong(v, n);
+        } else {
+          // The coordinate's bits, as a writer with room to spare lays them down.
+          const float f = float(int(rng() % 64000) - 32000) / 8.0f;
+          unsigned char scratch[64] = {};
+          bf_write one(scratch, sizeof(scratch));
+          one.WriteBitCoord(f);
+          n = one.GetNumBitsWritten();
+          bits = StreamBits(std::vector<unsigned char>(scratch, scratch + 8), 0, n);
+          w.WriteBitCoord(f);
+        }
+        if (bit + n > nBytes * 8) {
+          EXPECT_TRUE(w.IsOverflowed());
+          break;
+        }
+        ASSERT_FALSE(w.IsOverflowed()) << nBytes << " bytes from bit " << startBit;
+        PutStreamBits(model, bit, bits, n);
+        bit += n;
+        ASSERT_EQ(w.GetNumBitsWritten(), bit);
+        ASSERT_EQ(buf, model) << nBytes << " bytes from bit " << startBit << ", kind " << kind << " at " << bit;
+      }
+    }
+  }
+}
+
+// A copy of a writer fills in a field it reserved while the original has
+// gone on writing after it, in the same words.
+TEST(BitBufTest, CopiedWriterFillsInAReservedField) {
+  for (int before : {0, 5, 30, 58, 63, 100}) {
+    std::vector<unsigned char> buf(64, 0xA5);
+    bf_write w(buf.data(), 64);
+    for (int i = 0; i < before; ++i)
+      w.WriteOneBit(i % 3 == 0);
+    const int at = w.GetNumBitsWritten();
+    std::vector<unsigned char> model = buf;
+    bf_write reserved = w;
+    w.WriteUBitLong(0, 20);
+    w.WriteUBitLong(0x2AAAAAAu, 26);
+    w.WriteOneBit(1);
+    reserved.WriteUBitLong(0xBEEF, 16);
+    reserved.WriteUBitLong(0xC, 4);
+    // The original's later fields are still there, and nothing else moved.
+    PutStreamBits(model, at, 0xBEEF | (0xC << 16), 20);
+    PutStreamBits(model, at + 20, 0x2AAAAAAu, 26);
+    PutStreamBits(model, at + 46, 1, 1);
+    EXPECT_EQ(buf, model) << before;
+  }
+}
+
 TEST(BitBufTest, OutOfRangeValuesAreMaskedAndReported) {
   static int s_reports[BITBUFERROR_NUM_ERRORS];
   static const char *s_name;

@@ -62,6 +62,33 @@ TEST(KeyValuesText, ValuesAreTyped) {
     KeyValuesPtr kv = Parse(text.c_str());
     EXPECT_EQ(kv->GetDataType("k"), c.type) << c.value;
   }
+  // Signs and digits only, around the nine digits that always fit an int.
+  const struct {
+    const char *value;
+    KeyValues::types_t type;
+    int asInt;
+  } ints[] = {
+      {"0", KeyValues::TYPE_INT, 0},
+      {"+5", KeyValues::TYPE_INT, 5},
+      {"-0", KeyValues::TYPE_INT, 0},
+      {"007", KeyValues::TYPE_INT, 7},
+      {"123456789", KeyValues::TYPE_INT, 123456789},
+      {"-987654321", KeyValues::TYPE_INT, -987654321},
+      {"+999999999", KeyValues::TYPE_INT, 999999999},
+      {"1234567890", KeyValues::TYPE_INT, 1234567890},
+      {"0000000000000000001", KeyValues::TYPE_INT, 1},
+      {"-", KeyValues::TYPE_STRING, 0},
+      {"+", KeyValues::TYPE_STRING, 0},
+      {"+-1", KeyValues::TYPE_STRING, 0},
+      {"5-", KeyValues::TYPE_STRING, 5},
+      {"\"1 2\"", KeyValues::TYPE_STRING, 1},
+  };
+  for (const auto &c : ints) {
+    const std::string text = std::string("r { k ") + c.value + " }";
+    KeyValuesPtr kv = Parse(text.c_str());
+    EXPECT_EQ(kv->GetDataType("k"), c.type) << c.value;
+    EXPECT_EQ(kv->GetInt("k"), c.asInt) << c.value;
+  }
   KeyValuesPtr kv = Parse("r { i 3 f 3.0 u 0xFEDCBA9876543210 s 3x e \"\" big 2147483648 }");
   EXPECT_EQ(kv->GetInt("i"), 3);
   EXPECT_FLOAT_EQ(kv->GetFloat("f"), 3.0f);

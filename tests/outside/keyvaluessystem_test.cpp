@@ -2,6 +2,7 @@
 // and the load lock.
 #include "mstdlib/ikeyvaluessystem.h"
 
+#include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -101,6 +102,45 @@ TEST(KeyValuesSystem, NodeMemoryAndRecursiveLoadLock) {
   kvs->LockLoad();
   kvs->UnlockLoad();
   kvs->UnlockLoad();
+}
+
+// Node and value memory: blocks of every size keep their bytes while in use,
+// are 8-byte aligned, and may be freed on another thread than the one that
+// took them; freed blocks are handed out again.
+TEST(KeyValuesSystem, NodeMemoryOfEverySizeAndAcrossThreads) {
+  IKeyValuesSystem *kvs = KeyValuesSystem();
+  const int kSizes[] = {0, 1, 8, 15, 16, 17, 63, 64, 65, 127, 128, 129, 1000, 70000};
+  std::vector<std::pair<unsigned char *, int>> blocks;
+  for (int round = 0; round < 50; ++round)
+    for (int size : kSizes) {
+      auto *p = static_cast<unsigned char *>(kvs->AllocKeyValuesMemory(size));
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 8, 0u) << size;
+      memset(p, round * 31 + size, size_t(size));
+      blocks.emplace_back(p, size);
+    }
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    const auto [p, size] = blocks[i];
+    const unsigned char want = static_cast<unsigned char>((i / std::size(kSizes)) * 31 + size);
+    for (int b = 0; b < size; ++b)
+      ASSERT_EQ(p[b], want) << "block " << i << " of " << size << " bytes";
+  }
+  // Half freed here, half on a thread of their own, which then ends.
+  const size_t half = blocks.size() / 2;
+  std::thread other([&] {
+    for (size_t i = half; i < blocks.size(); ++i)
+      kvs->FreeKeyValuesMemory(blocks[i].first);
+  });
+  for (size_t i = 0; i < half; ++i)
+    kvs->FreeKeyValuesMemory(blocks[i].first);
+  other.join();
+  kvs->FreeKeyValuesMemory(nullptr);
+
+  // A node-sized block freed here is the next one handed out here.
+  void *a = kvs->AllocKeyValuesMemory(64);
+  kvs->FreeKeyValuesMemory(a);
+  EXPECT_EQ(kvs->AllocKeyValuesMemory(64), a);
+  kvs->FreeKeyValuesMemory(a);
 }
 
 } // namespace
