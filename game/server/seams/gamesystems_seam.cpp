@@ -49,8 +49,6 @@ CAutoGameSystem s_ScenePrecacheSystem("CScenePrecacheSystem");                  
 CAutoGameSystemPerFrame s_SoundControllerImp("CSoundControllerImp");               // server sound
 CAutoGameSystemPerFrame s_SoundscapeSystem("CSoundscapeSystem");                   // server sound
 CAutoGameSystem s_TemplatesHook("CTemplatesHook");                                 // map entities
-CAutoGameSystem s_PrecacheOtherList("CPrecacheOtherList");                         // precache lists
-CAutoGameSystem s_CheckClient("CCheckClient");                                     // players
 CAutoGameSystem s_ActBusyAnimData("CActBusyAnimData");                             // NPC behaviours
 CSelfNamed<CAutoGameSystemPerFrame> s_ToolFrameworkServer("CToolFrameworkServer"); // tools link
 

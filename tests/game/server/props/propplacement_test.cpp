@@ -33,6 +33,7 @@ public:
 class HalfwayTrace final : public StubEngineTrace {
 public:
   void TraceRay(const Ray_t &ray, unsigned int mask, ITraceFilter *pFilter, trace_t *pTrace) override {
+    pTrace->Clear();
     m_Extents = ray.m_Extents;
     m_Mask = mask;
     m_bIgnoredSkipped = m_pIgnore && !pFilter->ShouldHitEntity(m_pIgnore, int(mask));

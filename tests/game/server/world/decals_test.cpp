@@ -256,6 +256,7 @@ TEST_F(MapDecals, ProjectedDecalSendsReliablyWhenUnnamedAndUnreliablyWhenUsed) {
 class OneEntityTrace final : public StubEngineTrace {
 public:
   void TraceRay(const Ray_t &ray, unsigned int mask, ITraceFilter *pFilter, trace_t *pTrace) override {
+    pTrace->Clear();
     m_Masks.push_back(mask);
     if (m_pEntity && pFilter->ShouldHitEntity(m_pEntity, int(mask))) {
       pTrace->fraction = 0.5f;
@@ -268,8 +269,10 @@ public:
 };
 
 // A prop takes no map decal: the static decal goes on the world at its own
-// origin. A used decal's plain trace does find the prop.
-TEST_F(MapDecals, StaticDecalSkipsAPhysicsPropThatAUsedDecalHits) {
+// origin. A used decal's plain trace runs under the standard filter rules,
+// which pass over an entity without a solid brush model under the triggered
+// decal mask (it holds no monster contents), so it lands on the world too.
+TEST_F(MapDecals, MapDecalsPassOverAPhysicsProp) {
   m_World.AddPlayer(1);
   OneEntityTrace trace;
   IEngineTrace *pOldTrace = enginetrace;
@@ -291,8 +294,7 @@ TEST_F(MapDecals, StaticDecalSkipsAPhysicsPropThatAUsedDecalHits) {
   EXPECT_EQ(m_Engine.m_Placed[0].entity, 0);
   EXPECT_EQ(m_Engine.m_Placed[0].position, Vector(10, 0, 0));
   ASSERT_EQ(m_TempEnts.m_Sent.size(), 1u);
-  EXPECT_EQ(m_TempEnts.m_Sent[0].entity, pProp->entindex());
-  EXPECT_EQ(m_TempEnts.m_Sent[0].position, Vector(10, 0, 0)) << "halfway along the 10-unit box diagonal";
+  EXPECT_EQ(m_TempEnts.m_Sent[0].entity, 0);
   EXPECT_EQ(trace.m_Masks, (std::vector<unsigned int>{0x200400B, 0x400B}));
 }
 
