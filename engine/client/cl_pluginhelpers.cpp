@@ -220,6 +220,7 @@ void CPluginUIManager::Show(int nKind, KeyValues *pTree, double flNow) {
   // Whole seconds of the clock, compared later with its exact value.
   m_flHideTime = std::trunc(flNow + nSeconds);
   m_flShrinkTime = std::trunc(flNow + kShowSeconds);
+  DevMsg("Plugin message \"%s\" stays %i seconds\n", pTree->GetString("title"), nSeconds);
   m_pDialog->Show(nKind, pTree);
   const Color color = pTree->FindKey("color") ? pTree->GetColor("color") : kWhite;
   m_pHudMessage->ShowMessage(pTree->GetString("title"), color, nKind != PLUGIN_MESSAGE);

@@ -1,6 +1,7 @@
 // Administration of the shipped dedicated server from outside: the remote
 // console with its password and failed-login ban, the network console, a
-// plug-in named by an addon file, the server log sent to a UDP address, the
+// plug-in named by an addon file and the menu it sends a connected game, the
+// server log sent to a UDP address, the
 // ban file, a master server's heartbeat exchange and the game-stats uploads
 // of the server and of the game. The tools are the
 // independent Python ones of tests/wire. Every wait is for a text on a console, each with its own limit.
@@ -140,6 +141,39 @@ TEST_F(BlackboxAdmin, PluginLogAndBanFile) {
   EXPECT_EQ(listener.Finish(kToolLimitMs), 0);
 
   EXPECT_EQ(ReadTreeFile("marrowfen/cfg/banned_ip.cfg"), "addip 0 10.1.2.3\r\n");
+  ASSERT_TRUE(server.Send("quit\n"));
+  EXPECT_EQ(server.Finish(kToolLimitMs), 0) << server.Output();
+}
+
+// The plug-in answers a player's command with a menu through the engine's
+// helpers; the game, connected over UDP, lays the menu out headless and keeps
+// it up for the client's least time instead of the 5 seconds asked for.
+TEST_F(BlackboxAdmin, APluginMenuReachesTheGame) {
+  std::filesystem::create_directories(m_Root / "marrowfen" / "addons");
+  std::filesystem::copy_file(std::string(QUARN_FIXTURE_BIN) + "/testplugin.so",
+                             m_Root / "marrowfen" / "addons" / "testplugin.so");
+  WriteTreeFile("marrowfen/addons/testplugin.vdf", "\"Plugins\"\n{\n  \"file\" \"addons/testplugin\"\n}\n");
+
+  RunningProgram server(Server({}));
+  ASSERT_TRUE(server.StartError().empty()) << server.StartError();
+  ASSERT_TRUE(server.WaitForOutput("testplugin: LevelInit boxroom", kStartLimitMs)) << server.Output();
+
+  RunningProgram game(ProgramOf("marrowfen.x86_64", {"-textmode", "-nomessagebox", "-noshaderapi", "-nosound",
+                                                     "+developer", "1", "+connect", Address()}));
+  ASSERT_TRUE(game.StartError().empty()) << game.StartError();
+  ASSERT_TRUE(server.WaitForOutput("testplugin: ClientActive", kStartLimitMs)) << server.Output() << game.Output();
+
+  ASSERT_TRUE(game.Send("cmd plugin_menu\n"));
+  EXPECT_TRUE(server.WaitForOutput("testplugin: ClientCommand plugin_menu", kToolLimitMs)) << server.Output();
+  // The last option is the last line the menu writes.
+  EXPECT_TRUE(game.WaitForOutput("  option2: Leave", kToolLimitMs)) << game.Output();
+  const std::string out = game.Output();
+  EXPECT_NE(out.find("Plugin message \"Fixture menu\" stays 10 seconds"), std::string::npos) << out;
+  EXPECT_NE(out.find("Plugin menu \"Fixture menu\": Pick one"), std::string::npos) << out;
+  EXPECT_NE(out.find("  option1: Say hi"), std::string::npos) << out;
+
+  ASSERT_TRUE(game.Send("quit\n"));
+  EXPECT_EQ(game.Finish(kToolLimitMs), 0) << game.Output();
   ASSERT_TRUE(server.Send("quit\n"));
   EXPECT_EQ(server.Finish(kToolLimitMs), 0) << server.Output();
 }
