@@ -11,6 +11,7 @@
 #include "strings/gamestringpool.h"
 #include "util/util.h"
 
+#include "basis0/dbg.h"
 #include "basis1/keyvalues.h"
 #include "basis1/strtools.h"
 #include "checktransmitinfo.h"
@@ -219,6 +220,13 @@ void CSlideshowDisplay::BuildSlideShowImagesList() {
   if (!filesystem)
     return;
   const char *pDirectory = STRING(m_String_tSlideshowDirectory);
+  // The folder comes from the map: it stays below "materials/mgui/".
+  if (!pDirectory || strstr(pDirectory, "..") || strchr(pDirectory, ':') || pDirectory[0] == '/' ||
+      pDirectory[0] == '\\') {
+    Warning("mgui_slideshow_display: slideshow folder \"%s\" is outside materials/mgui/\n",
+            pDirectory ? pDirectory : "");
+    return;
+  }
   char szWildcard[MAX_PATH];
   snprintf(szWildcard, sizeof(szWildcard), "materials/mgui/%s/*.mmt", pDirectory);
   FileFindHandle_t hFind = 0;

@@ -222,14 +222,18 @@ TEST_F(SlideshowDisplay, AddSlidesFillsTheFreeListsByKeyword) {
   Input(pShow, "AddSlides", value);
   EXPECT_EQ(SlideLists(pShow), full);
 
-  // A folder without materials has no keywords: nothing is added.
-  CSlideshowDisplay *pBare = Spawn("bare");
-  ASSERT_NE(pBare, nullptr);
-  EXPECT_TRUE(pBare->Keywords().empty());
-  Input(pBare, "RemoveAllSlides");
-  value.SetString(AllocPooledString(""));
-  Input(pBare, "AddSlides", value);
-  EXPECT_EQ(SlideLists(pBare), std::vector<int>(16, 255));
+  // A folder without materials has no keywords, nor has one outside
+  // materials/mgui/: nothing is added.
+  m_Game.Write("materials/outside/c.mmt", "material\n{\n\"%keywords\" \"secret\"\n}\n");
+  for (const char *pFolder : {"bare", "../outside", "lobby/../../outside", "/materials/outside"}) {
+    CSlideshowDisplay *pOther = Spawn(pFolder);
+    ASSERT_NE(pOther, nullptr);
+    EXPECT_TRUE(pOther->Keywords().empty()) << pFolder;
+    Input(pOther, "RemoveAllSlides");
+    value.SetString(AllocPooledString(""));
+    Input(pOther, "AddSlides", value);
+    EXPECT_EQ(SlideLists(pOther), std::vector<int>(16, 255)) << pFolder;
+  }
 }
 
 TEST_F(SlideshowDisplay, TypedInputsStoreTheirValueOrZero) {
