@@ -11,9 +11,9 @@ struct PrecacheList_t {
 
 namespace {
 
-// One precacher per resource type; this module precaches no type itself.
-constexpr int RESOURCE_TYPE_COUNT = 5;
-IResourcePrecacher *s_ResourceTypes[RESOURCE_TYPE_COUNT] = {};
+// The newest precacher of each system; zero before any static constructor
+// runs, so precachers may be built in any order.
+IResourcePrecacher *s_pFirst[PRECACHE_SYSTEM_COUNT] = {};
 
 PrecacheList_t s_PrecacheList = {nullptr, 0};
 
@@ -22,11 +22,23 @@ bool s_bPrecacheListRegistered = false;
 
 } // namespace
 
+CBaseResourcePrecacher::CBaseResourcePrecacher(int nSystem, const char *pName)
+    : m_nSystem(nSystem), m_pName(pName) {
+  if (nSystem >= 0 && nSystem < PRECACHE_SYSTEM_COUNT) {
+    m_pNext = s_pFirst[nSystem];
+    s_pFirst[nSystem] = this;
+  }
+}
+
+IResourcePrecacher *CBaseResourcePrecacher::First(int nSystem) {
+  return nSystem >= 0 && nSystem < PRECACHE_SYSTEM_COUNT ? s_pFirst[nSystem] : nullptr;
+}
+
 void RegisterResourcePrecachers() {
   if (!s_bResourceTypesRegistered && g_pPrecacheSystem) {
     s_bResourceTypesRegistered = true;
-    for (int i = 0; i < RESOURCE_TYPE_COUNT; ++i)
-      g_pPrecacheSystem->Register(s_ResourceTypes[i], i);
+    for (int i = 0; i < PRECACHE_SYSTEM_COUNT; ++i)
+      g_pPrecacheSystem->Register(s_pFirst[i], i);
   }
   if (!s_bPrecacheListRegistered && g_pResourceSystem) {
     s_bPrecacheListRegistered = true;

@@ -6,9 +6,6 @@
 #include "entityfactory/entityfactory.h"
 #include "seams/entityclass_placeholder.h"
 
-// Server infrastructure and registrations
-PLACEHOLDER_ENTITY_CLASS(mgui_slideshow_display, CSlideshowDisplay);
-
 // Server entity core and simulation
 PLACEHOLDER_ENTITY_CLASS(event_queue_saveload_proxy, CEventQueueSaveLoadProxy);
 PLACEHOLDER_ENTITY_CLASS(logic_relay, CLogicRelay);

@@ -2,6 +2,7 @@
 
 #include "entityfactory/entityfactory.h"
 #include "gameinterface/gameinterface.h"
+#include "gameinterface/precache.h"
 #include "lifecycle/entitycreation.h"
 #include "sendtables/dt_send_builders.h"
 #include "sendtables/sendprop_server.h"
@@ -9,6 +10,7 @@
 #include "strings/gamestringpool.h"
 #include "util/util.h"
 
+#include "basis1/resourceprecacher.h"
 #include "basis1/strtools.h"
 #include "edict.h"
 #include "mathlib/mathlib.h"
@@ -20,6 +22,20 @@
 
 LINK_ENTITY_TO_CLASS(mgui_screen, CMGuiScreen);
 LINK_ENTITY_TO_CLASS(mgui_screen_team, CMGuiScreen);
+
+// Lets the precache system load the screen class with the library's
+// resources.
+namespace mgui_screenPrecache {
+class CResourcePrecacher final : public CBaseResourcePrecacher {
+public:
+  CResourcePrecacher() : CBaseResourcePrecacher(1, "mgui_screen") {}
+  void Cache(IPrecacheHandler *pPrecacheHandler, bool bPrecache, ResourceList_t hResourceList,
+             bool) override {
+    pPrecacheHandler->CacheResource(PRECACHE_ENTITY, "mgui_screen", bPrecache, hResourceList);
+  }
+};
+CResourcePrecacher s_Precacher;
+} // namespace mgui_screenPrecache
 
 BEGIN_DATADESC(CMGuiScreen)
 DEFINE_FIELD(m_nPanelName, FIELD_INTEGER), DEFINE_FIELD(m_nAttachmentIndex, FIELD_INTEGER),
@@ -51,23 +67,6 @@ DEFINE_FIELD(m_nPanelName, FIELD_INTEGER), DEFINE_FIELD(m_nAttachmentIndex, FIEL
 
 ServerClass *CMGuiScreen::GetServerClass() { return &g_CMGuiScreen_ClassReg; }
 
-namespace {
-
-// The "Materials" index of a material; 0 when the table does not hold it.
-int MaterialIndex(const char *pMaterialName) {
-  if (!g_pStringTableMaterials || !pMaterialName)
-    return 0;
-  const int index = g_pStringTableMaterials->FindStringIndex(pMaterialName);
-  return index == INVALID_STRING_INDEX ? 0 : index;
-}
-
-void PrecacheMaterial(const char *pMaterialName) {
-  if (g_pStringTableMaterials && pMaterialName && *pMaterialName)
-    g_pStringTableMaterials->AddString(true, pMaterialName);
-}
-
-} // namespace
-
 CMGuiScreen::CMGuiScreen() {
   m_nOverlayMaterial = OVERLAY_MATERIAL_INVALID_STRING;
   m_nAttachmentIndex = 0;
@@ -84,20 +83,7 @@ bool CMGuiScreen::KeyValue(const char *szKeyName, const char *szValue) {
     return true;
   }
   if (!Q_stricmp(szKey, "angles")) {
-    // The panel faces along the entity's x axis: turned 90 degrees about y,
-    // then 90 about z, from the map's angles.
-    QAngle angles(0, 0, 0);
-    if (szValue)
-      sscanf(szValue, "%f %f %f", &angles.x, &angles.y, &angles.z);
-    matrix3x4_t orientation, aboutY, aboutZ, turned, final;
-    AnglesToMatrix(angles, orientation);
-    MatrixBuildRotationAboutAxis(Vector(0, 1, 0), 90.0f, aboutY);
-    MatrixBuildRotationAboutAxis(Vector(0, 0, 1), 90.0f, aboutZ);
-    ConcatenateTransforms(orientation, aboutY, turned);
-    ConcatenateTransforms(turned, aboutZ, final);
-    QAngle result;
-    MatrixToAngles(final, result);
-    SetAbsAngles(result);
+    SetAbsAngles(MGuiScreenAngles(szValue));
     return true;
   }
   return BaseClass::KeyValue(szKey, szValue);
@@ -172,7 +158,7 @@ void CMGuiScreen::SetActualSize(float flWidth, float flHeight) {
 }
 
 void CMGuiScreen::SetOverlayMaterial(const char *pMaterialName) {
-  const int index = MaterialIndex(pMaterialName);
+  const int index = pMaterialName ? GetMaterialIndex(pMaterialName) : 0;
   const int networked = index == 0 ? OVERLAY_MATERIAL_INVALID_STRING : index;
   if (networked != m_nOverlayMaterial) {
     m_nOverlayMaterial = networked;
@@ -193,6 +179,23 @@ void CMGuiScreen::SetFlag(int flag, bool bOn) {
     m_fScreenFlags = flags;
     NetworkChanged();
   }
+}
+
+QAngle MGuiScreenAngles(const char *pValue) {
+  // The panel faces along the entity's x axis: turned 90 degrees about y,
+  // then 90 about z, from the map's angles.
+  QAngle angles(0, 0, 0);
+  if (pValue)
+    sscanf(pValue, "%f %f %f", &angles.x, &angles.y, &angles.z);
+  matrix3x4_t orientation, aboutY, aboutZ, turned, final;
+  AnglesToMatrix(angles, orientation);
+  MatrixBuildRotationAboutAxis(Vector(0, 1, 0), 90.0f, aboutY);
+  MatrixBuildRotationAboutAxis(Vector(0, 0, 1), 90.0f, aboutZ);
+  ConcatenateTransforms(orientation, aboutY, turned);
+  ConcatenateTransforms(turned, aboutZ, final);
+  QAngle result;
+  MatrixToAngles(final, result);
+  return result;
 }
 
 int PrecacheMGuiScreen(const char *pScreenType) {

@@ -62,6 +62,8 @@ private:
   void NetworkChanged() { NetworkProp()->NetworkStateChanged(); }
 };
 
+// The absolute angles of a screen keyed with the map's "angles" text.
+QAngle MGuiScreenAngles(const char *pValue);
 // Adds the screen type to the "MguiScreen" table; its index (-1 without
 // the table).
 int PrecacheMGuiScreen(const char *pScreenType);

@@ -87,7 +87,6 @@ PLACEHOLDER_SERVER_CLASS(CRagdollManager, DT_RagdollManager); // props and train
 PLACEHOLDER_SERVER_CLASS(CRopeKeyframe, DT_RopeKeyframe); // props and trains
 PLACEHOLDER_SERVER_CLASS(CSceneEntity, DT_SceneEntity); // scenes and speech
 PLACEHOLDER_SERVER_CLASS(CShadowControl, DT_ShadowControl); // effects
-PLACEHOLDER_SERVER_CLASS(CSlideshowDisplay, DT_SlideshowDisplay); // server infrastructure
 PLACEHOLDER_SERVER_CLASS(CSpatialEntity, DT_SpatialEntity); // effects
 PLACEHOLDER_SERVER_CLASS(CSpotlightEnd, DT_SpotlightEnd); // effects
 PLACEHOLDER_SERVER_CLASS(CSprite, DT_Sprite); // effects

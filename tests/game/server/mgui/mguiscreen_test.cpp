@@ -8,6 +8,8 @@
 #include "lifecycle/entitycreation.h"
 
 #include "../entity/entity_slots.h"
+#include "name_table.h"
+#include "basis1/resourceprecacher.h"
 #include "dt_common.h"
 #include "dt_send.h"
 #include "networkstringtabledefs.h"
@@ -18,38 +20,6 @@
 #include <vector>
 
 namespace {
-
-// A string table that keeps one entry per string, as the engine's does.
-class NameTable final : public INetworkStringTable {
-public:
-  explicit NameTable(std::vector<std::string> strings = {}) : m_Strings(std::move(strings)) {}
-  const char *GetTableName() const override { return "test"; }
-  TABLEID GetTableId() const override { return 0; }
-  int GetNumStrings() const override { return int(m_Strings.size()); }
-  int GetMaxStrings() const override { return 1024; }
-  int GetEntryBits() const override { return 10; }
-  void SetTick(int) override {}
-  bool ChangedSinceTick(int) const override { return false; }
-  int AddString(bool, const char *value, int, const void *) override {
-    const int found = FindStringIndex(value);
-    if (found != INVALID_STRING_INDEX)
-      return found;
-    m_Strings.push_back(value);
-    return int(m_Strings.size()) - 1;
-  }
-  const char *GetString(int n) const override { return m_Strings[size_t(n)].c_str(); }
-  void SetStringUserData(int, int, const void *) override {}
-  const void *GetStringUserData(int, int *) const override { return nullptr; }
-  int FindStringIndex(const char *value) override {
-    for (size_t i = 0; i < m_Strings.size(); ++i)
-      if (m_Strings[i] == value)
-        return int(i);
-    return INVALID_STRING_INDEX;
-  }
-  void SetStringChangedCallback(void *, pfnStringChanged) override {}
-
-  std::vector<std::string> m_Strings;
-};
 
 class MGuiScreen : public ::testing::Test {
 protected:
@@ -155,6 +125,30 @@ TEST_F(MGuiScreen, KeysSizeAndSpawnFlags) {
   EXPECT_EQ(pOther->m_nPanelName, 0);
   pOther->SetPanelName("slideshow_display_screen");
   EXPECT_EQ(pOther->m_nPanelName, 1);
+}
+
+class RecordingHandler final : public IPrecacheHandler {
+public:
+  void CacheResource(PrecacheResourceType_t type, const char *pName, bool bPrecache, ResourceList_t hList,
+                     int *) override {
+    m_Calls.push_back(std::to_string(int(type)) + " " + pName + (bPrecache ? " precache " : " ") +
+                      std::to_string(hList));
+  }
+  std::vector<std::string> m_Calls;
+};
+
+TEST(MGuiScreenPrecache, TheGameListHandsOverTheScreenClass) {
+  IResourcePrecacher *pFound = nullptr;
+  for (IResourcePrecacher *p = CBaseResourcePrecacher::First(1); p; p = p->GetNext())
+    if (!strcmp(p->GetName(), "mgui_screen"))
+      pFound = p;
+  ASSERT_NE(pFound, nullptr);
+  EXPECT_EQ(pFound->GetPrecacheSystem(), 1);
+  RecordingHandler handler;
+  pFound->Cache(&handler, true, 7, false);
+  pFound->Cache(&handler, false, RESOURCE_LIST_INVALID, true);
+  EXPECT_EQ(handler.m_Calls, (std::vector<std::string>{"5 mgui_screen precache 7", "5 mgui_screen -1"}));
+  EXPECT_EQ(CBaseResourcePrecacher::First(PRECACHE_SYSTEM_COUNT), nullptr);
 }
 
 } // namespace
