@@ -150,3 +150,7 @@ edict_t *UTIL_FindClientInPVS(edict_t *pViewerEdict);
 edict_t *UTIL_FindClientInNewlyVisiblePVS(edict_t *pViewerEdict);
 // The check client's entity when the box touches its PVS.
 CBaseEntity *UTIL_FindClientInPVS(const Vector &vecBoxMins, const Vector &vecBoxMaxs);
+// The next entity after pStartEntity (from the first for null, which also
+// fetches the PVS of pPVSEntity's eyes) whose box touches that PVS; callers
+// loop by passing the previous result.
+CBaseEntity *UTIL_NextEntityInPVSOf(CBaseEntity *pPVSEntity, CBaseEntity *pStartEntity);
