@@ -26,6 +26,7 @@
 #include "seams/library_systems_seam.h"
 #include "seams/mdlcache_lock.h"
 #include "touch/touchlink.h"
+#include "usercmd/usercmd.h"
 #include "util/util.h"
 
 #include <algorithm>
@@ -379,8 +380,8 @@ void CServerGameClients::ClientSetupVisibility(edict_t *pViewEntity, edict_t *pC
   engine->SetAreaPortalStates(nullptr, nullptr, 0);
 }
 
-float CServerGameClients::ProcessUsercmds(edict_t *pEdict, bf_read *buf, int, int totalCmds, int, bool bIgnore,
-                                          bool) {
+float CServerGameClients::ProcessUsercmds(edict_t *pEdict, bf_read *buf, int numCmds, int totalCmds,
+                                          int droppedPackets, bool bIgnore, bool bPaused) {
   CBasePlayer *pPlayer = PlayerOfEdict(pEdict);
   if (totalCmds > MAX_USERCMDS_PER_MESSAGE) {
     Msg("CBasePlayer::ProcessUsercmds: too many cmds %i sent for player %s\n", totalCmds,
@@ -389,12 +390,22 @@ float CServerGameClients::ProcessUsercmds(edict_t *pEdict, bf_read *buf, int, in
       buf->SetOverflowFlag();
     return 0.0f;
   }
-  // The commands are read whole; running them is the player's movement,
-  // which reads their fields.
-  if (buf && buf->GetNumBitsLeft() > 0)
-    buf->Seek(buf->GetNumBitsRead() + buf->GetNumBitsLeft());
+  if (!buf)
+    return 0.0f;
+  totalCmds = std::max(totalCmds, 0);
+  // Oldest first on the wire, each against the one before it; stored
+  // newest first. The caller checks the reader's overflow flag.
+  CUserCmd cmds[MAX_USERCMDS_PER_MESSAGE + 2];
+  const CUserCmd nullCmd;
+  const CUserCmd *from = &nullCmd;
+  for (int i = totalCmds - 1; i >= 0; --i) {
+    ReadUsercmd(buf, &cmds[i], from);
+    from = &cmds[i];
+  }
   if (bIgnore || !pPlayer)
     return 0.0f;
+  MDLCACHE_CRITICAL_SECTION();
+  pPlayer->ProcessUsercmds(cmds, std::clamp(numCmds, 0, totalCmds), totalCmds, droppedPackets, bPaused);
   return gpGlobals ? gpGlobals->interval_per_tick : 0.0f;
 }
 

@@ -39,3 +39,15 @@ void CBasePlayer::SetupVisibility(CBaseEntity *pViewEntity, unsigned char *, int
   if (!pViewEntity && engine)
     engine->AddOriginToPVS(EyePosition());
 }
+
+void CBasePlayer::ProcessUsercmds(CUserCmd *cmds, int numcmds, int totalcmds, int dropped_packets,
+                                  bool paused) {
+  m_LatestBatch.commands.CopyArray(cmds, totalcmds);
+  m_LatestBatch.newCount = numcmds;
+  m_LatestBatch.totalCount = totalcmds;
+  m_LatestBatch.droppedPackets = dropped_packets;
+  m_LatestBatch.paused = paused;
+  if (totalcmds > 0)
+    m_LastCmd = cmds[0];
+  m_bGamePaused = paused;
+}

@@ -11,6 +11,7 @@
 #include "basis1/utlvector.h"
 #include "mathlib/qangle.h"
 #include "playerstate.h"
+#include "usercmd/usercmd.h"
 
 class CBasePlayer : public CBaseEntity {
 public:
@@ -65,6 +66,24 @@ public:
   // The entity the player points at for debugging; none yet.
   virtual CBaseEntity *FindPickerEntity() { return nullptr; }
 
+  // One packet's user commands, newest first (index 0 = newest); the first
+  // newCount are new, the rest the client's repeats of older ones.
+  struct CommandBatch {
+    CUtlVector<CUserCmd> commands;
+    int newCount = 0;
+    int totalCount = 0;
+    int droppedPackets = 0;
+    bool paused = false;
+  };
+  // Takes a decoded batch from the client interface (at most 62 commands).
+  // Running the commands is the movement's, which is not built; until it
+  // drains a queue, only the latest batch is kept, so nothing grows.
+  virtual void ProcessUsercmds(CUserCmd *cmds, int numcmds, int totalcmds, int dropped_packets, bool paused);
+  const CommandBatch &GetLatestCommandBatch() const { return m_LatestBatch; }
+  // The most recent command received; all zero before the first.
+  const CUserCmd &GetLastUserCommand() const { return m_LastCmd; }
+  bool IsGamePaused() const { return m_bGamePaused; }
+
   bool m_bIsGVTV = false;
   bool m_bIsReplay = false;
   CPlayerState pl;
@@ -84,6 +103,9 @@ private:
   CUtlVector<CHandle<CBasePlayer>> m_hSplitScreenPlayers;
   QAngle m_vecPunchAngle{0, 0, 0};
   unsigned m_nMessagesSentOnce = 0;
+  CommandBatch m_LatestBatch;
+  CUserCmd m_LastCmd;
+  bool m_bGamePaused = false;
 };
 
 inline CBasePlayer *ToBasePlayer(CBaseEntity *pEntity) {

@@ -1,24 +1,30 @@
 // The client and tag interfaces the engine binds: their answers with and
 // without game rules, the client's settings taken from its variables, the
-// limit on movement commands, a departure's effect on the player, the
+// limit on movement commands and reading them, a departure's effect on the player, the
 // command client, the view set-up and the entity interface's removal.
 #include "../util/player_world.h"
 #include "../../warning_recorder.h"
 #include "../../../basis1/convar_fixture.h"
 
 #include "gamerules/gamerules.h"
+#include "usercmd/usercmd.h"
 #include "iservergamedll.h"
 #include "util/util.h"
 
 #include "basis1/ccommand.h"
+#include "basis1/interface.h"
+#include "ibaseclientdll.h"
 #include "basis1/keyvalues.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -209,7 +215,8 @@ TEST_F(GameClientsTest, AClientAskingForNoUpdatesKeepsAFiniteInterpolation) {
 TEST_F(GameClientsTest, AtMostSixtyTwoUserCommandsAreAccepted) {
   CBasePlayer *pPlayer = m_World.AddPlayer(1);
   pPlayer->SetPlayerName("ann");
-  uint8_t data[16] = {};
+  // Commands that only advance their counters: 13 zero bits each.
+  uint8_t data[128] = {};
   const struct {
     const char *what;
     edict_t *pEdict;
@@ -226,7 +233,7 @@ TEST_F(GameClientsTest, AtMostSixtyTwoUserCommandsAreAccepted) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    bf_read buf(data, sizeof(data));
+    bf_read buf(data, sizeof(data), c.refused ? 8 * int(sizeof(data)) : 13 * c.total);
     CGameWarningRecorder log;
     EXPECT_EQ(m_pClients->ProcessUsercmds(c.pEdict, &buf, c.total, c.total, 0, c.ignore, false), c.result);
     EXPECT_EQ(buf.IsOverflowed(), c.refused);
@@ -236,6 +243,90 @@ TEST_F(GameClientsTest, AtMostSixtyTwoUserCommandsAreAccepted) {
     if (!c.refused)
       EXPECT_EQ(buf.GetNumBitsLeft(), 0) << "every bit of the message is read";
   }
+}
+
+// A packet's commands as the client writes them (oldest first, each against
+// the one before, the first against an all-zero command) reach the player
+// newest first; a short packet is left overflowed for the engine to refuse.
+TEST_F(GameClientsTest, TheCommandsOfAPacketReachThePlayerNewestFirst) {
+  CBasePlayer *pPlayer = m_World.AddPlayer(1);
+  std::vector<CUserCmd> sent(5);
+  for (int i = 0; i < 5; ++i) {
+    sent[i].command_number = 20 + i;
+    sent[i].tick_count = 300 + i;
+    sent[i].viewangles.Init(0, float(i) * 10.0f, 0);
+    sent[i].buttons = i == 4 ? 1 : 0;
+    sent[i].command_seed = UserCmdSeed(20 + i);
+  }
+  uint8_t data[256] = {};
+  bf_write out(data, sizeof(data));
+  const CUserCmd zero;
+  const CUserCmd *from = &zero;
+  for (const CUserCmd &cmd : sent) {
+    WriteUsercmd(&out, &cmd, from);
+    from = &cmd;
+  }
+
+  const struct {
+    const char *what;
+    int bits;
+    bool overflowed;
+  } cases[] = {{"whole", out.GetNumBitsWritten() + 7, false},
+               {"cut short", out.GetNumBitsWritten() - 24, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    bf_read buf(data, c.bits / 8);
+    EXPECT_EQ(m_pClients->ProcessUsercmds(pPlayer->edict(), &buf, 3, 5, 2, false, true),
+              m_World.m_Globals.interval_per_tick);
+    EXPECT_EQ(buf.IsOverflowed(), c.overflowed);
+    const CBasePlayer::CommandBatch &batch = pPlayer->GetLatestCommandBatch();
+    ASSERT_EQ(batch.commands.Count(), 5);
+    EXPECT_EQ(batch.newCount, 3);
+    EXPECT_EQ(batch.totalCount, 5);
+    EXPECT_EQ(batch.droppedPackets, 2);
+    EXPECT_TRUE(batch.paused);
+    for (int i = 0; i < (c.overflowed ? 4 : 5); ++i) {
+      const CUserCmd &got = batch.commands[4 - i];
+      EXPECT_EQ(got.command_number, sent[i].command_number);
+      EXPECT_EQ(got.tick_count, sent[i].tick_count);
+      EXPECT_EQ(got.viewangles, sent[i].viewangles);
+      EXPECT_EQ(got.GetChecksum(), sent[i].GetChecksum()) << i;
+    }
+    EXPECT_EQ(pPlayer->GetLastUserCommand().command_number, 24);
+  }
+}
+
+// The packet the shipped client library writes, as the engine asks it (two
+// backups and three new commands, the first against none), is read whole.
+TEST_F(GameClientsTest, ThePacketTheClientLibraryWritesIsReadWhole) {
+  CSysModule *pModule = Sys_LoadModule((fs::path(QUARN_ROOT) / "marrowfen" / "bin" / "client.dll").c_str());
+  ASSERT_NE(pModule, nullptr);
+  CreateInterfaceFn factory = Sys_GetFactory(pModule);
+  ASSERT_NE(factory, nullptr);
+  auto *pClientLibrary = static_cast<IBaseClientDLL *>(factory(CLIENT_DLL_INTERFACE_VERSION, nullptr));
+  ASSERT_NE(pClientLibrary, nullptr);
+
+  uint8_t data[512] = {};
+  bf_write out(data, sizeof(data));
+  int from = -1;
+  for (int to = 8; to <= 12; ++to) {
+    EXPECT_TRUE(pClientLibrary->WriteUsercmdDeltaToBuffer(0, &out, from, to, to >= 10));
+    from = to;
+  }
+  CBasePlayer *pPlayer = m_World.AddPlayer(1);
+  bf_read in(data, out.GetNumBytesWritten(), out.GetNumBitsWritten());
+  m_pClients->ProcessUsercmds(pPlayer->edict(), &in, 3, 5, 0, false, false);
+  EXPECT_FALSE(in.IsOverflowed());
+  EXPECT_EQ(in.GetNumBitsLeft(), 0);
+  EXPECT_EQ(pPlayer->GetLatestCommandBatch().totalCount, 5);
+
+  // A full buffer is refused with the client's warning.
+  uint8_t small[4] = {};
+  bf_write full(small, sizeof(small));
+  CGameWarningRecorder log;
+  EXPECT_FALSE(pClientLibrary->WriteUsercmdDeltaToBuffer(0, &full, -1, 1, true));
+  EXPECT_EQ(log.text, "WARNING! User command buffer overflow(-1 1), last cmd was 32 bits long\n");
+  Sys_UnloadModule(pModule);
 }
 
 TEST_F(GameClientsTest, ADepartureDuringGameOverKeepsThePlayersStateButDropsItsLinks) {
