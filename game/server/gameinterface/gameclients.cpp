@@ -6,6 +6,7 @@
 // its commands change nothing.
 #include "iservergamedll.h"
 
+#include "areaportals/areaportal.h"
 #include "basis0/dbg.h"
 #include "basis1/bitbuf.h"
 #include "basis1/convar.h"
@@ -41,6 +42,41 @@ constexpr int MAX_PLAYERS = 33;
 constexpr int MAX_USERCMDS_PER_MESSAGE = 62;
 
 ClientPutInServerOverrideFn s_pClientPutInServerOverride = nullptr;
+
+// Portal states go to the engine in batches of this many.
+constexpr int PORTAL_STATE_BATCH = 512;
+// Split-screen guests whose eyes also look through the area portals.
+constexpr int MAX_SPLITSCREEN_VIEWS = 3;
+
+// Asks every area portal whether the client's views see through it and
+// tells the engine, a full batch at a time and once more at the end. The
+// client's own portal bits count a portal of version 0 as open always.
+void SendAreaPortalStates(CBasePlayer *pPlayer, const Vector *pOrigins, int nOrigins, float fovScale) {
+  unsigned char portalBits[MAX_AREA_PORTAL_STATE_BYTES] = {};
+  int numbers[PORTAL_STATE_BATCH];
+  int open[PORTAL_STATE_BATCH];
+  int nBatched = 0;
+  for (CFuncAreaPortalBase *pPortal : AreaPortalList()) {
+    bool bIsOpenOnClient = true;
+    numbers[nBatched] = pPortal->m_portalNumber;
+    open[nBatched] = pPortal->UpdateVisibility(pOrigins, nOrigins, fovScale, bIsOpenOnClient) ? 1 : 0;
+    if (++nBatched == PORTAL_STATE_BATCH) {
+      engine->SetAreaPortalStates(numbers, open, nBatched);
+      nBatched = 0;
+    }
+    if (pPortal->m_iPortalVersion == 0)
+      bIsOpenOnClient = true;
+    // A portal without a number has no bit.
+    if (!bIsOpenOnClient || pPortal->m_portalNumber < 0)
+      continue;
+    if (pPortal->m_portalNumber >= MAX_AREA_PORTAL_STATE_BYTES * 8)
+      Error("ClientSetupVisibility: portal number (%d) too large", pPortal->m_portalNumber);
+    portalBits[pPortal->m_portalNumber >> 3] |= uint8(1u << (pPortal->m_portalNumber & 7));
+  }
+  engine->SetAreaPortalStates(numbers, open, nBatched);
+  if (pPlayer)
+    pPlayer->UpdateAreaBits(portalBits);
+}
 
 CBasePlayer *PlayerOfEdict(edict_t *pEdict) { return ToBasePlayer(CBaseEntity::Instance(pEdict)); }
 
@@ -369,15 +405,27 @@ void CServerGameClients::ClientSetupVisibility(edict_t *pViewEntity, edict_t *pC
     return;
   engine->ResetPVS(pvs, pvssize);
   CBaseEntity *pView = CBaseEntity::Instance(pViewEntity);
+  Vector origins[1 + MAX_SPLITSCREEN_VIEWS];
+  int nOrigins = 1;
+  origins[0] = pView ? pView->EyePosition() : Vector(0, 0, 0);
   if (pView)
-    engine->AddOriginToPVS(pView->EyePosition());
-  if (CBasePlayer *pPlayer = PlayerOfEdict(pClient))
+    engine->AddOriginToPVS(origins[0]);
+  float fovScale = 1.0f;
+  CBasePlayer *pPlayer = PlayerOfEdict(pClient);
+  if (pPlayer) {
+    if (!pView)
+      origins[0] = pPlayer->EyePosition();
     pPlayer->SetupVisibility(pView, pvs, pvssize);
-  else
+    for (const CHandle<CBasePlayer> &hLinked : pPlayer->GetLinkedPlayers()) {
+      CBasePlayer *pLinked = hLinked.Get();
+      if (pLinked && nOrigins < int(sizeof(origins) / sizeof(origins[0])))
+        origins[nOrigins++] = pLinked->EyePosition();
+    }
+    fovScale = pPlayer->GetFOVScale();
+  } else {
     Warning("ClientSetupVisibility: No entity for edict!\n");
-  // Area portals decide which areas the client's view reaches; a map
-  // without them leaves every area as the engine's visibility has it.
-  engine->SetAreaPortalStates(nullptr, nullptr, 0);
+  }
+  SendAreaPortalStates(pPlayer, origins, nOrigins, fovScale);
 }
 
 float CServerGameClients::ProcessUsercmds(edict_t *pEdict, bf_read *buf, int numCmds, int totalCmds,

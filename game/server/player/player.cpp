@@ -5,6 +5,8 @@
 #include "basis1/strtools.h"
 #include "eiface.h"
 
+#include <cstring>
+
 void CBasePlayer::SetPlayerName(const char *pName) {
   Q_strncpy(m_szNetname, pName ? pName : "", sizeof(m_szNetname));
 }
@@ -33,6 +35,10 @@ bool CBasePlayer::CheckMessageSentOnce(const char *pMessageName) {
     return bSent;
   }
   return false;
+}
+
+void CBasePlayer::UpdateAreaBits(const unsigned char (&portalBits)[MAX_AREA_PORTAL_STATE_BYTES]) {
+  memcpy(m_chAreaPortalBits, portalBits, sizeof(m_chAreaPortalBits));
 }
 
 void CBasePlayer::SetupVisibility(CBaseEntity *pViewEntity, unsigned char *, int) {

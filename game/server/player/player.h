@@ -13,6 +13,9 @@
 #include "playerstate.h"
 #include "usercmd/usercmd.h"
 
+// Bytes of a client's area-portal bits: one bit for each of 192 portals.
+constexpr int MAX_AREA_PORTAL_STATE_BYTES = 24;
+
 class CBasePlayer : public CBaseEntity {
 public:
   DECLARE_CLASS(CBasePlayer, CBaseEntity);
@@ -61,6 +64,9 @@ public:
   // Adds the player's own view to the visibility set the engine builds: its
   // eye position unless another entity gives the view.
   virtual void SetupVisibility(CBaseEntity *pViewEntity, unsigned char *pvs, int pvssize);
+  // Takes the client's area-portal bits of this frame's visibility set-up.
+  void UpdateAreaBits(const unsigned char (&portalBits)[MAX_AREA_PORTAL_STATE_BYTES]);
+  const unsigned char *GetAreaPortalBits() const { return m_chAreaPortalBits; }
   // Current over default field of view; the view is not zoomed yet.
   float GetFOVScale() const { return 1.0f; }
   // The entity the player points at for debugging; none yet.
@@ -103,6 +109,7 @@ private:
   CUtlVector<CHandle<CBasePlayer>> m_hSplitScreenPlayers;
   QAngle m_vecPunchAngle{0, 0, 0};
   unsigned m_nMessagesSentOnce = 0;
+  unsigned char m_chAreaPortalBits[MAX_AREA_PORTAL_STATE_BYTES] = {};
   CommandBatch m_LatestBatch;
   CUserCmd m_LastCmd;
   bool m_bGamePaused = false;

@@ -6,6 +6,7 @@
 #include "../../warning_recorder.h"
 #include "../../../basis1/convar_fixture.h"
 
+#include "areaportals/areaportal.h"
 #include "gamerules/gamerules.h"
 #include "usercmd/usercmd.h"
 #include "iservergamedll.h"
@@ -20,6 +21,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,8 +76,12 @@ public:
   void AddOriginToPVS(const Vector &origin) override {
     visibility.push_back("origin " + std::to_string(int(origin.x)) + " " + std::to_string(int(origin.z)));
   }
-  void SetAreaPortalStates(const int *, const int *, int nPortals) override {
+  void SetAreaPortalStates(const int *pNumbers, const int *pOpen, int nPortals) override {
     visibility.push_back("portals " + std::to_string(nPortals));
+    std::vector<std::pair<int, int>> batch;
+    for (int i = 0; i < nPortals; ++i)
+      batch.emplace_back(pNumbers[i], pOpen[i]);
+    portalBatches.push_back(batch);
   }
   void ClientCommandKeyValues(edict_t *pEdict, KeyValues *pKeyValues) override {
     keyValueTargets.push_back(pEdict);
@@ -84,6 +90,7 @@ public:
 
   std::map<std::pair<int, std::string>, std::string> vars;
   std::vector<std::string> visibility;
+  std::vector<std::vector<std::pair<int, int>>> portalBatches;
   std::vector<edict_t *> keyValueTargets;
 };
 
@@ -389,6 +396,71 @@ TEST_F(GameClientsTest, VisibilityStartsFromTheViewEntityOrThePlayersEyes) {
     EXPECT_EQ(m_Engine.visibility, c.calls);
     EXPECT_EQ(log.text, c.warned ? "ClientSetupVisibility: No entity for edict!\n" : "");
   }
+}
+
+// A portal whose answer the test sets, recording what it was asked.
+class TestPortal final : public CFuncAreaPortalBase {
+public:
+  bool UpdateVisibility(const Vector *pOrigins, int nOrigins, float fovScale, bool &bIsOpenOnClient) override {
+    origins.assign(pOrigins, pOrigins + nOrigins);
+    askedScale = fovScale;
+    if (bClearsClientBit)
+      bIsOpenOnClient = false;
+    return bOpen;
+  }
+  bool bOpen = false;
+  bool bClearsClientBit = false;
+  std::vector<Vector> origins;
+  float askedScale = 0.0f;
+};
+
+struct PortalDeleter {
+  void operator()(TestPortal *pPortal) const { pPortal->NetworkProp()->Release(); }
+};
+using PortalPtr = std::unique_ptr<TestPortal, PortalDeleter>;
+
+// Every portal is asked with the views of the client and its split-screen
+// guest; the engine gets the states 512 at a time and the rest at the end;
+// the player's portal bits hold version-0 portals and those whose test left
+// the bit alone.
+TEST_F(GameClientsTest, AreaPortalsAreAskedForTheClientsViewsAndSentInBatches) {
+  CBasePlayer *pPlayer = m_World.AddPlayer(1, Vector(100, 0, 0));
+  pPlayer->SetViewOffset(Vector(0, 0, 64));
+  CBasePlayer *pGuest = m_World.AddPlayer(2, Vector(-30, 0, 0));
+  pGuest->SetSplitScreenPlayer(pPlayer);
+  std::vector<PortalPtr> portals;
+  for (int i = 0; i < 600; ++i) {
+    PortalPtr pPortal(new TestPortal);
+    pPortal->m_portalNumber = i < 192 ? i : -1;
+    pPortal->m_iPortalVersion = i % 3 == 0 ? 0 : 1;
+    pPortal->bOpen = i % 2 == 0;
+    pPortal->bClearsClientBit = i % 5 == 0;
+    portals.push_back(std::move(pPortal));
+  }
+  unsigned char pvs[8] = {};
+  m_pClients->ClientSetupVisibility(nullptr, pPlayer->edict(), pvs, sizeof(pvs));
+
+  ASSERT_EQ(m_Engine.portalBatches.size(), 2u);
+  EXPECT_EQ(m_Engine.portalBatches[0].size(), 512u);
+  EXPECT_EQ(m_Engine.portalBatches[1].size(), 88u);
+  for (int i = 0; i < 600; ++i) {
+    const auto &sent = m_Engine.portalBatches[i / 512][size_t(i % 512)];
+    EXPECT_EQ(sent.first, i < 192 ? i : -1) << i;
+    EXPECT_EQ(sent.second, i % 2 == 0 ? 1 : 0) << i;
+  }
+  EXPECT_EQ(portals[7]->origins, (std::vector<Vector>{Vector(100, 0, 64), Vector(-30, 0, 0)}));
+  EXPECT_EQ(portals[7]->askedScale, 1.0f);
+  for (int i = 0; i < 192; ++i) {
+    const bool expected = i % 3 == 0 || i % 5 != 0;
+    EXPECT_EQ((pPlayer->GetAreaPortalBits()[i >> 3] >> (i & 7)) & 1, expected ? 1 : 0) << i;
+  }
+
+  // A portal numbered past the client's bits ends the process.
+  portals.clear();
+  PortalPtr pTooLarge(new TestPortal);
+  pTooLarge->m_portalNumber = 192;
+  EXPECT_DEATH(m_pClients->ClientSetupVisibility(nullptr, pPlayer->edict(), pvs, sizeof(pvs)),
+               "ClientSetupVisibility: portal number \\(192\\) too large");
 }
 
 TEST_F(GameClientsTest, PlayerQuestionsAnswerForNoPlayer) {
