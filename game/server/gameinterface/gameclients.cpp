@@ -226,6 +226,7 @@ void CServerGameEnts::CheckTransmit(CCheckTransmitInfo *pInfo, const unsigned sh
   CBaseEntity *pRecipient = CBaseEntity::Instance(pInfo->m_pClientEnt);
   if (!pRecipient || !gpGlobals || !gpGlobals->pEdicts || !pInfo->m_pTransmitEdict)
     return;
+  CBasePlayer *pRecipientPlayer = ToBasePlayer(pRecipient);
   // A relay client (it keeps always-sent bits) receives everything it may.
   const bool bRelay = pInfo->m_pTransmitAlways != nullptr;
   MDLCACHE_CRITICAL_SECTION();
@@ -252,7 +253,11 @@ void CServerGameEnts::CheckTransmit(CCheckTransmitInfo *pInfo, const unsigned sh
     }
     if (!(state & FL_EDICT_PVSCHECK))
       continue;
-    // The 3D sky box's area comes with the sky camera.
+    // What stands in the recipient's 3D sky box is drawn whatever the view.
+    if (pRecipientPlayer && pEnt->NetworkProp()->AreaNum() == pRecipientPlayer->m_skybox3d.area) {
+      pEnt->SetTransmit(pInfo, true);
+      continue;
+    }
     if (bRelay || sv_force_transmit_ents.GetBool() ||
         pEnt->NetworkProp()->IsInPVS(pInfo->m_pClientEnt, pInfo->m_PVS, pInfo->m_nPVSSize)) {
       pEnt->SetTransmit(pInfo, false);

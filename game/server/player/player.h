@@ -16,6 +16,13 @@
 // Bytes of a client's area-portal bits: one bit for each of 192 portals.
 constexpr int MAX_AREA_PORTAL_STATE_BYTES = 24;
 
+// The 3D sky box a player sees. The sky camera's per-frame client update
+// fills the rest of the record (scale, origin, fog); the area is 255 while
+// there is no sky camera.
+struct sky3dparams_t {
+  int area = 255;
+};
+
 class CBasePlayer : public CBaseEntity {
 public:
   DECLARE_CLASS(CBasePlayer, CBaseEntity);
@@ -90,6 +97,7 @@ public:
   const CUserCmd &GetLastUserCommand() const { return m_LastCmd; }
   bool IsGamePaused() const { return m_bGamePaused; }
 
+  sky3dparams_t m_skybox3d;
   bool m_bIsGVTV = false;
   bool m_bIsReplay = false;
   CPlayerState pl;
