@@ -421,6 +421,7 @@ void CServerGameClients::ClientSetupVisibility(edict_t *pViewEntity, edict_t *pC
     if (!pView)
       origins[0] = pPlayer->EyePosition();
     pPlayer->SetupVisibility(pView, pvs, pvssize);
+    UTIL_UpdateNewlyVisibleSet(pClient, pvs, pvssize);
     for (const CHandle<CBasePlayer> &hLinked : pPlayer->GetLinkedPlayers()) {
       CBasePlayer *pLinked = hLinked.Get();
       if (pLinked && nOrigins < int(sizeof(origins) / sizeof(origins[0])))

@@ -396,6 +396,13 @@ TEST_F(GameClientsTest, VisibilityStartsFromTheViewEntityOrThePlayersEyes) {
     EXPECT_EQ(m_Engine.visibility, c.calls);
     EXPECT_EQ(log.text, c.warned ? "ClientSetupVisibility: No entity for edict!\n" : "");
   }
+
+  // The set the check client sees this frame is kept for the utilities.
+  ASSERT_EQ(UTIL_GetCheckClient(), pPlayer->edict());
+  EXPECT_FALSE(UTIL_CheckClientHasVisibleSet());
+  pvs[2] = 0x10;
+  m_pClients->ClientSetupVisibility(nullptr, pPlayer->edict(), pvs, sizeof(pvs));
+  EXPECT_TRUE(UTIL_CheckClientHasVisibleSet());
 }
 
 // A portal whose answer the test sets, recording what it was asked.
