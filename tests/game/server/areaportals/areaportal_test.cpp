@@ -39,6 +39,8 @@ TEST(AreaPortal, EveryPortalIsListedWhileItLives) {
   EXPECT_EQ(AreaPortalList()[before + 1], pSecond.get());
   EXPECT_EQ(pFirst->m_portalNumber, -1);
   EXPECT_EQ(pFirst->m_iPortalVersion, 0);
+  EXPECT_TRUE(pFirst->KeyValue("PortalVersion", "1")) << "the map's key";
+  EXPECT_EQ(pFirst->m_iPortalVersion, 1);
   pFirst.reset();
   ASSERT_EQ(AreaPortalList().Count(), before + 1);
   EXPECT_EQ(AreaPortalList()[before], pSecond.get());
