@@ -2,6 +2,7 @@
 // without game rules, the client's settings taken from its variables, the
 // limit on movement commands and reading them, a departure's effect on the player, the
 // command client, the view set-up and the entity interface's removal.
+#include "../../shared/usercmd/usercmd_batch.h"
 #include "../util/player_world.h"
 #include "../../warning_recorder.h"
 #include "../../../basis1/convar_fixture.h"
@@ -267,12 +268,7 @@ TEST_F(GameClientsTest, TheCommandsOfAPacketReachThePlayerNewestFirst) {
   }
   uint8_t data[256] = {};
   bf_write out(data, sizeof(data));
-  const CUserCmd zero;
-  const CUserCmd *from = &zero;
-  for (const CUserCmd &cmd : sent) {
-    WriteUsercmd(&out, &cmd, from);
-    from = &cmd;
-  }
+  WriteUsercmdBatch(out, sent);
 
   const struct {
     const char *what;

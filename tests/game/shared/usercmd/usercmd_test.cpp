@@ -1,6 +1,7 @@
 // User commands on the wire: the layout bit by bit, what an unsent field
 // keeps, the seed, a short buffer, and batches written and read back the way
 // the client writes and the server reads them.
+#include "usercmd_batch.h"
 #include "usercmd/usercmd.h"
 
 #include "basis1/bitbuf.h"
@@ -253,12 +254,7 @@ TEST(UserCmd, ABatchRoundTripsCommandByCommand) {
   }
   uint8_t data[512] = {};
   bf_write out(data, sizeof(data));
-  const CUserCmd zero;
-  const CUserCmd *from = &zero;
-  for (const CUserCmd &cmd : sent) {
-    WriteUsercmd(&out, &cmd, from);
-    from = &cmd;
-  }
+  WriteUsercmdBatch(out, sent);
   ASSERT_FALSE(out.IsOverflowed());
 
   bf_read in(data, sizeof(data), out.GetNumBitsWritten());
