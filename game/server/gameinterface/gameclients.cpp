@@ -3,7 +3,8 @@
 // receives, a client's arrival, commands, settings, view and departure, and
 // the server's tags. A client's player, the game rules and the product's
 // steps are asked where they exist; without them a client is let in and
-// its commands change nothing.
+// its console commands change nothing. Movement commands are read whole and
+// queued on the client's player.
 #include "iservergamedll.h"
 
 #include "areaportals/areaportal.h"
