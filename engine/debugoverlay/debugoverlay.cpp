@@ -91,8 +91,10 @@ bool IsDead(int serverCount, float endTime, int creationTick) {
 bool IsDead(const OverlayShape_t &s) { return IsDead(s.serverCount, s.endTime, s.creationTick); }
 bool IsDead(const DebugOverlayText_t &t) { return IsDead(t.m_nServerCount, t.m_flEndTime, t.m_nCreationTick); }
 
-// Adds are dropped while the client is paused.
-bool Accepting() { return !Client().IsPaused(); }
+// Adds are dropped while the client is paused, and always on a dedicated
+// server: with no view nothing draws (and so expires) shapes and nothing
+// paints (and so clears) texts, so every record would stay queued for good.
+bool Accepting() { return !Host_IsDedicatedServer() && !Client().IsPaused(); }
 
 OverlayShape_t *NewShape(int kind, float duration) {
   auto *pShape = new OverlayShape_t;

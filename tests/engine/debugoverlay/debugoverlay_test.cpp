@@ -5,6 +5,7 @@
 #include "client/client.h"
 #include "debugoverlay/debugoverlay.h"
 #include "host/host.h"
+#include "host/host_local.h"
 
 #include "basis1/convar.h"
 #include "basis1/debugrender.h"
@@ -175,6 +176,19 @@ TEST_F(DebugOverlayStore, PausedClientsAndMapChanges) {
   Client().m_nServerCount = 8;
   EXPECT_EQ(DrawAndCount(), 0);
   EXPECT_EQ(CDebugOverlay::GetFirstText(), nullptr) << "the first draw after a change clears both lists";
+}
+
+TEST_F(DebugOverlayStore, ADedicatedServerQueuesNothing) {
+  // Nothing would ever draw or clear them: a long-running server must not grow.
+  const bool bOldDedicated = g_HostStatus.bDedicated;
+  g_HostStatus.bDedicated = true;
+  Line(10.0f);
+  CDebugOverlay::AddBoxOverlay(Vector(0, 0, 0), Vector(-1, -1, -1), Vector(1, 1, 1), QAngle(0, 0, 0), 255, 0, 0,
+                               255, 10.0f);
+  CDebugOverlay::AddTextOverlay(Vector(0, 0, 0), 10.0f, "dedicated");
+  g_HostStatus.bDedicated = bOldDedicated;
+  EXPECT_EQ(CDebugOverlay::CountShapes(), 0);
+  EXPECT_EQ(CDebugOverlay::GetFirstText(), nullptr);
 }
 
 TEST_F(DebugOverlayStore, TextsThroughTheInterface) {
