@@ -416,9 +416,17 @@ bool CGVTVServer::DispatchToRelay(CBaseClient *pSpectator) {
       return false;
   }
 
-  const char *pAddress = pBest->GetUserSetting("gvtv_addr");
-  if (!pAddress || !pAddress[0])
+  // The relay reports its own address; only a well-formed one goes into
+  // the command the spectator's game runs, rewritten from its parts.
+  const char *pReported = pBest->GetUserSetting("gvtv_addr");
+  if (!pReported || !pReported[0])
     return false;
+  netadr_t relayAddress;
+  relayAddress.SetFromString(pReported, false);
+  if (!relayAddress.IsValid())
+    return false;
+  char pAddress[64];
+  Q_strncpy(pAddress, relayAddress.ToString(), sizeof(pAddress));
   INetChannel *pChannel = pSpectator->GetNetChannel();
   ConMsg("Redirecting spectator %s to QuarnTV relay %s\n", pChannel ? pChannel->GetAddress() : "", pAddress);
 

@@ -62,11 +62,17 @@ public:
     return 1;
   }
   bool Transmit(bool) override { return true; }
+  bool SendFile(const char *pName, unsigned int, bool) override {
+    m_Files.push_back(std::string("sent:") + pName);
+    return true;
+  }
+  void DenyFile(const char *pName, unsigned int, bool) override { m_Files.push_back(std::string("denied:") + pName); }
 
   std::vector<std::string> m_Events;
   std::vector<std::string> m_Types;
   std::vector<std::string> m_Data;
   std::vector<std::vector<unsigned char>> m_Datagrams;
+  std::vector<std::string> m_Files;
   float m_flRate = 0.0f;
 };
 
@@ -224,19 +230,24 @@ TEST_F(GVTVClientTest, LaterSettingsAreNotCheckedAgain) {
 }
 
 TEST_F(GVTVClientTest, NewSpectatorsGoToTheEmptiestRelay) {
+  const char *const kGood = "127.0.0.1:27300";
   const struct {
     int nMode;
     const char *pRelayClients, *pRelaySlots; // null: no relay connected
     int nOwnSpectators;                      // besides the new one; 20 slots here
     bool bRedirected, bDropped;
+    const char *pRelayAddress;
   } cases[] = {
-      {1, "5", "10", 9, true, false},   // 0.5 <= 1.25 * 10 / 20
-      {1, "7", "10", 9, false, false},  // 0.7 > 0.625
-      {0, "0", "10", 9, false, false},  // never dispatched
-      {2, "7", "10", 0, true, false},   // always, when a relay has room
-      {2, nullptr, nullptr, 0, false, true},
-      {2, "10", "10", 0, false, true},  // a full relay has no room
-      {1, "3", "0", 9, false, false},   // a relay without slots never counts
+      {1, "5", "10", 9, true, false, kGood},   // 0.5 <= 1.25 * 10 / 20
+      {1, "7", "10", 9, false, false, kGood},  // 0.7 > 0.625
+      {0, "0", "10", 9, false, false, kGood},  // never dispatched
+      {2, "7", "10", 0, true, false, kGood},   // always, when a relay has room
+      {2, nullptr, nullptr, 0, false, true, kGood},
+      {2, "10", "10", 0, false, true, kGood},  // a full relay has no room
+      {1, "3", "0", 9, false, false, kGood},   // a relay without slots never counts
+      // The reported address goes into a command: only its address part.
+      {2, "1", "10", 0, true, false, "127.0.0.1:27300;quit"},
+      {2, "1", "10", 0, false, false, "somewhere"},
   };
   for (const auto &c : cases) {
     m_Relay.reset();
@@ -248,7 +259,7 @@ TEST_F(GVTVClientTest, NewSpectatorsGoToTheEmptiestRelay) {
       ASSERT_TRUE(Relay().SendSettings(pRelayProxy, {{"tv_relay", "1"},
                                                      {"gvtv_clients", c.pRelayClients},
                                                      {"gvtv_slots", c.pRelaySlots},
-                                                     {"gvtv_addr", "127.0.0.1:27300"}}));
+                                                     {"gvtv_addr", c.pRelayAddress}}));
     }
     for (int i = 0; i < c.nOwnSpectators - (pRelayProxy ? 1 : 0); ++i)
       Relay().Connect(("Watcher" + std::to_string(i)).c_str(), "127.0.0.1:27400");
@@ -256,7 +267,8 @@ TEST_F(GVTVClientTest, NewSpectatorsGoToTheEmptiestRelay) {
     CGVTVClient *pNew = Relay().Connect("Newcomer", "127.0.0.1:27500");
     const bool bKept = Relay().SendSettings(pNew, {{"tv_relay", "0"}});
     const std::string where = "mode " + std::to_string(c.nMode) + " relay " +
-                              (c.pRelayClients ? c.pRelayClients : "-") + "/" + (c.pRelaySlots ? c.pRelaySlots : "-");
+                              (c.pRelayClients ? c.pRelayClients : "-") + "/" + (c.pRelaySlots ? c.pRelaySlots : "-") +
+                              " at " + c.pRelayAddress;
     SpectatorChannel &channel = Relay().Channel(pNew);
     EXPECT_EQ(bKept, !c.bRedirected && !c.bDropped) << where;
     if (c.bRedirected) {
@@ -401,7 +413,7 @@ TEST_F(GVTVClientTest, TitleGoesToOneSpawnedSpectatorOrToAllActiveOnes) {
 TEST_F(GVTVClientTest, FileRequestsAreRefused) {
   CGVTVClient *pAnn = Relay().Connect("Ann");
   pAnn->FileRequested("maps/boxroom.bsp", 7, false);
-  // The fake channel records no refusal; the request must not be served.
+  EXPECT_EQ(Relay().Channel(pAnn).m_Files, std::vector<std::string>{"denied:maps/boxroom.bsp"});
   EXPECT_TRUE(pAnn->IsConnected());
 }
 
