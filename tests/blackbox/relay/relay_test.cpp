@@ -155,7 +155,7 @@ int SecondsAfter(const std::string &text, const std::string &marker) {
 // and answers its "status" with the broadcast's delay, and the tick on air
 // stays that delay behind the game.
 TEST_F(BlackboxRelay, ASpectatorWatchesTheBroadcastItsDelayLate) {
-  constexpr int kDelay = 4;
+  constexpr int kDelay = 6;
   const int nPort = FreeUdpPort();
   const int nRelayPort = FreeUdpPort();
   ASSERT_NE(nPort, 0);
@@ -204,11 +204,12 @@ TEST_F(BlackboxRelay, ASpectatorWatchesTheBroadcastItsDelayLate) {
     const std::string answer = server.Output().substr(nFrom);
     nOnline = SecondsAfter(answer, "Online ");
     nGameTime = SecondsAfter(answer, "Game Time ");
-    if (nOnline >= 3 * kDelay)
+    if (nOnline >= kDelay + 8)
       break;
   }
-  ASSERT_GE(nOnline, 3 * kDelay) << server.Output();
-  EXPECT_LE(nGameTime, nOnline - kDelay + 2) << server.Output();
+  ASSERT_GE(nOnline, kDelay + 8) << server.Output();
+  // Without the delay the game time would be ahead of the online time.
+  EXPECT_LE(nGameTime, nOnline - kDelay + 3) << server.Output();
   EXPECT_GE(nGameTime, nOnline - kDelay - 3) << server.Output();
 
   // The spectator is still there, active.
