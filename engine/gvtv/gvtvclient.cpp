@@ -258,6 +258,15 @@ bool CGVTVClient::ProcessSetConVar(NET_SetConVar *msg) {
   return CheckAdmission();
 }
 
+bool CGVTVClient::ProcessClientInfo(CLC_ClientInfo *msg) {
+  // A spectator that called itself a relay here would skip the relay
+  // password and could have other spectators sent to an address it names.
+  const bool bIsGVTV = m_bIsGVTV;
+  const bool bResult = CBaseClient::ProcessClientInfo(msg);
+  m_bIsGVTV = bIsGVTV;
+  return bResult;
+}
+
 bool CGVTVClient::CheckAdmission() {
   m_bIsGVTV = m_ConVars && m_ConVars->GetInt("tv_relay", 0) != 0;
 

@@ -36,6 +36,8 @@ public:
   // IClientMessageHandler: spectators send nothing the relay acts on
   // beyond their settings, commands and sign-on.
   bool ProcessSetConVar(NET_SetConVar *msg) override;
+  // As the base, except that the relay flag stays as admission decided it.
+  bool ProcessClientInfo(CLC_ClientInfo *msg) override;
   bool ProcessMove(CLC_Move *) override { return true; }
   bool ProcessVoiceData(CLC_VoiceData *) override { return true; }
   bool ProcessListenEvents(CLC_ListenEvents *) override { return true; }

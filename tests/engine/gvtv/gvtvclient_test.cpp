@@ -10,6 +10,7 @@
 #include "gvtv/gvtvclient.h"
 #include "gvtv/gvtvserver.h"
 #include "net/net.h"
+#include "net/netmessages_clc.h"
 #include "net/netmessages_net.h"
 #include "net/netmessages_svc.h"
 #include "networktables/gameeventmanager.h"
@@ -227,6 +228,24 @@ TEST_F(GVTVClientTest, LaterSettingsAreNotCheckedAgain) {
   EXPECT_TRUE(Relay().SendSettings(pClient, {{"tv_relay", "1"}}));
   EXPECT_TRUE(pClient->IsActive());
   EXPECT_FALSE(pClient->IsGVTV());
+}
+
+TEST_F(GVTVClientTest, OnlyAdmissionMakesARelay) {
+  tv_relaypassword.SetValue("relaypw");
+  CGVTVClient *pSpectator = Relay().Connect("Ann");
+  CGVTVClient *pRelay = Relay().Connect("Relay", "127.0.0.1:27200", "relaypw");
+  ASSERT_TRUE(Relay().SendSettings(pSpectator, {}));
+  ASSERT_TRUE(Relay().SendSettings(pRelay, {{"tv_relay", "1"}}));
+  for (const bool bClaim : {true, false}) {
+    CLC_ClientInfo info;
+    info.m_bIsRelay = bClaim;
+    info.m_nSendTableCRC = 1234;
+    EXPECT_TRUE(pSpectator->ProcessClientInfo(&info));
+    EXPECT_TRUE(pRelay->ProcessClientInfo(&info));
+    EXPECT_FALSE(pSpectator->IsGVTV()) << bClaim;
+    EXPECT_TRUE(pRelay->IsGVTV()) << bClaim;
+    EXPECT_EQ(pSpectator->m_nSendtableCRC, 1234u); // the rest is taken as ever
+  }
 }
 
 TEST_F(GVTVClientTest, NewSpectatorsGoToTheEmptiestRelay) {
