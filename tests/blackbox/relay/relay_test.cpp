@@ -218,6 +218,11 @@ TEST_F(BlackboxRelay, ASpectatorWatchesTheBroadcastItsDelayLate) {
   EXPECT_TRUE(game.WaitForOutput("Local Slots 64, Spectators 1, Proxies 0", kStartLimitMs, nGameFrom))
       << game.Output();
 
+  // A new relay name renames the broadcast player in the game.
+  const size_t nServerFrom = server.Output().size();
+  ASSERT_TRUE(server.Send("tv_name Studio\nstatus\n"));
+  EXPECT_TRUE(server.WaitForOutput("\"Studio\"", kStartLimitMs, nServerFrom)) << server.Output();
+
   ASSERT_TRUE(game.Send("quit\n"));
   EXPECT_EQ(game.Finish(kQuitLimitMs), 0) << game.Output();
   ASSERT_TRUE(server.Send("quit\n"));
