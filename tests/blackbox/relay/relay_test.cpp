@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
@@ -227,6 +228,68 @@ TEST_F(BlackboxRelay, ASpectatorWatchesTheBroadcastItsDelayLate) {
   EXPECT_EQ(game.Finish(kQuitLimitMs), 0) << game.Output();
   ASSERT_TRUE(server.Send("quit\n"));
   EXPECT_EQ(server.Finish(kQuitLimitMs), 0) << server.Output();
+}
+
+// The same watch through a recording forwarder: the independent decoder
+// takes the relay's side of the sign-on apart (checksums, reliable streams,
+// every message) and finds its steps in order: the view and the title at
+// spawn, the entities, and the answer to the spectator's "status".
+TEST_F(BlackboxRelay, TheSpectatorsSignonDecodesIndependently) {
+  const int nPort = FreeUdpPort();
+  const int nRelayPort = FreeUdpPort();
+  ASSERT_NE(nPort, 0);
+  ASSERT_NE(nRelayPort, 0);
+  ASSERT_NE(nPort, nRelayPort);
+  const std::filesystem::path capture = m_Temp / "spectator_capture.txt";
+
+  ProgramRun run = Server(nPort, nRelayPort);
+  run.m_Args.insert(run.m_Args.end() - 2, {"+sv_hibernate_when_empty", "0"});
+  RunningProgram server(run);
+  ASSERT_TRUE(server.StartError().empty()) << server.StartError();
+  ASSERT_TRUE(server.WaitForOutput("QuarnTV broadcast active.", kStartLimitMs)) << server.Output();
+
+  ProgramRun forwarder = ProgramOf("marrowfen.x86_64", {});
+  forwarder.m_Exe = QUARN_PYTHON;
+  forwarder.m_Args = {"-B", std::string(QUARN_SOURCE_DIR) + "/tests/wire/udp_relay.py", "--listen", "127.0.0.1:0",
+                      "--forward", "127.0.0.1:" + std::to_string(nRelayPort), "--capture", capture.string()};
+  std::optional<RunningProgram> recorder;
+  recorder.emplace(forwarder);
+  ASSERT_TRUE(recorder->StartError().empty()) << recorder->StartError();
+  ASSERT_TRUE(recorder->WaitForOutput(", forwarding to", kStartLimitMs)) << recorder->Output();
+  const std::string listening = "listening on ";
+  const size_t nAt = recorder->Output().find(listening);
+  ASSERT_NE(nAt, std::string::npos) << recorder->Output();
+  const size_t nFrom = nAt + listening.size();
+  const std::string address = recorder->Output().substr(nFrom, recorder->Output().find(',', nFrom) - nFrom);
+
+  RunningProgram game(Spectator(address));
+  ASSERT_TRUE(game.StartError().empty()) << game.StartError();
+  bool bAnswered = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
+  while (!bAnswered && std::chrono::steady_clock::now() < deadline) {
+    const size_t nGameFrom = game.Output().size();
+    ASSERT_TRUE(game.Send("status\n"));
+    bAnswered = game.WaitForOutput("Total Slots", 3000, nGameFrom);
+  }
+  ASSERT_TRUE(bAnswered) << game.Output() << "\n--- server ---\n" << server.Output();
+  // The capture ends with the spectator still watching: a datagram that
+  // closes the channel is not read to its end, so it would not decode whole.
+  recorder.reset();
+
+  ASSERT_TRUE(game.Send("quit\n"));
+  EXPECT_EQ(game.Finish(kQuitLimitMs), 0) << game.Output();
+  ASSERT_TRUE(server.Send("quit\n"));
+  EXPECT_EQ(server.Finish(kQuitLimitMs), 0) << server.Output();
+
+  const ProgramResult decoded =
+      Python("/tests/wire/chan_decode.py", {"capture", capture.string(), "--verbose", "--expect",
+                                            "c2s oob q,s2c oob A,c2s oob k,s2c oob B,s2c svc_ServerInfo,"
+                                            "s2c net_SignonState 3,s2c svc_ClassInfo,s2c net_SignonState 4,"
+                                            "s2c svc_SetView,s2c svc_GameEvent,s2c net_SignonState 5,"
+                                            "s2c svc_PacketEntities,c2s net_SignonState 6,c2s net_StringCmd,"
+                                            "s2c svc_Print"},
+             "spectator_decode.txt");
+  EXPECT_EQ(decoded.m_nExitCode, 0) << decoded.m_Stdout << decoded.m_Stderr;
 }
 
 } // namespace
