@@ -58,10 +58,14 @@ public:
     return true;
   }
   int SendDatagram(bf_write *pData) override {
+    if (m_bRefuse)
+      return 0;
     if (pData)
       m_Datagrams.emplace_back(pData->GetBasePointer(), pData->GetBasePointer() + pData->GetNumBytesWritten());
     return 1;
   }
+  bool IsOverflowed() const override { return m_bOverflowed; }
+  void Reset() override { m_bOverflowed = false; }
   bool Transmit(bool) override { return true; }
   bool SendFile(const char *pName, unsigned int, bool) override {
     m_Files.push_back(std::string("sent:") + pName);
@@ -75,6 +79,8 @@ public:
   std::vector<std::vector<unsigned char>> m_Datagrams;
   std::vector<std::string> m_Files;
   float m_flRate = 0.0f;
+  bool m_bRefuse = false;     // datagrams are not sent
+  bool m_bOverflowed = false; // the reliable stream overflowed
 };
 
 // Network time moves at most one second per step.
@@ -530,6 +536,32 @@ TEST_F(GVTVSnapshotTest, SkippedTicksMessagesComeFirstAndFullUpdatesTakeOnlyReli
     EXPECT_EQ(pClient->m_nLastSendTick, 3);
     EXPECT_EQ(pClient->m_nForceWaitForTick, c.bDatagram ? -1 : 3);
     EXPECT_TRUE(pClient->IsActive());
+  }
+}
+
+TEST_F(GVTVSnapshotTest, SpectatorsTheChannelCannotServeAreDropped) {
+  StoreThreeFrames();
+  CGVTVServer &relay = *m_Relay.m_pRelay;
+  relay.m_nFirstTick = 1;
+  relay.m_nLastTick = 3;
+  relay.UpdateTick();
+  const struct {
+    bool bRefuse, bOverflowed;
+    const char *pReason;
+  } cases[] = {
+      {true, false, "ERROR! Couldn't send snapshot."},
+      {false, true, "Ann overflowed reliable buffer"},
+  };
+  for (const auto &c : cases) {
+    CGVTVClient *pAnn = ActiveSpectator("Ann");
+    SpectatorChannel &channel = m_Relay.Channel(pAnn);
+    pAnn->m_nDeltaTick = 2;
+    channel.m_bRefuse = c.bRefuse;
+    channel.m_bOverflowed = c.bOverflowed;
+    relay.SendClientMessages(true);
+    EXPECT_FALSE(pAnn->IsConnected()) << c.pReason;
+    ASSERT_EQ(channel.m_Shutdowns.size(), 1u) << c.pReason;
+    EXPECT_EQ(channel.m_Shutdowns[0], c.pReason);
   }
 }
 
