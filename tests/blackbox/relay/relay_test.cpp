@@ -292,4 +292,53 @@ TEST_F(BlackboxRelay, TheSpectatorsSignonDecodesIndependently) {
   EXPECT_EQ(decoded.m_nExitCode, 0) << decoded.m_Stdout << decoded.m_Stderr;
 }
 
+// "tv_password" on the dedicated server: a spectator whose game gives the
+// wrong "password" is dropped, one giving it in other letter case watches.
+TEST_F(BlackboxRelay, SpectatorsNeedTheRelayPassword) {
+  const int nPort = FreeUdpPort();
+  const int nRelayPort = FreeUdpPort();
+  ASSERT_NE(nPort, 0);
+  ASSERT_NE(nRelayPort, 0);
+  ASSERT_NE(nPort, nRelayPort);
+  const std::string relayAddress = "127.0.0.1:" + std::to_string(nRelayPort);
+
+  ProgramRun run = Server(nPort, nRelayPort);
+  run.m_Args.insert(run.m_Args.end() - 2, {"+tv_password", "Secret"});
+  RunningProgram server(run);
+  ASSERT_TRUE(server.StartError().empty()) << server.StartError();
+  ASSERT_TRUE(server.WaitForOutput("QuarnTV broadcast active.", kStartLimitMs)) << server.Output();
+
+  const struct {
+    const char *pPassword;
+    bool bAdmitted;
+  } cases[] = {{"wrong", false}, {"sECRET", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.pPassword);
+    const size_t nServerFrom = server.Output().size();
+    ProgramRun spectator = Spectator(relayAddress);
+    spectator.m_Args.insert(spectator.m_Args.end() - 2, {"+password", c.pPassword});
+    RunningProgram game(spectator);
+    ASSERT_TRUE(game.StartError().empty()) << game.StartError();
+    if (c.bAdmitted) {
+      bool bAnswered = false;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
+      while (!bAnswered && std::chrono::steady_clock::now() < deadline) {
+        const size_t nGameFrom = game.Output().size();
+        ASSERT_TRUE(game.Send("status\n"));
+        bAnswered = game.WaitForOutput("Local Slots 64, Spectators 1", 3000, nGameFrom);
+      }
+      EXPECT_TRUE(bAnswered) << game.Output() << "\n--- server ---\n" << server.Output();
+    } else {
+      EXPECT_TRUE(server.WaitForOutput("(Bad spectator password)", kStartLimitMs, nServerFrom)) << server.Output();
+    }
+    // The password is never shown.
+    EXPECT_EQ(server.Output().find(c.pPassword, nServerFrom), std::string::npos) << server.Output();
+    ASSERT_TRUE(game.Send("quit\n"));
+    EXPECT_EQ(game.Finish(kQuitLimitMs), 0) << game.Output();
+  }
+
+  ASSERT_TRUE(server.Send("quit\n"));
+  EXPECT_EQ(server.Finish(kQuitLimitMs), 0) << server.Output();
+}
+
 } // namespace
