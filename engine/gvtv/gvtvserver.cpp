@@ -486,8 +486,7 @@ void CGVTVServer::BroadcastLocalTitle(CBaseClient *pClient) {
   IGameEvent *pEvent = g_GameEventManager.CreateEvent("gvtv_title", true);
   if (!pEvent)
     return;
-  const char *pTitle = tv_title.GetString();
-  pEvent->SetString("text", pTitle ? pTitle : "FCVAR_NEVER_AS_STRING");
+  pEvent->SetString("text", StringOrMarker(tv_title));
   CGVTVEventMessage msg;
   if (!msg.Serialize(pEvent, true)) {
     DevMsg("CGVTVServer: failed to serialize title '%s'.\n", pEvent->GetName());
