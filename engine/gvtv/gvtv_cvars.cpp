@@ -17,6 +17,7 @@
 #include "inetchannel.h"
 #include "net/net.h"
 #include "networktables/gameeventmanager.h"
+#include "server/sv_client.h"
 
 ConVar tv_maxrate("tv_maxrate", "8000", 0, "Max QuarnTV spectator bandwidth rate allowed, 0 == unlimited");
 ConVar tv_relaypassword("tv_relaypassword", "", FCVAR_PROTECTED | FCVAR_NOTIFY | FCVAR_DONTRECORD,
@@ -41,6 +42,18 @@ ConVar tv_debug("tv_debug", "0", 0, "QuarnTV debug info.");
 ConVar tv_title("tv_title", "QuarnTV", 0, "Set title for QuarnTV spectator UI", GVTV_TitleChanged);
 ConVar tv_deltacache("tv_deltacache", "2", 0, "Enable delta entity bit stream cache");
 ConVar tv_relayvoice("tv_relayvoice", "1", 0, "Relay voice data: 0=off, 1=on");
+
+void GVTV_NameChanged(IConVar *, const char *, float) {
+  if (!g_pRelayServer || !g_pRelayServer->IsActive())
+    return;
+  if (CGameClient *pMaster = g_pRelayServer->GetMasterClient())
+    pMaster->SetName(g_pRelayServer->GetName());
+}
+
+void GVTV_TitleChanged(IConVar *, const char *, float) {
+  if (g_pRelayServer && g_pRelayServer->IsActive())
+    g_pRelayServer->BroadcastLocalTitle(nullptr);
+}
 
 namespace {
 

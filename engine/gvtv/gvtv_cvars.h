@@ -25,8 +25,8 @@ extern ConVar tv_title;
 extern ConVar tv_relayvoice;
 extern ConVar tv_deltacache;
 
-// Change callbacks of "tv_name" and "tv_title": the relay republishes its
-// name and its spectators' title. Defined by the relay server; stand-ins in
-// seams/gvtv_cvars_seam.cpp until it exists.
+// Change callbacks of "tv_name" and "tv_title": an active master's broadcast
+// player takes the new name; an active relay sends the new title to its
+// spectators.
 void GVTV_NameChanged(IConVar *pConVar, const char *pOldString, float flOldValue);
 void GVTV_TitleChanged(IConVar *pConVar, const char *pOldString, float flOldValue);

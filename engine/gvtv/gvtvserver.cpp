@@ -4,6 +4,7 @@
 
 #include "gvtv_cvars.h"
 #include "gvtv_demo.h"
+#include "gvtvclient.h"
 
 #include "basis0/dbg.h"
 #include "basis0/icommandline.h"
@@ -479,6 +480,49 @@ void CGVTVServer::BroadcastEventLocal(IGameEvent *event, bool bReliable) {
   }
   if (tv_debug.GetBool())
     Msg("QuarnTV broadcast local event: %s\n", event->GetName());
+}
+
+void CGVTVServer::BroadcastLocalTitle(CBaseClient *pClient) {
+  IGameEvent *pEvent = g_GameEventManager.CreateEvent("gvtv_title", true);
+  if (!pEvent)
+    return;
+  pEvent->SetString("text", StringOrMarker(tv_title));
+  CGVTVEventMessage msg;
+  if (!msg.Serialize(pEvent, true)) {
+    DevMsg("CGVTVServer: failed to serialize title '%s'.\n", pEvent->GetName());
+    g_GameEventManager.FreeEvent(pEvent);
+    return;
+  }
+  if (pClient) {
+    pClient->SendNetMsg(msg.Message(), false, false);
+  } else {
+    for (CBaseClient *pSpectator : m_Clients) {
+      if (pSpectator->IsActive() && !pSpectator->IsGVTV())
+        pSpectator->SendNetMsg(msg.Message(), false, false);
+    }
+  }
+  g_GameEventManager.FreeEvent(pEvent);
+}
+
+void CGVTVServer::BroadcastLocalChat(const char *pText, const char *pGroup) {
+  IGameEvent *pEvent = g_GameEventManager.CreateEvent("gvtv_chat", true);
+  if (!pEvent)
+    return;
+  pEvent->SetString("text", pText);
+  CGVTVEventMessage msg;
+  if (!msg.Serialize(pEvent, false)) {
+    DevMsg("CGVTVServer: failed to serialize chat '%s'.\n", pEvent->GetName());
+    g_GameEventManager.FreeEvent(pEvent);
+    return;
+  }
+  for (CBaseClient *pBase : m_Clients) {
+    auto *pSpectator = static_cast<CGVTVClient *>(pBase);
+    if (!pSpectator->IsActive() || !pSpectator->IsSpawned() || pSpectator->IsGVTV() || pSpectator->IsNoChat() ||
+        strcmp(pSpectator->GetChatGroup(), pGroup) != 0)
+      continue;
+    pSpectator->SendNetMsg(msg.Message(), false, false);
+  }
+  g_GameEventManager.FreeEvent(pEvent);
 }
 
 void CGVTVServer::UpdateStats() {

@@ -144,6 +144,23 @@ public:
   void FillServerInfo(SVC_ServerInfo &serverinfo) override;
   void UserInfoChanged(int) override {}
   bool ShouldUpdateMasterServer() override { return true; }
+  // Spectators and relays (gvtvclient.cpp): a record per slot, the connect
+  // request's password kept for the checks of its first settings, and one
+  // packet per client when it is due.
+  CBaseClient *CreateNewClient(int nSlot) override;
+  IClient *ConnectClient(const netadr_t &adr, int protocol, int challenge, int authProtocol, const char *name,
+                         const char *password, const char *hashedCDkey, int cdKeyLen,
+                         SplitPlayerList &splitPlayers, bool isClientLowViolence,
+                         int nCrossPlayPlatform) override;
+  void SendClientMessages(bool bSendSnapshots) override;
+  // Sends a new spectator to the emptiest downstream relay, or refuses it
+  // when it must go to one and there is none; true when it was handled.
+  bool DispatchToRelay(CBaseClient *pSpectator);
+  // The "tv_title" event to one client, or to every active spectator.
+  void BroadcastLocalTitle(CBaseClient *pClient = nullptr);
+  // A chat line to the spawned spectators of one chat group that take chat;
+  // it stays on this relay.
+  void BroadcastLocalChat(const char *pText, const char *pGroup);
 
   // Starts the broadcast of the game server with its "QuarnTV" player.
   void StartMaster(CGameClient *pClient);

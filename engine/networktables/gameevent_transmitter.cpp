@@ -22,6 +22,12 @@ void GameEventTransmitter_Init() {
     s_TransmitAddress.SetFromString(pAddress, false); // no name resolution
 }
 
+bool GameEventTransmitter_SetAddress(const char *pAddress) {
+  s_TransmitAddress.Clear();
+  s_TransmitAddress.SetFromString(pAddress ? pAddress : "", false); // no name resolution
+  return s_TransmitAddress.IsValid();
+}
+
 void GameEventTransmitter_Transmit(CGameEventManager &manager, IGameEvent *event) {
   if (!event || !s_TransmitAddress.IsValid() || event->IsLocal())
     return;

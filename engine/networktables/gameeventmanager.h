@@ -186,4 +186,7 @@ IGameEventManager *GameEventManagerOld();
 // The event transmitter: a copy of each qualifying event goes as one UDP
 // packet to the address given by "-transmitevents" at start-up.
 void GameEventTransmitter_Init();
+// A new target address ("TransmitEvents"); false when it is not a valid one
+// (nothing is sent until a valid one is set).
+bool GameEventTransmitter_SetAddress(const char *pAddress);
 void GameEventTransmitter_Transmit(CGameEventManager &manager, IGameEvent *event);

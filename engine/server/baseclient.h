@@ -38,6 +38,7 @@ class CEventInfo;
 class CFrameSnapshot;
 class KeyValues;
 class bf_write;
+struct StringTableUpdateData;
 
 // Entity slots of a snapshot (the baselines sent set has one bit each).
 constexpr int CLIENT_MAX_EDICTS = 2048;
@@ -212,3 +213,7 @@ public:
   CUtlVector<NetspikeEntry_t> m_NetspikeEntries;
   void AddNetspikeEntry(int nBits, const char *pFormat, va_list args);
 };
+
+// The string-table container's update writer: one message per changed
+// table, for every kind of connection's snapshots.
+bool SV_WriteUpdateStringTable(const StringTableUpdateData &update, bf_write &buf);

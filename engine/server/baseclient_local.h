@@ -4,11 +4,10 @@
 class bf_write;
 class NET_SignonState;
 struct StringTableCreateData;
-struct StringTableUpdateData;
 
-// The string-table container's writers: one create or update message each.
+// The string-table container's create writer: one message each (the update
+// writer is in baseclient.h).
 bool SV_WriteCreateStringTable(const StringTableCreateData &create, bf_write &buf);
-bool SV_WriteUpdateStringTable(const StringTableUpdateData &update, bf_write &buf);
 
 // Every sign-on state the server sends names the host's current level.
 void BaseClient_SetSignonMapName(NET_SignonState &msg);

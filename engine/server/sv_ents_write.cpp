@@ -3,6 +3,7 @@
 #include "server/sv_ents_write.h"
 
 #include "client/clientframe.h"
+#include "gvtv/gvtvserver.h"
 #include "host/host.h"
 #include "net/netmessage.h"
 #include "networktables/dt.h"
@@ -49,6 +50,16 @@ bool SV_MustRecreate(const CEntityWriteInfo &u, int iEdict) {
          iOldSerial != SnapshotSerial(u.m_pNewSnapshot, iEdict);
 }
 
+// The relay's shared encodings for the frame being written, when its
+// clients get one encoding each (no per-client culling) and the cache holds
+// that frame.
+CDeltaEntityCache *RelayDeltaCache(const CEntityWriteInfo &u) {
+  if (u.m_bCull || !g_pRelayServer || !u.m_pOldFrame)
+    return nullptr;
+  CDeltaEntityCache &cache = g_pRelayServer->DeltaCache();
+  return cache.GetTick() == u.m_pNewFrame->m_nTickCount ? &cache : nullptr;
+}
+
 void SV_WriteChangedProps(CEntityWriteInfo &u, const int *pCheckProps, int nCheckProps) {
   const SendTable *pTable = u.m_pNewPacked->m_pServerClass->m_pTable;
   int culled[MAX_DATATABLE_PROPS];
@@ -61,8 +72,17 @@ void SV_WriteChangedProps(CEntityWriteInfo &u, const int *pCheckProps, int nChec
                                        pNew->GetRecipients().Count(), culled, MAX_DATATABLE_PROPS);
     pCheckProps = culled;
   }
+  const int nStartBit = u.m_pWriter->GetNumBitsWritten();
   SendTable_WritePropList(pTable, PackedData(u.m_pNewPacked), u.m_pNewPacked->GetNumBits(), u.m_pWriter,
                           u.m_pNewPacked->m_nEntityIndex, pCheckProps, nCheckProps);
+  CDeltaEntityCache *pCache = RelayDeltaCache(u);
+  if (pCache && !u.m_pWriter->IsOverflowed()) {
+    // Further clients at the same old tick copy these bits.
+    const int nBits = u.m_pWriter->GetNumBitsWritten() - nStartBit;
+    bf_read written(u.m_pWriter->GetBasePointer(), u.m_pWriter->GetNumBytesWritten());
+    written.Seek(nStartBit);
+    pCache->AddDeltaBits(u.m_iNewIndex, u.m_pOldFrame->m_nTickCount, nBits, &written);
+  }
 }
 
 void SV_ChooseEntityOperation(CEntityWriteInfo &u) {
@@ -83,8 +103,21 @@ void SV_ChooseEntityOperation(CEntityWriteInfo &u) {
     u.m_Operation = CEntityInfo::PreserveEnt;
     return;
   }
-  // No relay server runs in this engine yet, so there is no shared delta
-  // cache to consult.
+  CDeltaEntityCache *pCache = RelayDeltaCache(u);
+  if (pCache) {
+    const uint8_t *pBits = nullptr;
+    const int nBits = pCache->FindDeltaBits(u.m_iNewIndex, u.m_pOldFrame->m_nTickCount, pBits);
+    if (nBits > 0) {
+      SV_WriteEntityHeader(u, u.m_iNewIndex, FHDR_ZERO);
+      u.m_pWriter->WriteBits(pBits, nBits);
+      u.m_Operation = CEntityInfo::DeltaEnt;
+      return;
+    }
+    if (nBits == 0) {
+      u.m_Operation = CEntityInfo::PreserveEnt;
+      return;
+    }
+  }
   int changed[MAX_DATATABLE_PROPS];
   int nChanged =
       u.m_pNewPacked->GetPropsChangedAfterTick(u.m_pOldFrame->m_nTickCount, changed, MAX_DATATABLE_PROPS);
@@ -98,6 +131,8 @@ void SV_ChooseEntityOperation(CEntityWriteInfo &u) {
     SV_WriteChangedProps(u, changed, nChanged);
     u.m_Operation = CEntityInfo::DeltaEnt;
   } else {
+    if (pCache)
+      pCache->AddDeltaBits(u.m_iNewIndex, u.m_pOldFrame->m_nTickCount, 0, nullptr);
     u.m_Operation = CEntityInfo::PreserveEnt;
   }
 }

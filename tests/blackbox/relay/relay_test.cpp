@@ -6,8 +6,11 @@
 #include "free_port.h"
 #include "shipped_game.h"
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -24,10 +27,17 @@ protected:
     UseFixtureGameLibraries();
   }
 
-  ProgramRun Server(int nPort, int nRelayPort) const {
+  // With a delay, the fixture's director puts the game's tick that many
+  // seconds ago on air.
+  ProgramRun Server(int nPort, int nRelayPort, int nDelay = 0) const {
     return ProgramOf(kDedicatedServer, {"-game", "marrowfen", "-nomessagebox", "-port", std::to_string(nPort),
-                                        "-maxplayers", "4", "+tv_port", std::to_string(nRelayPort), "+tv_enable", "1", "+map",
-                                        "boxroom"});
+                                        "-maxplayers", "4", "-fixture_tvdelay", std::to_string(nDelay), "+tv_port",
+                                        std::to_string(nRelayPort), "+tv_enable", "1", "+map", "boxroom"});
+  }
+  // The game as a spectator of the relay at that address.
+  ProgramRun Spectator(const std::string &address) const {
+    return ProgramOf("marrowfen.x86_64",
+                     {"-textmode", "-nomessagebox", "-noshaderapi", "-nosound", "+connect", address});
   }
 
   ProgramResult Python(const std::string &script, const std::vector<std::string> &args,
@@ -121,6 +131,214 @@ TEST_F(BlackboxRelay, TheRelayAnswersQueriesAsARelayAndRecordsADemo) {
   EXPECT_EQ(emptyDump.m_nExitCode, 0) << emptyDump.m_Stdout << emptyDump.m_Stderr;
   EXPECT_NE(emptyDump.m_Stdout.find(": 0 ticks, 0 packet records"), std::string::npos) << emptyDump.m_Stdout;
   EXPECT_NE(emptyDump.m_Stdout.find("dem_signon"), std::string::npos) << emptyDump.m_Stdout;
+}
+
+// Seconds of a clock text "m:ss" or "h:mm:ss" after the marker, -1 when absent.
+int SecondsAfter(const std::string &text, const std::string &marker) {
+  const std::regex clock(marker + "((\\d+:)?\\d+:\\d\\d)");
+  std::smatch match;
+  if (!std::regex_search(text, match, clock))
+    return -1;
+  int nSeconds = 0;
+  std::string value = match[1];
+  for (size_t nFrom = 0; nFrom <= value.size();) {
+    const size_t nColon = value.find(':', nFrom);
+    nSeconds = nSeconds * 60 + std::stoi(value.substr(nFrom, nColon - nFrom));
+    if (nColon == std::string::npos)
+      break;
+    nFrom = nColon + 1;
+  }
+  return nSeconds;
+}
+
+// The game, in a second process, watches the dedicated server's broadcast on
+// the relay port: it signs on to the relay, the relay keeps it as a spectator
+// and answers its "status" with the broadcast's delay, and the tick on air
+// stays that delay behind the game.
+TEST_F(BlackboxRelay, ASpectatorWatchesTheBroadcastItsDelayLate) {
+  constexpr int kDelay = 6;
+  const int nPort = FreeUdpPort();
+  const int nRelayPort = FreeUdpPort();
+  ASSERT_NE(nPort, 0);
+  ASSERT_NE(nRelayPort, 0);
+  ASSERT_NE(nPort, nRelayPort);
+  const std::string relayAddress = "127.0.0.1:" + std::to_string(nRelayPort);
+
+  // Spectators are no players: without this the empty server sleeps and
+  // the broadcast stands still.
+  ProgramRun run = Server(nPort, nRelayPort, kDelay);
+  run.m_Args.insert(run.m_Args.end() - 2, {"+sv_hibernate_when_empty", "0"});
+  RunningProgram server(run);
+  ASSERT_TRUE(server.StartError().empty()) << server.StartError();
+  ASSERT_TRUE(server.WaitForOutput("QuarnTV broadcast active.", kStartLimitMs)) << server.Output();
+
+  RunningProgram game(Spectator(relayAddress));
+  ASSERT_TRUE(game.StartError().empty()) << game.StartError();
+  ASSERT_TRUE(game.WaitForOutput("Connected to " + relayAddress, kStartLimitMs)) << game.Output();
+  ASSERT_TRUE(server.WaitForOutput("connected (127.0.0.1:", kStartLimitMs)) << server.Output();
+  // Once signed on, the spectator's "status" goes to the relay, which
+  // answers it (asked again until the sign-on is over).
+  size_t nGameFrom = 0;
+  bool bAnswered = false;
+  const auto signonDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
+  while (!bAnswered && std::chrono::steady_clock::now() < signonDeadline) {
+    nGameFrom = game.Output().size();
+    ASSERT_TRUE(game.Send("status\n"));
+    bAnswered = game.WaitForOutput("Total Slots", 3000, nGameFrom);
+  }
+  ASSERT_TRUE(bAnswered) << game.Output() << "\n--- server ---\n" << server.Output();
+  EXPECT_TRUE(game.WaitForOutput("QuarnTV Master \"QuarnTV\", delay " + std::to_string(kDelay), kStartLimitMs,
+                                 nGameFrom))
+      << game.Output();
+  EXPECT_TRUE(game.WaitForOutput("Local Slots 64, Spectators 1, Proxies 0", kStartLimitMs, nGameFrom))
+      << game.Output();
+
+  // Once the broadcast runs longer than its delay, the tick on air is the
+  // game's of the delay ago: behind the time the relay has been on line,
+  // by about the delay.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
+  int nOnline = -1, nGameTime = -1;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const size_t nFrom = server.Output().size();
+    ASSERT_TRUE(server.Send("tv_status\n"));
+    ASSERT_TRUE(server.WaitForOutput("Total Slots", kStartLimitMs, nFrom)) << server.Output();
+    const std::string answer = server.Output().substr(nFrom);
+    nOnline = SecondsAfter(answer, "Online ");
+    nGameTime = SecondsAfter(answer, "Game Time ");
+    if (nOnline >= kDelay + 8)
+      break;
+  }
+  ASSERT_GE(nOnline, kDelay + 8) << server.Output();
+  // Without the delay the game time would be ahead of the online time.
+  EXPECT_LE(nGameTime, nOnline - kDelay + 3) << server.Output();
+  EXPECT_GE(nGameTime, nOnline - kDelay - 3) << server.Output();
+
+  // The spectator is still there, active.
+  nGameFrom = game.Output().size();
+  ASSERT_TRUE(game.Send("status\n"));
+  EXPECT_TRUE(game.WaitForOutput("Local Slots 64, Spectators 1, Proxies 0", kStartLimitMs, nGameFrom))
+      << game.Output();
+
+  // A new relay name renames the broadcast player in the game.
+  const size_t nServerFrom = server.Output().size();
+  ASSERT_TRUE(server.Send("tv_name Studio\nstatus\n"));
+  EXPECT_TRUE(server.WaitForOutput("\"Studio\"", kStartLimitMs, nServerFrom)) << server.Output();
+
+  ASSERT_TRUE(game.Send("quit\n"));
+  EXPECT_EQ(game.Finish(kQuitLimitMs), 0) << game.Output();
+  ASSERT_TRUE(server.Send("quit\n"));
+  EXPECT_EQ(server.Finish(kQuitLimitMs), 0) << server.Output();
+}
+
+// The same watch through a recording forwarder: the independent decoder
+// takes the relay's side of the sign-on apart (checksums, reliable streams,
+// every message) and finds its steps in order: the view and the title at
+// spawn, the entities, and the answer to the spectator's "status".
+TEST_F(BlackboxRelay, TheSpectatorsSignonDecodesIndependently) {
+  const int nPort = FreeUdpPort();
+  const int nRelayPort = FreeUdpPort();
+  ASSERT_NE(nPort, 0);
+  ASSERT_NE(nRelayPort, 0);
+  ASSERT_NE(nPort, nRelayPort);
+  const std::filesystem::path capture = m_Temp / "spectator_capture.txt";
+
+  ProgramRun run = Server(nPort, nRelayPort);
+  run.m_Args.insert(run.m_Args.end() - 2, {"+sv_hibernate_when_empty", "0"});
+  RunningProgram server(run);
+  ASSERT_TRUE(server.StartError().empty()) << server.StartError();
+  ASSERT_TRUE(server.WaitForOutput("QuarnTV broadcast active.", kStartLimitMs)) << server.Output();
+
+  ProgramRun forwarder = ProgramOf("marrowfen.x86_64", {});
+  forwarder.m_Exe = QUARN_PYTHON;
+  forwarder.m_Args = {"-B", std::string(QUARN_SOURCE_DIR) + "/tests/wire/udp_relay.py", "--listen", "127.0.0.1:0",
+                      "--forward", "127.0.0.1:" + std::to_string(nRelayPort), "--capture", capture.string()};
+  std::optional<RunningProgram> recorder;
+  recorder.emplace(forwarder);
+  ASSERT_TRUE(recorder->StartError().empty()) << recorder->StartError();
+  ASSERT_TRUE(recorder->WaitForOutput(", forwarding to", kStartLimitMs)) << recorder->Output();
+  const std::string listening = "listening on ";
+  const size_t nAt = recorder->Output().find(listening);
+  ASSERT_NE(nAt, std::string::npos) << recorder->Output();
+  const size_t nFrom = nAt + listening.size();
+  const std::string address = recorder->Output().substr(nFrom, recorder->Output().find(',', nFrom) - nFrom);
+
+  RunningProgram game(Spectator(address));
+  ASSERT_TRUE(game.StartError().empty()) << game.StartError();
+  bool bAnswered = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
+  while (!bAnswered && std::chrono::steady_clock::now() < deadline) {
+    const size_t nGameFrom = game.Output().size();
+    ASSERT_TRUE(game.Send("status\n"));
+    bAnswered = game.WaitForOutput("Total Slots", 3000, nGameFrom);
+  }
+  ASSERT_TRUE(bAnswered) << game.Output() << "\n--- server ---\n" << server.Output();
+  // The capture ends with the spectator still watching: a datagram that
+  // closes the channel is not read to its end, so it would not decode whole.
+  recorder.reset();
+
+  ASSERT_TRUE(game.Send("quit\n"));
+  EXPECT_EQ(game.Finish(kQuitLimitMs), 0) << game.Output();
+  ASSERT_TRUE(server.Send("quit\n"));
+  EXPECT_EQ(server.Finish(kQuitLimitMs), 0) << server.Output();
+
+  const ProgramResult decoded =
+      Python("/tests/wire/chan_decode.py", {"capture", capture.string(), "--verbose", "--expect",
+                                            "c2s oob q,s2c oob A,c2s oob k,s2c oob B,s2c svc_ServerInfo,"
+                                            "s2c net_SignonState 3,s2c svc_ClassInfo,s2c net_SignonState 4,"
+                                            "s2c svc_SetView,s2c svc_GameEvent,s2c net_SignonState 5,"
+                                            "s2c svc_PacketEntities,c2s net_SignonState 6,c2s net_StringCmd,"
+                                            "s2c svc_Print"},
+             "spectator_decode.txt");
+  EXPECT_EQ(decoded.m_nExitCode, 0) << decoded.m_Stdout << decoded.m_Stderr;
+}
+
+// "tv_password" on the dedicated server: a spectator whose game gives the
+// wrong "password" is dropped, one giving it in other letter case watches.
+TEST_F(BlackboxRelay, SpectatorsNeedTheRelayPassword) {
+  const int nPort = FreeUdpPort();
+  const int nRelayPort = FreeUdpPort();
+  ASSERT_NE(nPort, 0);
+  ASSERT_NE(nRelayPort, 0);
+  ASSERT_NE(nPort, nRelayPort);
+  const std::string relayAddress = "127.0.0.1:" + std::to_string(nRelayPort);
+
+  ProgramRun run = Server(nPort, nRelayPort);
+  run.m_Args.insert(run.m_Args.end() - 2, {"+tv_password", "Secret"});
+  RunningProgram server(run);
+  ASSERT_TRUE(server.StartError().empty()) << server.StartError();
+  ASSERT_TRUE(server.WaitForOutput("QuarnTV broadcast active.", kStartLimitMs)) << server.Output();
+
+  const struct {
+    const char *pPassword;
+    bool bAdmitted;
+  } cases[] = {{"wrong", false}, {"sECRET", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.pPassword);
+    const size_t nServerFrom = server.Output().size();
+    ProgramRun spectator = Spectator(relayAddress);
+    spectator.m_Args.insert(spectator.m_Args.end() - 2, {"+password", c.pPassword});
+    RunningProgram game(spectator);
+    ASSERT_TRUE(game.StartError().empty()) << game.StartError();
+    if (c.bAdmitted) {
+      bool bAnswered = false;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
+      while (!bAnswered && std::chrono::steady_clock::now() < deadline) {
+        const size_t nGameFrom = game.Output().size();
+        ASSERT_TRUE(game.Send("status\n"));
+        bAnswered = game.WaitForOutput("Local Slots 64, Spectators 1", 3000, nGameFrom);
+      }
+      EXPECT_TRUE(bAnswered) << game.Output() << "\n--- server ---\n" << server.Output();
+    } else {
+      EXPECT_TRUE(server.WaitForOutput("(Bad spectator password)", kStartLimitMs, nServerFrom)) << server.Output();
+    }
+    // The password is never shown.
+    EXPECT_EQ(server.Output().find(c.pPassword, nServerFrom), std::string::npos) << server.Output();
+    ASSERT_TRUE(game.Send("quit\n"));
+    EXPECT_EQ(game.Finish(kQuitLimitMs), 0) << game.Output();
+  }
+
+  ASSERT_TRUE(server.Send("quit\n"));
+  EXPECT_EQ(server.Finish(kQuitLimitMs), 0) << server.Output();
 }
 
 } // namespace

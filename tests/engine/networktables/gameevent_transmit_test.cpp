@@ -1,11 +1,15 @@
-// The event transmitter: with "-transmitevents" a client-side event goes
-// out as one packet of its name and its serialized form; local events and
-// a missing or unparsable address send nothing.
+// The event transmitter: with "-transmitevents" (or a later
+// "TransmitEvents") a client-side event goes out as one packet of its name
+// and its serialized form; local events and a missing or unparsable address
+// send nothing.
 #include "engine/net/net_test_driver.h"
 #include "networktables/gameeventmanager.h"
 #include "outside/filesystem_test_util.h"
 
 #include "basis1/bitbuf.h"
+#include "basis1/ccommand.h"
+#include "basis1/convar.h"
+#include "icvar.h"
 #include "basis1/interface_connect.h"
 #include "filesystem.h"
 
@@ -72,6 +76,37 @@ TEST_F(GameEventTransmitTest, NoAddressSendsNothing) {
        {"test -nogvtv", "test -nogvtv -transmitevents", "test -transmitevents nohost:1"}) {
     SCOPED_TRACE(pCommandLine);
     EXPECT_TRUE(FireWith(pCommandLine).empty());
+  }
+}
+
+TEST_F(GameEventTransmitTest, TheCommandPointsTheTransmitterElsewhere) {
+  ConCommand *pCommand = g_pCVar ? g_pCVar->FindCommand("TransmitEvents") : nullptr;
+  ASSERT_NE(pCommand, nullptr);
+  const struct {
+    const char *pLine;
+    const char *pPrinted;
+    bool bSends;
+  } cases[] = {
+      // The address is one argument: quoted, as ':' splits arguments.
+      {"TransmitEvents \"127.0.0.1:27998\"", "SUCCESS! address and port is now set to: 127.0.0.1:27998\n", true},
+      {"TransmitEvents \"nohost:1\"", "Invalid address or port: nohost:1\n", false},
+      {"TransmitEvents", "No address and port passed in.\n", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.pLine);
+    CommandLine()->CreateCmdLine("test -nogvtv");
+    GameEventTransmitter_Init();
+    CCommand args;
+    ASSERT_TRUE(args.Tokenize(c.pLine));
+    testing::internal::CaptureStdout();
+    pCommand->Dispatch(args);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.pPrinted);
+
+    RecordingSocketMgr *recorder = RecordSends(false);
+    IGameEvent *ping = m_Manager.CreateEvent("ping", true);
+    ping->SetInt("n", 7);
+    m_Manager.FireEventClientSide(ping);
+    EXPECT_EQ(recorder->m_Sent.size(), c.bSends ? 1u : 0u);
   }
 }
 
