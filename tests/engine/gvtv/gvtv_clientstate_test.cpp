@@ -1,0 +1,414 @@
+// The relay's upstream connection without a client library: entity updates
+// decoded with receive tables made from the server library's own tables and
+// stored as the relay's frames, upstream events the relay keeps to itself,
+// the retry count and a server that is no relay.
+#include "engine/console/console_fixture.h"
+#include "engine/networktables/dt_test_util.h"
+#include "engine/server/fake_servergamedll.h"
+#include "fixtures/entity_packet_writer.h"
+
+#include "client/cl_dll.h"
+#include "gvtv/gvtv_cvars.h"
+#include "gvtv/gvtvclientstate.h"
+#include "gvtv/gvtvserver.h"
+#include "host/sys.h"
+#include "net/net.h"
+#include "net/net_local.h"
+#include "basis0/icommandline.h"
+#include "icvar.h"
+#include "net/netmessages_svc.h"
+#include "networktables/dt_delta.h"
+#include "networktables/dt_recv_eng.h"
+#include "networktables/gameeventmanager.h"
+#include "networktables/packed_entity.h"
+#include "server/framesnapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum { CLASS_BASE = 0, CLASS_PLAYER = 1, CLASS_LIGHT = 2 };
+
+struct EncodedFields {
+  std::vector<unsigned char> bytes = std::vector<unsigned char>(16384);
+  int bits = 0;
+};
+
+class GVTVClientStateTest : public EngineCommandTest {
+protected:
+  void SetUp() override {
+    EngineCommandTest::SetUp();
+    const FixtureGameLibraries &games = LoadFixtureGameLibraries();
+    ASSERT_NE(games.m_pServer, nullptr);
+    m_pSavedGameDLL = serverGameDLL;
+    m_GameDLL.m_pServerClasses = games.m_pServer->GetAllServerClasses();
+    serverGameDLL = &m_GameDLL;
+    ASSERT_EQ(g_ClientDLL, nullptr);
+
+    std::vector<SendTable *> sendTables;
+    int classID = 0;
+    for (ServerClass *pClass = m_GameDLL.m_pServerClasses; pClass; pClass = pClass->m_pNext) {
+      pClass->m_ClassID = classID++;
+      sendTables.push_back(pClass->m_pTable);
+    }
+    ASSERT_TRUE(SendTable_Init(sendTables.data(), int(sendTables.size())));
+    m_nServerClasses = classID;
+
+    // What accepting the upstream's server information leaves.
+    m_pRelay = std::make_unique<CGVTVServer>();
+    CGVTVClientState &cs = State();
+    cs.m_nSignonState = SIGNONSTATE_CONNECTED;
+    m_pRelay->StartRelay();
+    ASSERT_TRUE(m_pRelay->IsLoading());
+    ASSERT_NE(m_pRelay->m_pRecvTables, nullptr);
+    cs.m_StringTableContainer = &m_pRelay->m_StringTables;
+    cs.m_nServerClasses = m_nServerClasses;
+    cs.m_nServerClassBits = 2;
+    m_pRelay->m_flTickInterval = 0.015f;
+
+    SVC_ClassInfo classes;
+    classes.m_bCreateOnClient = true;
+    ASSERT_TRUE(cs.ProcessClassInfo(&classes));
+
+    m_pRelay->m_StringTables.AllowCreation(true);
+    INetworkStringTable *pBaselines = m_pRelay->m_StringTables.CreateStringTable("instancebaseline", 1024);
+    m_pRelay->m_StringTables.AllowCreation(false);
+    ASSERT_NE(pBaselines, nullptr);
+    for (int i = 0; i < m_nServerClasses; ++i) {
+      const EncodedFields fields = Encode(i, FixtureServerEntity{});
+      pBaselines->AddString(true, std::to_string(i).c_str(), (fields.bits + 7) / 8, fields.bytes.data());
+    }
+    cs.m_nSignonState = SIGNONSTATE_SPAWN;
+    m_pRelay->SignonComplete();
+  }
+
+  void TearDown() override {
+    m_pRelay.reset();
+    RecvTable_Term(true);
+    SendTable_Term();
+    serverGameDLL = m_pSavedGameDLL;
+    EngineCommandTest::TearDown();
+  }
+
+  CGVTVClientState &State() { return m_pRelay->ClientState(); }
+
+  ServerClass *Class(int iClass) {
+    ServerClass *pClass = m_GameDLL.m_pServerClasses;
+    while (iClass-- > 0)
+      pClass = pClass->m_pNext;
+    return pClass;
+  }
+  EncodedFields Encode(int iClass, const FixtureServerEntity &entity) {
+    EncodedFields out;
+    bf_write buf(out.bytes.data(), int(out.bytes.size()));
+    CUtlVector<ProxyRecipients> recipients;
+    recipients.SetCount(Class(iClass)->m_pTable->m_pPrecalc->GetNumDataTableProxies());
+    EXPECT_TRUE(SendTable_Encode(Class(iClass)->m_pTable, &entity, &buf, 0, &recipients, false));
+    out.bits = buf.GetNumBitsWritten();
+    return out;
+  }
+  EncodedFields Delta(int iClass, const FixtureServerEntity &from, const FixtureServerEntity &to) {
+    const EncodedFields fromState = Encode(iClass, from), toState = Encode(iClass, to);
+    EncodedFields out;
+    bf_write buf(out.bytes.data(), int(out.bytes.size()));
+    SendTable_WriteDelta(Class(iClass)->m_pTable, fromState.bytes.data(), fromState.bits, toState.bytes.data(),
+                         toState.bits, 0, &buf);
+    out.bits = buf.GetNumBitsWritten();
+    return out;
+  }
+
+  // Applies the writer's entities at a server tick and ends the packet;
+  // answers whether they were applied and what was printed.
+  bool Apply(const CEntityPacketWriter &writer, int nTick, bool bDelta, int nDeltaFrom,
+             std::string *pPrinted = nullptr) {
+    CGVTVClientState &cs = State();
+    cs.m_nServerTick = nTick;
+    SVC_PacketEntities msg;
+    msg.m_nMaxEntries = 64;
+    msg.m_bIsDelta = bDelta;
+    msg.m_nDeltaFrom = bDelta ? nDeltaFrom : -1;
+    msg.m_nUpdatedEntries = writer.Headers();
+    msg.m_nLength = writer.Bits();
+    msg.m_DataIn.StartReading(writer.Data(), writer.Bytes(), 0, writer.Bits());
+    testing::internal::CaptureStdout();
+    const bool bApplied = cs.ProcessPacketEntities(&msg);
+    cs.PacketEnd();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    if (pPrinted)
+      *pPrinted = printed;
+    return bApplied;
+  }
+
+  // The stored state of an entity at a tick differs from the entity in no
+  // networked field.
+  void ExpectStored(int nTick, int nEntity, int iClass, const FixtureServerEntity &entity) {
+    CClientFrame *pFrame = m_pRelay->GetClientFrame(nTick, true);
+    ASSERT_NE(pFrame, nullptr) << nTick;
+    ASSERT_TRUE(pFrame->m_TransmitBits.IsBitSet(nEntity)) << nEntity;
+    const SnapshotSlot &slot = pFrame->m_pFrameSnapshot->m_pSlots[nEntity];
+    EXPECT_EQ(slot.m_pSlotClass, Class(iClass)) << nEntity;
+    PackedEntity *pPacked = framesnapshotmanager.GetPackedEntity(slot.m_hPacked);
+    ASSERT_NE(pPacked, nullptr) << nEntity;
+    const EncodedFields expected = Encode(iClass, entity);
+    int changed[MAX_DATATABLE_PROPS];
+    EXPECT_EQ(SendTable_CalcDelta(Class(iClass)->m_pTable, pPacked->GetData(), pPacked->GetNumBits(),
+                                  expected.bytes.data(), expected.bits, changed, MAX_DATATABLE_PROPS, nEntity),
+              0)
+        << "entity " << nEntity << " at tick " << nTick;
+  }
+
+  std::vector<int> Transmitted(int nTick) {
+    std::vector<int> entities;
+    CClientFrame *pFrame = m_pRelay->GetClientFrame(nTick, true);
+    for (int i = 0; pFrame && i < MAX_EDICTS; ++i)
+      if (pFrame->m_TransmitBits.IsBitSet(i))
+        entities.push_back(i);
+    return entities;
+  }
+
+  FakeServerGameDLL m_GameDLL;
+  IServerGameDLL *m_pSavedGameDLL = nullptr;
+  int m_nServerClasses = 0;
+  std::unique_ptr<CGVTVServer> m_pRelay;
+};
+
+TEST_F(GVTVClientStateTest, EntityUpdatesBecomeStoredFramesWithoutAClientLibrary) {
+  // The relay's own receive tables stand in for the client library's.
+  ASSERT_NE(ClientDLL_GetAllClasses(), nullptr);
+  EXPECT_GE(m_pRelay->m_pRecvTables->Count(), m_nServerClasses);
+
+  FixtureServerEntity crate{};
+  crate.m_iHealth = 50;
+  FixtureServerEntity light{};
+  light.m_flBrightness = 0.5f;
+  CEntityPacketWriter full(2);
+  const EncodedFields crateFields = Delta(CLASS_BASE, FixtureServerEntity{}, crate);
+  const EncodedFields lightFields = Delta(CLASS_LIGHT, FixtureServerEntity{}, light);
+  full.EnterPVS(1, CLASS_BASE, 7, crateFields.bytes.data(), crateFields.bits);
+  full.EnterPVS(3, CLASS_LIGHT, 9, lightFields.bytes.data(), lightFields.bits);
+  std::string printed;
+  ASSERT_TRUE(Apply(full, 100, false, -1, &printed)) << printed;
+  EXPECT_NE(printed.find("QuarnTV relay active."), std::string::npos) << printed;
+  EXPECT_TRUE(m_pRelay->IsActive());
+  EXPECT_EQ(State().m_nSignonState, SIGNONSTATE_FULL);
+  EXPECT_EQ(Transmitted(100), (std::vector<int>{1, 3}));
+  ExpectStored(100, 1, CLASS_BASE, crate);
+  ExpectStored(100, 3, CLASS_LIGHT, light);
+  EXPECT_EQ(m_pRelay->GetClientFrame(100, true)->m_pFrameSnapshot->m_pSlots[3].m_iSerial, 9);
+
+  // A delta: 1 changes, 3 is kept as it was, 5 enters.
+  FixtureServerEntity hurt = crate;
+  hurt.m_iHealth = 20;
+  FixtureServerEntity player{};
+  player.m_flSpeed = 3.0f;
+  CEntityPacketWriter delta(2);
+  const EncodedFields hurtFields = Delta(CLASS_BASE, crate, hurt);
+  const EncodedFields playerFields = Delta(CLASS_PLAYER, FixtureServerEntity{}, player);
+  delta.Delta(1, hurtFields.bytes.data(), hurtFields.bits);
+  delta.EnterPVS(5, CLASS_PLAYER, 2, playerFields.bytes.data(), playerFields.bits);
+  delta.Deletions({});
+  ASSERT_TRUE(Apply(delta, 101, true, 100, &printed)) << printed;
+  EXPECT_EQ(Transmitted(101), (std::vector<int>{1, 3, 5}));
+  ExpectStored(101, 1, CLASS_BASE, hurt);
+  ExpectStored(101, 3, CLASS_LIGHT, light);
+  ExpectStored(101, 5, CLASS_PLAYER, player);
+  // The kept entity shares its packed state with the older frame.
+  EXPECT_EQ(m_pRelay->GetClientFrame(101, true)->m_pFrameSnapshot->m_pSlots[3].m_hPacked,
+            m_pRelay->GetClientFrame(100, true)->m_pFrameSnapshot->m_pSlots[3].m_hPacked);
+  // Only the changed field counts as changed since the older tick.
+  PackedEntity *pHurt =
+      framesnapshotmanager.GetPackedEntity(m_pRelay->GetClientFrame(101, true)->m_pFrameSnapshot->m_pSlots[1].m_hPacked);
+  ASSERT_NE(pHurt, nullptr);
+  int changed[MAX_DATATABLE_PROPS];
+  EXPECT_EQ(pHurt->GetPropsChangedAfterTick(100, changed, MAX_DATATABLE_PROPS), 1);
+
+  // 3 leaves for good, 5 is deleted explicitly (though no header said it
+  // left, it is not kept); 1 stays.
+  CEntityPacketWriter leave(2);
+  leave.LeavePVS(3, true);
+  leave.Deletions({5});
+  ASSERT_TRUE(Apply(leave, 102, true, 101, &printed)) << printed;
+  EXPECT_EQ(Transmitted(102), (std::vector<int>{1}));
+  const CFrameSnapshot *pLast = m_pRelay->GetClientFrame(102, true)->m_pFrameSnapshot;
+  EXPECT_EQ(pLast->m_pSlots[3].m_pSlotClass, nullptr);
+  EXPECT_EQ(pLast->m_pSlots[3].m_iSerial, -1);
+  EXPECT_EQ(pLast->m_pSlots[5].m_pSlotClass, nullptr);
+  ExpectStored(102, 1, CLASS_BASE, hurt);
+}
+
+TEST_F(GVTVClientStateTest, BadUpdatesEndTheConnectionNotTheProcess) {
+  FixtureServerEntity crate{};
+  crate.m_iHealth = 50;
+  const EncodedFields crateFields = Delta(CLASS_BASE, FixtureServerEntity{}, crate);
+  CEntityPacketWriter full(2);
+  full.EnterPVS(1, CLASS_BASE, 7, crateFields.bytes.data(), crateFields.bits);
+  ASSERT_TRUE(Apply(full, 100, false, -1));
+
+  CEntityPacketWriter badClass(2);
+  badClass.EnterPVS(2, 3, 1, crateFields.bytes.data(), crateFields.bits);
+  CEntityPacketWriter farEntity(2);
+  farEntity.EnterPVS(70, CLASS_BASE, 1, crateFields.bytes.data(), crateFields.bits);
+  CEntityPacketWriter truncated(2);
+  truncated.RawHeader(0, 2, 2); // enters, but class and fields are missing
+  CEntityPacketWriter self(2);
+  self.Deletions({});
+  const struct {
+    const char *pName;
+    const CEntityPacketWriter &writer;
+    int nTick;
+    bool bDelta;
+    int nDeltaFrom;
+    const char *pPrinted;
+  } cases[] = {
+      {"self delta", self, 101, true, 101, "Update self-referencing, connection dropped."},
+      {"class", badClass, 101, true, 100, "GVTV_CopyNewEntity: invalid class index (3)."},
+      {"entity", farEntity, 101, true, 100, "GVTV_CopyNewEntity: entity 70 out of range."},
+      {"truncated", truncated, 101, false, -1, "CL_ParsePacketEntities:  buffer read overflow"},
+  };
+  for (const auto &c : cases) {
+    State().m_nSignonState = SIGNONSTATE_FULL;
+    std::string printed;
+    EXPECT_FALSE(Apply(c.writer, c.nTick, c.bDelta, c.nDeltaFrom, &printed)) << c.pName;
+    EXPECT_NE(printed.find(c.pPrinted), std::string::npos) << c.pName << ": " << printed;
+    // Nothing half-read is stored.
+    EXPECT_EQ(m_pRelay->GetClientFrame(101, true), nullptr) << c.pName;
+    // The connection goes with the next frame.
+    testing::internal::CaptureStdout();
+    State().RunFrame();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(State().m_nSignonState, SIGNONSTATE_NONE) << c.pName;
+  }
+}
+
+TEST_F(GVTVClientStateTest, UpstreamStatusAndTitleStayWithTheRelay) {
+  CGameEventManager &events = g_GameEventManager;
+  events.Reset();
+  // The descriptors the upstream's event list announces.
+  const char *pList = R"("events" {
+    "gvtv_status" { "clients" "long" "slots" "long" "proxies" "short" "master" "string" }
+    "gvtv_title" { "text" "string" }
+    "gvtv_chat" { "text" "string" }
+  })";
+  WriteGameFile("resource/relayevents.res", pList);
+  ASSERT_EQ(events.LoadEventsFromFile("resource/relayevents.res"), 3);
+  events.ReloadEventDefinitions(); // numbers them, as the upstream's list does
+  m_pRelay->CollectFrame().AllocBuffers();
+
+  auto Send = [&](IGameEvent *pEvent) {
+    unsigned char data[1024];
+    SVC_GameEvent msg;
+    msg.m_DataOut.StartWriting(data, sizeof(data));
+    EXPECT_TRUE(events.SerializeEvent(pEvent, &msg.m_DataOut));
+    msg.m_nLength = msg.m_DataOut.GetNumBitsWritten();
+    msg.m_DataIn.StartReading(data, sizeof(data), 0, msg.m_nLength);
+    events.FreeEvent(pEvent);
+    const int nBefore = m_pRelay->GetBuffer(GVTV_BUF_RELIABLE)->GetNumBitsWritten() +
+                        m_pRelay->GetBuffer(GVTV_BUF_UNRELIABLE)->GetNumBitsWritten();
+    EXPECT_TRUE(State().ProcessGameEvent(&msg));
+    return m_pRelay->GetBuffer(GVTV_BUF_RELIABLE)->GetNumBitsWritten() +
+               m_pRelay->GetBuffer(GVTV_BUF_UNRELIABLE)->GetNumBitsWritten() >
+           nBefore;
+  };
+
+  IGameEvent *pStatus = events.CreateEvent("gvtv_status", true);
+  ASSERT_NE(pStatus, nullptr);
+  pStatus->SetInt("clients", 12);
+  pStatus->SetInt("slots", 40);
+  pStatus->SetInt("proxies", 2);
+  pStatus->SetString("master", "127.0.0.1:27020");
+  EXPECT_FALSE(Send(pStatus));
+  int nProxies = 0, nSlots = 0, nClients = 0;
+  m_pRelay->GetGlobalStats(nProxies, nSlots, nClients);
+  EXPECT_EQ(nProxies, 2);
+  EXPECT_EQ(nSlots, 40);
+  EXPECT_EQ(nClients, 12);
+  EXPECT_STREQ(m_pRelay->m_RootAddress.ToString(), "127.0.0.1:27020");
+
+  IGameEvent *pTitle = events.CreateEvent("gvtv_title", true);
+  ASSERT_NE(pTitle, nullptr);
+  EXPECT_FALSE(Send(pTitle));
+  IGameEvent *pChat = events.CreateEvent("gvtv_chat", true);
+  ASSERT_NE(pChat, nullptr);
+  pChat->SetString("text", "hello");
+  EXPECT_TRUE(Send(pChat));
+  events.Reset();
+}
+
+TEST_F(GVTVClientStateTest, RetriesAndServersThatAreNoRelay) {
+  tv_autoretry.SetValue(1);
+  EXPECT_EQ(State().GetConnectionRetryNumber(), 16);
+  tv_autoretry.SetValue(0);
+  EXPECT_EQ(State().GetConnectionRetryNumber(), State().m_nRetryMax);
+  tv_autoretry.SetValue(1);
+  EXPECT_STREQ(State().GetClientName(), "QuarnTV");
+
+  SVC_ServerInfo info;
+  info.m_bIsRelay = false;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(State().ProcessServerInfo(&info));
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("is not a QuarnTV proxy."), std::string::npos) << printed;
+  EXPECT_EQ(State().m_nSignonState, SIGNONSTATE_NONE);
+}
+
+// "tv_relay" and "tv_retry" at the console, on the process's relay.
+// The socket layer binds 127.0.0.1 only, on ports the system picks.
+class GVTVRelayCommandTest : public EngineCommandTest {
+protected:
+  void SetUp() override {
+    EngineCommandTest::SetUp();
+    CommandLine()->CreateCmdLine("test -nogvtv");
+    NET_SetBindAddresses(nullptr, 0);
+    NET_Init(false);
+    NET_SetTime(0.0);
+    for (const char *pName : {"ip", "hostport", "clientport"})
+      ASSERT_NE(g_pCVar->FindVar(pName), nullptr) << pName;
+    g_pCVar->FindVar("ip")->SetValue("127.0.0.1");
+    g_pCVar->FindVar("hostport")->SetValue("-1");
+    g_pCVar->FindVar("clientport")->SetValue("-1");
+  }
+  void TearDown() override {
+    delete g_pRelayServer;
+    g_pRelayServer = nullptr;
+    NET_Shutdown();
+    for (const char *pName : {"ip", "hostport", "clientport"})
+      g_pCVar->FindVar(pName)->Revert();
+    CommandLine()->CreateCmdLine("");
+    EngineCommandTest::TearDown();
+  }
+};
+
+TEST_F(GVTVRelayCommandTest, RelayAndRetry) {
+  ASSERT_EQ(g_pRelayServer, nullptr);
+  EXPECT_NE(Run("tv_relay").find("Usage:  tv_relay <ip:port>"), std::string::npos);
+  EXPECT_NE(Run("tv_relay localhost:27020").find("QuarnTV can't connect to localhost."), std::string::npos);
+  EXPECT_EQ(g_pRelayServer, nullptr);
+  EXPECT_NE(Run("tv_retry").find("QuarnTV not active."), std::string::npos);
+
+  // A master-only process refuses both and keeps its local game.
+  g_pRelayServer = new CGVTVServer;
+  g_pRelayServer->m_bMasterOnly = true;
+  EXPECT_NE(Run("tv_relay 127.0.0.9:27020").find("QuarnTV in Master-Only mode."), std::string::npos);
+  EXPECT_NE(Run("tv_retry").find("QuarnTV in Master-Only mode."), std::string::npos);
+  EXPECT_EQ(g_pRelayServer->ClientState().m_nSignonState, SIGNONSTATE_NONE);
+  g_pRelayServer->m_bMasterOnly = false;
+  EXPECT_NE(Run("tv_retry").find("Can't retry, no previous QuarnTV connection"), std::string::npos);
+  delete g_pRelayServer;
+  g_pRelayServer = nullptr;
+
+  // Only the lower-case name is refused; any other address creates the
+  // relay and starts its connection, which a retry starts again.
+  Run("tv_relay LOCALHOST:27020");
+  ASSERT_NE(g_pRelayServer, nullptr);
+  EXPECT_EQ(g_pRelayServer->ClientState().m_nSignonState, SIGNONSTATE_CHALLENGE);
+  const std::string retried = Run("tv_retry");
+  EXPECT_NE(retried.find("Commencing QuarnTV connection retry to LOCALHOST:27020"), std::string::npos) << retried;
+  EXPECT_EQ(g_pRelayServer->ClientState().m_nSignonState, SIGNONSTATE_CHALLENGE);
+  EXPECT_EQ(g_pRelayServer->ClientState().GetConnectAddresses().Count(), 1);
+}
+
+} // namespace
