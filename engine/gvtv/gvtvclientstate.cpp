@@ -512,53 +512,29 @@ bool CGVTVClientState::ProcessPacketEntities(SVC_PacketEntities *msg) {
 }
 
 void CGVTVClientState::ParsePacketEntities(CEntityReadInfo &u) {
-  u.NextOldEntity();
-  while (u.m_nStep < CEntityReadInfo::Finished) {
-    --u.m_nHeadersLeft;
-    u.m_bHaveHeader = u.m_nHeadersLeft >= 0;
-    if (u.m_bHaveHeader) {
-      CL_ReadEntityHeader(u);
-      if (u.m_pData->IsOverflowed())
-        break;
-    }
-    u.m_nStep = CEntityReadInfo::PreserveEnt;
-    while (u.m_nStep == CEntityReadInfo::PreserveEnt) {
-      if (u.m_bHaveHeader && u.m_nNewEntity <= u.m_nOldEntityIndex) {
-        if (u.m_nHeaderFlags & CEntityReadInfo::FHDR_ENTERPVS)
-          u.m_nStep = CEntityReadInfo::EnterPVS;
-        else if (u.m_nHeaderFlags & CEntityReadInfo::FHDR_LEAVEPVS)
-          u.m_nStep = CEntityReadInfo::LeavePVS;
-        else
-          u.m_nStep = CEntityReadInfo::DeltaEnt;
-      } else if (u.m_pOldFrame && u.m_nOldEntityIndex <= u.m_pOldFrame->m_nLastEntity) {
-        u.m_nStep = CEntityReadInfo::PreserveEnt;
-      } else {
-        u.m_nStep = CEntityReadInfo::Finished;
-        break;
+  CL_WalkEntityUpdate(u, [this](CEntityReadInfo &step) {
+    switch (step.m_nStep) {
+    case CEntityReadInfo::EnterPVS:
+      ReadEnterPVS(step);
+      break;
+    case CEntityReadInfo::LeavePVS:
+      // The entity is not carried into the new frame; a deleted one loses
+      // its slot too.
+      if (step.m_nHeaderFlags & CEntityReadInfo::FHDR_DELETE) {
+        CFrameSnapshot *pSnapshot = step.m_pNewFrame->m_pFrameSnapshot;
+        if (step.m_nOldEntityIndex >= 0 && step.m_nOldEntityIndex < pSnapshot->m_nSlots)
+          ClearSlot(pSnapshot, step.m_nOldEntityIndex);
       }
-      switch (u.m_nStep) {
-      case CEntityReadInfo::EnterPVS:
-        ReadEnterPVS(u);
-        break;
-      case CEntityReadInfo::LeavePVS:
-        if (u.m_nHeaderFlags & CEntityReadInfo::FHDR_DELETE) {
-          CFrameSnapshot *pSnapshot = u.m_pNewFrame->m_pFrameSnapshot;
-          if (u.m_nOldEntityIndex >= 0 && u.m_nOldEntityIndex < pSnapshot->m_nSlots)
-            ClearSlot(pSnapshot, u.m_nOldEntityIndex);
-        }
-        u.NextOldEntity();
-        break;
-      case CEntityReadInfo::DeltaEnt:
-        ReadDeltaEnt(u);
-        break;
-      case CEntityReadInfo::PreserveEnt:
-        ReadPreserveEnt(u);
-        break;
-      default:
-        break;
-      }
+      step.NextOldEntity();
+      break;
+    case CEntityReadInfo::DeltaEnt:
+      ReadDeltaEnt(step);
+      break;
+    default:
+      ReadPreserveEnt(step);
+      break;
     }
-  }
+  });
 
   if (u.m_bHostError)
     return;

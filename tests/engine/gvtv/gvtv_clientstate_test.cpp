@@ -5,6 +5,7 @@
 #include "engine/console/console_fixture.h"
 #include "engine/networktables/dt_test_util.h"
 #include "engine/server/fake_servergamedll.h"
+#include "fixtures/entity_encode.h"
 #include "fixtures/entity_packet_writer.h"
 
 #include "client/cl_dll.h"
@@ -32,11 +33,6 @@
 namespace {
 
 enum { CLASS_BASE = 0, CLASS_PLAYER = 1, CLASS_LIGHT = 2 };
-
-struct EncodedFields {
-  std::vector<unsigned char> bytes = std::vector<unsigned char>(16384);
-  int bits = 0;
-};
 
 class GVTVClientStateTest : public EngineCommandTest {
 protected:
@@ -103,22 +99,12 @@ protected:
     return pClass;
   }
   EncodedFields Encode(int iClass, const FixtureServerEntity &entity) {
-    EncodedFields out;
-    bf_write buf(out.bytes.data(), int(out.bytes.size()));
-    CUtlVector<ProxyRecipients> recipients;
-    recipients.SetCount(Class(iClass)->m_pTable->m_pPrecalc->GetNumDataTableProxies());
-    EXPECT_TRUE(SendTable_Encode(Class(iClass)->m_pTable, &entity, &buf, 0, &recipients, false));
-    out.bits = buf.GetNumBitsWritten();
+    EncodedFields out = EncodeEntity(Class(iClass)->m_pTable, &entity);
+    EXPECT_TRUE(out.ok);
     return out;
   }
   EncodedFields Delta(int iClass, const FixtureServerEntity &from, const FixtureServerEntity &to) {
-    const EncodedFields fromState = Encode(iClass, from), toState = Encode(iClass, to);
-    EncodedFields out;
-    bf_write buf(out.bytes.data(), int(out.bytes.size()));
-    SendTable_WriteDelta(Class(iClass)->m_pTable, fromState.bytes.data(), fromState.bits, toState.bytes.data(),
-                         toState.bits, 0, &buf);
-    out.bits = buf.GetNumBitsWritten();
-    return out;
+    return EntityDelta(Class(iClass)->m_pTable, &from, &to);
   }
 
   // Applies the writer's entities at a server tick and ends the packet;
