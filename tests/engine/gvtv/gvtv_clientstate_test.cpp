@@ -14,6 +14,7 @@
 #include "gvtv/gvtvserver.h"
 #include "host/sys.h"
 #include "net/net.h"
+#include "net/net_chan.h"
 #include "net/net_local.h"
 #include "basis0/icommandline.h"
 #include "icvar.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -395,6 +397,66 @@ TEST_F(GVTVRelayCommandTest, RelayAndRetry) {
   EXPECT_NE(retried.find("Commencing QuarnTV connection retry to LOCALHOST:27020"), std::string::npos) << retried;
   EXPECT_EQ(g_pRelayServer->ClientState().m_nSignonState, SIGNONSTATE_CHALLENGE);
   EXPECT_EQ(g_pRelayServer->ClientState().GetConnectAddresses().Count(), 1);
+}
+
+// One and a half packets per broadcast snapshot once signed on, a late
+// frame caught up by at most a tick; five a second while signing on. The
+// load report goes upstream every 8 seconds.
+TEST_F(GVTVRelayCommandTest, PacketsFollowTheSnapshotRate) {
+  CGVTVServer relay;
+  relay.m_flTickInterval = 0.015f;
+  CGVTVClientState &cs = relay.ClientState();
+  netadr_t upstream;
+  upstream.SetType(NA_LOOPBACK);
+  cs.m_NetChannel = NET_CreateNetChannel(NS_CLIENT, &upstream, "upstream", &cs);
+  ASSERT_NE(cs.m_NetChannel, nullptr);
+  tv_snapshotrate.SetValue(16);
+  // The network clock moves at most a second per step.
+  double flRealTime = 0.0;
+  NET_SetTime(flRealTime);
+  auto AdvanceTo = [&](double flTime) {
+    while (NET_GetTime() < flTime - 1e-9) {
+      flRealTime += std::min(1.0, flTime - NET_GetTime());
+      NET_SetTime(flRealTime);
+    }
+  };
+
+  const struct {
+    int nState;
+    double flNow;
+    double flNextBefore;
+    double flNextAfter;
+    bool bSent;
+  } cases[] = {
+      {SIGNONSTATE_FULL, 10.0, 10.0, 10.0 + 1.0 / 24.0, true},       // on time
+      {SIGNONSTATE_FULL, 10.1, 10.0 + 1.0 / 24.0, 10.1 + 1.0 / 24.0 - 0.015, true}, // late: one tick back
+      {SIGNONSTATE_FULL, 10.11, 10.2, 10.2, false},                    // not yet
+      {SIGNONSTATE_NEW, 11.0, 11.0, 11.2, true},                       // signing on
+      {SIGNONSTATE_CHALLENGE, 12.0, 11.5, 11.5, false},                // no channel state yet
+  };
+  for (const auto &c : cases) {
+    cs.m_nSignonState = c.nState;
+    cs.m_flNextCmdTime = c.flNextBefore;
+    AdvanceTo(c.flNow);
+    const int nSequence = cs.m_NetChannel->GetSequenceNr(FLOW_OUTGOING);
+    cs.SendPacket();
+    EXPECT_NEAR(cs.m_flNextCmdTime, c.flNextAfter, 1e-5) << c.flNow;
+    EXPECT_EQ(cs.m_NetChannel->GetSequenceNr(FLOW_OUTGOING) != nSequence, c.bSent) << c.flNow;
+  }
+
+  cs.m_nSignonState = SIGNONSTATE_FULL;
+  cs.m_flNextStatsTime = 0.0f;
+  AdvanceTo(20.0);
+  cs.UpdateStats();
+  EXPECT_FLOAT_EQ(cs.m_flNextStatsTime, 28.0f);
+  cs.m_nSignonState = SIGNONSTATE_SPAWN;
+  cs.UpdateStats();
+  EXPECT_FLOAT_EQ(cs.m_flNextStatsTime, 0.0f);
+
+  INetChannel *pChannel = cs.m_NetChannel;
+  cs.m_NetChannel = nullptr;
+  cs.m_nSignonState = SIGNONSTATE_NONE;
+  pChannel->Shutdown(nullptr);
 }
 
 } // namespace
