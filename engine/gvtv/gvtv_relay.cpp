@@ -26,6 +26,7 @@ void CGVTVServer::ConnectRelay(const char *pAddress) {
     InactivateAllClients();
     DeleteClientFrames(-1);
     m_pCurrentFrame = nullptr;
+    m_ClientState.m_pCurrentClientFrame = nullptr;
   }
   m_ClientState.Connect(pAddress, pAddress);
 }

@@ -149,6 +149,17 @@ void CGVTVClientState::ConnectionCrashed(const char *reason) {
 void CGVTVClientState::PacketEnd() {
   if (!m_pNewClientFrame)
     return;
+  // Stored frames stay in tick order: an update for a tick not after the
+  // newest one (an upstream gone back in time) is dropped.
+  const CClientFrame *pNewest = m_pRelayServer ? m_pRelayServer->GetFirstClientFrame() : nullptr;
+  while (pNewest && pNewest->m_pNextFrame)
+    pNewest = pNewest->m_pNextFrame;
+  if (pNewest && pNewest->m_nTickCount >= m_pNewClientFrame->m_nTickCount) {
+    DevMsg("CGVTVClientState: update for tick %i dropped, tick %i is stored.\n", m_pNewClientFrame->m_nTickCount,
+           pNewest->m_nTickCount);
+    FreeNewFrame();
+    return;
+  }
   if (m_pRelayServer) {
     m_pRelayServer->AddNewFrame(m_pNewClientFrame);
     m_pCurrentClientFrame = m_pRelayServer->GetClientFrame(m_pNewClientFrame->m_nTickCount, true);
@@ -358,6 +369,11 @@ bool CGVTVClientState::ProcessClassInfo(SVC_ClassInfo *msg) {
     ConMsg("GVTV SendTable CRC differs from server.\n");
     Disconnect(true);
     return false;
+  }
+  if (m_ServerClassInfo.m_nServerClasses > 0) {
+    // Sent again: the decoders are made anew, not added to.
+    m_ServerClassInfo.Free();
+    RecvTable_Term(false);
   }
   DataTable_CreateClientTablesFromServerTables(pClasses);
   DataTable_CreateClientClassInfosFromServerClasses(&m_ServerClassInfo, pClasses);

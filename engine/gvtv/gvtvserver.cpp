@@ -142,6 +142,7 @@ void CGVTVServer::Clear() {
   // game process must not tear down the local client's decoders).
   if (m_ClientState.m_nSignonState > SIGNONSTATE_NONE)
     m_ClientState.Clear();
+  m_ClientState.m_pCurrentClientFrame = nullptr; // the stored frames go below
   m_pGameServer = nullptr;
   m_nFirstTick = -1;
   m_nLastTick = 0;
@@ -274,6 +275,7 @@ void CGVTVServer::Changelevel() {
   InactivateAllClients();
   DeleteClientFrames(-1);
   m_pCurrentFrame = nullptr;
+  m_ClientState.m_pCurrentClientFrame = nullptr;
   m_FrameCache.RemoveAll();
 }
 

@@ -168,6 +168,13 @@ TEST_F(GVTVClientStateTest, EntityUpdatesBecomeStoredFramesWithoutAClientLibrary
   // The relay's own receive tables stand in for the client library's.
   ASSERT_NE(ClientDLL_GetAllClasses(), nullptr);
   EXPECT_GE(m_pRelay->m_pRecvTables->Count(), m_nServerClasses);
+  // The classes' baselines were looked up in the relay's table at spawn.
+  for (int i = 0; i < m_nServerClasses; ++i)
+    EXPECT_EQ(Class(i)->m_InstanceBaselineIndex, i) << i;
+  // Class tables sent twice are made anew.
+  SVC_ClassInfo again;
+  again.m_bCreateOnClient = true;
+  ASSERT_TRUE(State().ProcessClassInfo(&again));
 
   FixtureServerEntity crate{};
   crate.m_iHealth = 50;
@@ -270,6 +277,26 @@ TEST_F(GVTVClientStateTest, BadUpdatesEndTheConnectionNotTheProcess) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(State().m_nSignonState, SIGNONSTATE_NONE) << c.pName;
   }
+}
+
+TEST_F(GVTVClientStateTest, AnUpdateForAnOlderTickIsNotStored) {
+  FixtureServerEntity crate{};
+  crate.m_iHealth = 50;
+  const EncodedFields crateFields = Delta(CLASS_BASE, FixtureServerEntity{}, crate);
+  CEntityPacketWriter full(2);
+  full.EnterPVS(1, CLASS_BASE, 7, crateFields.bytes.data(), crateFields.bits);
+  ASSERT_TRUE(Apply(full, 100, false, -1));
+  for (int nTick : {100, 90}) {
+    CEntityPacketWriter again(2);
+    again.EnterPVS(2, CLASS_BASE, 8, crateFields.bytes.data(), crateFields.bits);
+    Apply(again, nTick, false, -1);
+  }
+  EXPECT_EQ(m_pRelay->CountClientFrames(), 1);
+  EXPECT_EQ(Transmitted(100), (std::vector<int>{1}));
+  CEntityPacketWriter later(2);
+  later.EnterPVS(2, CLASS_BASE, 8, crateFields.bytes.data(), crateFields.bits);
+  ASSERT_TRUE(Apply(later, 101, false, -1));
+  EXPECT_EQ(Transmitted(101), (std::vector<int>{2}));
 }
 
 TEST_F(GVTVClientStateTest, UpstreamStatusAndTitleStayWithTheRelay) {
