@@ -1,9 +1,10 @@
 // The game-event manager's diagnostics. The manager reads the variables and
-// prints the statistics; "TransmitEvents" (hidden from the console: only the
-// engine sends it) points the event transmitter at an address.
+// prints the statistics; "TransmitEvents" is hidden from the console (only
+// the engine sends it) and runs the not-built handler.
 #include "gameevent_cvars.h"
 #include "basis1/ccommand.h"
 #include "basis1/convar.h"
+#include "console/cmd_notbuilt.h"
 #include "gameeventmanager.h"
 
 ConVar net_showevents("net_showevents", "0", 0, "Dump game events to console (1=client only, 2=all).");
@@ -16,19 +17,7 @@ void DumpEventStats_f(const CCommand &) { g_GameEventManager.DumpEventNetworkSta
 
 ConCommand s_DumpEventStats("net_dumpeventstats", DumpEventStats_f,
                             "Dumps out a report of game event network usage");
-// The address is the whole text after the command: the tokenizer splits
-// "address:port" at the colon.
-void TransmitEvents_f(const CCommand &args) {
-  const char *pAddress = args.ArgC() > 1 ? args.ArgS() : nullptr;
-  if (GameEventTransmitter_SetAddress(pAddress))
-    ConMsg("SUCCESS! address and port is now set to: %s\n", pAddress);
-  else if (!pAddress)
-    ConMsg("No address and port passed in.\n");
-  else
-    ConMsg("Invalid address or port: %s\n", pAddress);
-}
-
-ConCommand s_TransmitEvents("TransmitEvents", TransmitEvents_f, "Transmits Game Events to <address:port>",
+ConCommand s_TransmitEvents("TransmitEvents", Cmd_NotBuilt_f, "Transmits Game Events to <address:port>",
                             FCVAR_NOCONSOLE);
 
 } // namespace

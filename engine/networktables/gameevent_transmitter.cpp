@@ -1,8 +1,7 @@
 // The event transmitter: with "-transmitevents <address:port>" on the
-// command line (or the address the engine's "TransmitEvents" gives), each
-// event fired client side (or any event in the "ferrule2" game) that is not
-// local goes out as one UDP packet from the client socket: the event name,
-// zero-terminated, then the serialized event.
+// command line, each event fired client side (or any event in the
+// "ferrule2" game) that is not local goes out as one UDP packet from the
+// client socket: the event name, zero-terminated, then the serialized event.
 // No network channel and no compression; a tool on the other end listens.
 #include "gameeventmanager.h"
 
@@ -21,13 +20,6 @@ void GameEventTransmitter_Init() {
   s_TransmitAddress.Clear();
   if (const char *pAddress = CommandLine()->ParmValue("-transmitevents"))
     s_TransmitAddress.SetFromString(pAddress, false); // no name resolution
-}
-
-bool GameEventTransmitter_SetAddress(const char *pAddress) {
-  s_TransmitAddress.Clear();
-  if (pAddress && *pAddress)
-    s_TransmitAddress.SetFromString(pAddress, false);
-  return s_TransmitAddress.IsValid();
 }
 
 void GameEventTransmitter_Transmit(CGameEventManager &manager, IGameEvent *event) {

@@ -186,7 +186,4 @@ IGameEventManager *GameEventManagerOld();
 // The event transmitter: a copy of each qualifying event goes as one UDP
 // packet to the address given by "-transmitevents" at start-up.
 void GameEventTransmitter_Init();
-// A new target ("address:port", no name resolution); none or an empty text
-// clears it. True when the target is a valid address.
-bool GameEventTransmitter_SetAddress(const char *pAddress);
 void GameEventTransmitter_Transmit(CGameEventManager &manager, IGameEvent *event);

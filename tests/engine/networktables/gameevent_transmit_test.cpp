@@ -6,9 +6,6 @@
 #include "outside/filesystem_test_util.h"
 
 #include "basis1/bitbuf.h"
-#include "basis1/ccommand.h"
-#include "basis1/convar.h"
-#include "icvar.h"
 #include "basis1/interface_connect.h"
 #include "filesystem.h"
 
@@ -75,35 +72,6 @@ TEST_F(GameEventTransmitTest, NoAddressSendsNothing) {
        {"test -nogvtv", "test -nogvtv -transmitevents", "test -transmitevents nohost:1"}) {
     SCOPED_TRACE(pCommandLine);
     EXPECT_TRUE(FireWith(pCommandLine).empty());
-  }
-}
-
-TEST_F(GameEventTransmitTest, TheEngineCommandSetsTheAddress) {
-  ConCommand *pCommand = g_pCVar->FindCommand("TransmitEvents");
-  ASSERT_NE(pCommand, nullptr);
-  const struct {
-    const char *pText;
-    const char *pPrinted;
-    size_t nSent;
-  } cases[] = {
-      {"TransmitEvents 127.0.0.1:27999", "SUCCESS! address and port is now set to: 127.0.0.1:27999", 1},
-      {"TransmitEvents nohost:1", "Invalid address or port: nohost:1", 0},
-      {"TransmitEvents 127.0.0.1:27999", "SUCCESS!", 1},
-      {"TransmitEvents", "No address and port passed in.", 0},
-  };
-  for (const auto &c : cases) {
-    CCommand args;
-    ASSERT_TRUE(args.Tokenize(c.pText));
-    testing::internal::CaptureStdout();
-    pCommand->Dispatch(args);
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find(c.pPrinted), std::string::npos) << c.pText << ": " << printed;
-
-    RecordingSocketMgr *recorder = RecordSends(false);
-    IGameEvent *ping = m_Manager.CreateEvent("ping", true);
-    ping->SetInt("n", 1);
-    m_Manager.FireEventClientSide(ping);
-    EXPECT_EQ(recorder->m_Sent.size(), c.nSent) << c.pText;
   }
 }
 
