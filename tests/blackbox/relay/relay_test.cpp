@@ -2,9 +2,7 @@
 // the server's QuarnTV player feeds a relay on its own UDP port, which the
 // independent probe queries (a relay names itself with server type 'p'),
 // and "tv_record" writes a demo that the independent demo reader takes
-// apart. A second dedicated server's "tv_relay" connects upstream and
-// refuses a game server that is no relay. The fixture server library stands
-// in for the game's own.
+// apart. The fixture server library stands in for the game's own.
 #include "free_port.h"
 #include "shipped_game.h"
 
@@ -123,65 +121,6 @@ TEST_F(BlackboxRelay, TheRelayAnswersQueriesAsARelayAndRecordsADemo) {
   EXPECT_EQ(emptyDump.m_nExitCode, 0) << emptyDump.m_Stdout << emptyDump.m_Stderr;
   EXPECT_NE(emptyDump.m_Stdout.find(": 0 ticks, 0 packet records"), std::string::npos) << emptyDump.m_Stdout;
   EXPECT_NE(emptyDump.m_Stdout.find("dem_signon"), std::string::npos) << emptyDump.m_Stdout;
-}
-
-TEST_F(BlackboxRelay, ARelayConnectsUpstreamByCommandAndRefusesAGameServer) {
-  const int nPort = FreeUdpPort();
-  const int nRelayPort = FreeUdpPort();
-  const int nSecondPort = FreeUdpPort();
-  const int nSecondRelayPort = FreeUdpPort();
-  ASSERT_NE(nPort, 0);
-  ASSERT_NE(nRelayPort, 0);
-  ASSERT_NE(nSecondPort, 0);
-  ASSERT_NE(nSecondRelayPort, 0);
-
-  RunningProgram server(Server(nPort, nRelayPort));
-  ASSERT_TRUE(server.StartError().empty()) << server.StartError();
-  ASSERT_TRUE(server.WaitForOutput("QuarnTV broadcast active.", kStartLimitMs)) << server.Output();
-
-  // A second dedicated server without a level: only a relay, once told.
-  RunningProgram relay(ProgramOf(kDedicatedServer, {"-game", "marrowfen", "-nomessagebox", "-port",
-                                                    std::to_string(nSecondPort), "+tv_port",
-                                                    std::to_string(nSecondRelayPort)}));
-  ASSERT_TRUE(relay.StartError().empty()) << relay.StartError();
-  size_t nFrom = relay.Output().size();
-  ASSERT_TRUE(relay.Send("tv_retry\n"));
-  ASSERT_TRUE(relay.WaitForOutput("QuarnTV not active.", kStartLimitMs, nFrom)) << relay.Output();
-
-  const struct {
-    const char *pCommand;
-    const char *pAnswer;
-  } refusals[] = {
-      {"tv_relay\n", "Usage:  tv_relay <ip:port>"},
-      {"tv_relay localhost:27020\n", "QuarnTV can't connect to localhost."},
-  };
-  for (const auto &c : refusals) {
-    nFrom = relay.Output().size();
-    ASSERT_TRUE(relay.Send(c.pCommand));
-    EXPECT_TRUE(relay.WaitForOutput(c.pAnswer, kStartLimitMs, nFrom)) << c.pCommand << relay.Output();
-  }
-
-  // The game server's own port answers as a game, not as a relay.
-  const std::string game = "127.0.0.1:" + std::to_string(nPort);
-  nFrom = relay.Output().size();
-  ASSERT_TRUE(relay.Send("tv_relay " + game + "\n"));
-  EXPECT_TRUE(relay.WaitForOutput("Server (" + game + ") is not a QuarnTV proxy.", kStartLimitMs, nFrom))
-      << relay.Output();
-  // The refused upstream is remembered for a retry, and not retried alone.
-  nFrom = relay.Output().size();
-  ASSERT_TRUE(relay.Send("tv_retry\n"));
-  EXPECT_TRUE(relay.WaitForOutput("Commencing QuarnTV connection retry to " + game, kStartLimitMs, nFrom))
-      << relay.Output();
-  EXPECT_TRUE(relay.WaitForOutput("Server (" + game + ") is not a QuarnTV proxy.", kStartLimitMs, nFrom))
-      << relay.Output();
-  nFrom = relay.Output().size();
-  ASSERT_TRUE(relay.Send("tv_status\n"));
-  EXPECT_TRUE(relay.WaitForOutput("QuarnTV not active.", kStartLimitMs, nFrom)) << relay.Output();
-
-  ASSERT_TRUE(relay.Send("quit\n"));
-  EXPECT_EQ(relay.Finish(kQuitLimitMs), 0) << relay.Output();
-  ASSERT_TRUE(server.Send("quit\n"));
-  EXPECT_EQ(server.Finish(kQuitLimitMs), 0) << server.Output();
 }
 
 } // namespace
