@@ -154,3 +154,14 @@ const char *MD5DigestToHex(const uint8 *digest, int nLength) {
   s_text[out] = 0;
   return s_text;
 }
+
+uint32 PseudoRandomFromMd5(int nValue) {
+  uint8 bytes[4];
+  StoreLE32(bytes, uint32(nValue));
+  MD5Context ctx;
+  MD5Init(&ctx);
+  MD5Update(&ctx, bytes, sizeof(bytes));
+  uint8 digest[MD5_DIGEST_LENGTH];
+  MD5Final(digest, &ctx);
+  return LoadLE32(digest + 6);
+}

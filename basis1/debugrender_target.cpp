@@ -37,6 +37,12 @@ void SetDebugRenderTarget(IDebugRenderTarget *pTarget) {
 
 IDebugRenderTarget *DebugRenderTarget() { return g_pTarget; }
 
+void GetDebugRenderViewport(int &nWidth, int &nHeight) {
+  nWidth = nHeight = 0;
+  if (g_pTarget)
+    g_pTarget->GetViewport(nWidth, nHeight);
+}
+
 void InitializeStandardMaterials() {
   CAutoLockT<CThreadFastMutex> lock(g_MaterialLock);
   if (g_bMaterialsCreated || !g_pTarget)

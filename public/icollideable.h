@@ -18,6 +18,8 @@ public:
   virtual SolidType_t GetSolid() const = 0;
   virtual int GetSolidFlags() const = 0;
   virtual int GetCollisionGroup() const = 0;
+  // The world box that encloses the entity (for culling and overlays).
+  virtual void WorldSpaceSurroundingBounds(Vector *pVecMins, Vector *pVecMaxs) = 0;
 
 protected:
   ~ICollideable() = default;

@@ -19,7 +19,7 @@
 #include "net/netmessages_clc.h"
 #include "net/netmessages_svc.h"
 #include "networktables/localnetworkbackdoor.h"
-#include "render/debugoverlay.h"
+#include "debugoverlay/debugoverlay.h"
 #include "ui/enginemgui.h"
 
 #include <algorithm>

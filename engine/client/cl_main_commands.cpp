@@ -5,7 +5,7 @@
 #include "client/cl_dll.h"
 #include "client/client.h"
 
-#include "render/debugoverlay.h"
+#include "debugoverlay/debugoverlay.h"
 
 #include "basis0/dbg.h"
 #include "basis1/ccommand.h"
@@ -58,10 +58,9 @@ void Box_f(const CCommand &args) {
     ConMsg("box x1 y1 z1 x2 y2 z2\n");
     return;
   }
-  const float zero[3] = {0.0f, 0.0f, 0.0f};
-  const float mins[3] = {strtof(args[1], nullptr), strtof(args[2], nullptr), strtof(args[3], nullptr)};
-  const float maxs[3] = {strtof(args[4], nullptr), strtof(args[5], nullptr), strtof(args[6], nullptr)};
-  CDebugOverlay::AddBoxOverlay(zero, mins, maxs, zero, 255, 0, 0, 0, 100.0f);
+  const Vector mins(strtof(args[1], nullptr), strtof(args[2], nullptr), strtof(args[3], nullptr));
+  const Vector maxs(strtof(args[4], nullptr), strtof(args[5], nullptr), strtof(args[6], nullptr));
+  CDebugOverlay::AddBoxOverlay(vec3_origin, mins, maxs, QAngle(0, 0, 0), 255, 0, 0, 0, 100.0f);
 }
 
 void PrecacheInfo_f(const CCommand &args) {

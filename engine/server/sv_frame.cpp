@@ -14,7 +14,7 @@
 #include "iservergamedll.h"
 #include "net/net.h"
 #include "networktables/networkstringtablecontainer.h"
-#include "render/debugoverlay.h"
+#include "debugoverlay/debugoverlay.h"
 #include "render/r_devicestate.h"
 #include "ui/enginemgui.h"
 #include "vengineserver_neighbours.h"

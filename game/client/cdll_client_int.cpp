@@ -1,7 +1,12 @@
 // The client library's interfaces for the engine. The game's client side
-// is not here yet: each operation accepts its call and does nothing.
+// is not here yet: each operation accepts its call and does nothing, but
+// for the user commands the server reads.
 #include "ibaseclientdll.h"
 #include "mathlib/qangle.h"
+#include "usercmd/usercmd.h"
+
+#include "basis0/dbg.h"
+#include "basis1/bitbuf.h"
 
 namespace {
 
@@ -40,8 +45,19 @@ public:
   void SearchPathsChangedAfterInstall() override {}
   void CreateMove(int, float, bool) override {}
   void ExtraMouseSample(float, bool) override {}
-  // No user command has any content yet: each is written as nothing.
-  bool WriteUsercmdDeltaToBuffer(int, bf_write *, int, int, bool) override { return true; }
+  // The input code keeps no commands yet, and a command missing from its
+  // ring goes out as an all-zero command against an all-zero reference,
+  // so the server reads a well-formed packet.
+  bool WriteUsercmdDeltaToBuffer(int, bf_write *buf, int from, int to, bool) override {
+    const CUserCmd zero;
+    const int startBit = buf->GetNumBitsWritten();
+    WriteUsercmd(buf, &zero, &zero);
+    if (!buf->IsOverflowed())
+      return true;
+    Warning("WARNING! User command buffer overflow(%i %i), last cmd was %i bits long\n", from, to,
+            buf->GetNumBitsWritten() - startBit);
+    return false;
+  }
   void SetCrosshairAngle(const QAngle &) override {}
   // No user message is registered yet: each is taken and dropped.
   bool DispatchUserMessage(int, bf_read &) override { return true; }

@@ -22,3 +22,8 @@ void MD5Final(uint8 digest[MD5_DIGEST_LENGTH], MD5Context *ctx);
 // the calling thread's next call overwrites. At most 31 bytes fit; longer
 // lengths are cut there.
 const char *MD5DigestToHex(const uint8 *digest, int nLength);
+
+// A 32-bit value derived from an integer: the digest of its four
+// little-endian bytes, digest bytes 6 to 9 read as a little-endian word.
+// Both game libraries seed a user command's randomness with it.
+uint32 PseudoRandomFromMd5(int nValue);

@@ -45,6 +45,8 @@ protected:
 };
 
 void SetDebugRenderTarget(IDebugRenderTarget *pTarget);
+// The installed target's viewport; 0 x 0 without a target.
+void GetDebugRenderViewport(int &nWidth, int &nHeight);
 
 // Creates "__utilWireframe", "__utilWireframeIgnoreZ", "__utilVertexColor"
 // and "__utilVertexColorIgnoreZ" the first time; every drawing call does it.

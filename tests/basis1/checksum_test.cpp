@@ -123,6 +123,17 @@ TEST(Md5, HexTextIsCutToItsBuffer) {
   EXPECT_EQ(strlen(MD5DigestToHex(bytes, 40)), 62u);
 }
 
+TEST(Md5, PseudoRandomReadsDigestBytesSixToNine) {
+  // Values computed independently from the digests of the four bytes.
+  const struct {
+    int value;
+    uint32 expected;
+  } cases[] = {{0, 0x2d863277u},  {1, 0xf70b7539u},     {2, 0xce9e4160u},
+               {-1, 0x250f055bu}, {12345, 0x02259f87u}, {0x7fffffff, 0xedf71c10u}};
+  for (const auto &c : cases)
+    EXPECT_EQ(PseudoRandomFromMd5(c.value), c.expected) << c.value;
+}
+
 TEST(GenericHash, StringHashes) {
   EXPECT_EQ(HashString(""), 0u);
   EXPECT_EQ(HashString("abc"), 0x72A6u);

@@ -4,6 +4,14 @@
 //   wire_samples bitstream <cases.txt> <stream.bin> <decoded.txt>
 //       Writes every case into one bit stream, then reads the stream back
 //       and prints one line of decoded values per case.
+//   wire_samples usercmd-write <commands.txt> <stream.bin>
+//       Lines of 14 fields, "number tick pitch yaw roll forward side up buttons
+//       impulse weaponselect weaponsubtype mousedx mousedy" (floats as their
+//       bits in hex): writes them as one packet's batch, oldest first, the
+//       first against an all-zero command.
+//   wire_samples usercmd-read <stream.bin> <count>
+//       Reads such a batch and prints each command as those 14 fields and
+//       its seed, then "overflow 0|1".
 //   wire_samples lzss-compress <window> <manifest>
 //       Manifest lines "<input> <output>": compresses each input; prints
 //       "<input> refused" when the compressor declines (no output written).
@@ -15,6 +23,7 @@
 #include "basis1/lzmadecoder.h"
 #include "basis1/lzss.h"
 #include "mathlib/vector.h"
+#include "usercmd/usercmd.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -236,12 +245,70 @@ int Decode(DecodeFn decode, const char *manifestPath) {
   return 0;
 }
 
+float FloatOfBits(const std::string &hex) {
+  const uint32 u = static_cast<uint32>(strtoul(hex.c_str(), nullptr, 16));
+  float f;
+  memcpy(&f, &u, 4);
+  return f;
+}
+
+int UserCmdWrite(const char *casesPath, const char *streamPath) {
+  Bytes stream(62 * 48);
+  bf_write w(stream.data(), static_cast<int>(stream.size()));
+  CUserCmd previous;
+  for (const std::string &line : Lines(casesPath)) {
+    std::istringstream in(line);
+    std::string f[6];
+    CUserCmd cmd;
+    int impulse = 0, dx = 0, dy = 0;
+    in >> cmd.command_number >> cmd.tick_count >> f[0] >> f[1] >> f[2] >> f[3] >> f[4] >> f[5] >> cmd.buttons >>
+        impulse >> cmd.weaponselect >> cmd.weaponsubtype >> dx >> dy;
+    if (!in)
+      return 1;
+    cmd.viewangles.Init(FloatOfBits(f[0]), FloatOfBits(f[1]), FloatOfBits(f[2]));
+    cmd.forwardmove = FloatOfBits(f[3]);
+    cmd.sidemove = FloatOfBits(f[4]);
+    cmd.upmove = FloatOfBits(f[5]);
+    cmd.impulse = static_cast<uint8>(impulse);
+    cmd.mousedx = static_cast<int16>(dx);
+    cmd.mousedy = static_cast<int16>(dy);
+    WriteUsercmd(&w, &cmd, &previous);
+    previous = cmd;
+  }
+  return !w.IsOverflowed() && WriteFile(streamPath, stream.data(), static_cast<size_t>(w.GetNumBytesWritten()))
+             ? 0
+             : 1;
+}
+
+int UserCmdRead(const char *streamPath, int count) {
+  Bytes stream;
+  if (!ReadFile(streamPath, &stream))
+    return 1;
+  bf_read r(stream.data(), static_cast<int>(stream.size()));
+  CUserCmd previous, cmd;
+  for (int i = 0; i < count; ++i) {
+    ReadUsercmd(&r, &cmd, &previous);
+    printf("%d %d %s %s %s %s %s %s %d %d %d %d %d %d %d\n", cmd.command_number, cmd.tick_count,
+           FloatBits(cmd.viewangles.x).c_str(), FloatBits(cmd.viewangles.y).c_str(),
+           FloatBits(cmd.viewangles.z).c_str(), FloatBits(cmd.forwardmove).c_str(), FloatBits(cmd.sidemove).c_str(),
+           FloatBits(cmd.upmove).c_str(), cmd.buttons, cmd.impulse, cmd.weaponselect, cmd.weaponsubtype,
+           cmd.mousedx, cmd.mousedy, cmd.command_seed);
+    previous = cmd;
+  }
+  printf("overflow %d\n", r.IsOverflowed() ? 1 : 0);
+  return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
   const std::string cmd = argc > 1 ? argv[1] : "";
   if (cmd == "bitstream" && argc == 5)
     return BitStream(argv[2], argv[3], argv[4]);
+  if (cmd == "usercmd-write" && argc == 4)
+    return UserCmdWrite(argv[2], argv[3]);
+  if (cmd == "usercmd-read" && argc == 4)
+    return UserCmdRead(argv[2], atoi(argv[3]));
   if (cmd == "lzss-compress" && argc == 4)
     return LzssCompress(atoi(argv[2]), argv[3]);
   if (cmd == "lzss-decode" && argc == 3)

@@ -5,8 +5,10 @@
 #include "dataobjects/dataobjects.h"
 #include "entity/baseentity.h"
 #include "hierarchy/hierarchy.h"
-#include "seams/partition_seam.h"
+#include "gameinterface/engineinterfaces.h"
 #include "mathlib/mathlib.h"
+
+#include "ispatialpartition.h"
 
 BEGIN_SIMPLE_DATADESC(CCollisionProperty)
 DEFINE_FIELD(m_vecMins, FIELD_VECTOR),
@@ -180,8 +182,8 @@ int CCollisionProperty::GetPartitionMask() const {
 }
 
 void CCollisionProperty::UpdatePartitionLists() {
-  if (m_Partition != PARTITION_NO_HANDLE)
-    Partition_RemoveAndInsert(~0, GetPartitionMask(), m_Partition);
+  if (m_Partition != PARTITION_INVALID_HANDLE && partition)
+    partition->RemoveAndInsert(~0, GetPartitionMask(), m_Partition);
 }
 
 void CCollisionProperty::UpdatePartition() {
@@ -190,8 +192,12 @@ void CCollisionProperty::UpdatePartition() {
   m_pOuter->RemoveEFlags(EFL_DIRTY_SPATIAL_PARTITION);
   if (!m_pOuter->edict())
     return;
-  if (m_Partition == PARTITION_NO_HANDLE) {
-    m_Partition = Partition_CreateHandle(m_pOuter);
+  // Without the engine's partition (a library not yet initialised) the
+  // entity has no entry and nothing is placed.
+  if (!partition)
+    return;
+  if (m_Partition == PARTITION_INVALID_HANDLE) {
+    m_Partition = partition->CreateHandle(m_pOuter);
     UpdatePartitionLists();
   }
   if (!IsSolid() && !IsSolidFlagSet(FSOLID_TRIGGER) && !m_pOuter->IsEFlagSet(EFL_USE_PARTITION_WHEN_NOT_SOLID))
@@ -204,15 +210,16 @@ void CCollisionProperty::UpdatePartition() {
     mins -= Vector(1, 1, 1);
     maxs += Vector(1, 1, 1);
   }
-  if (m_Partition != PARTITION_NO_HANDLE)
-    Partition_ElementMoved(m_Partition, mins, maxs);
+  if (m_Partition != PARTITION_INVALID_HANDLE)
+    partition->ElementMoved(m_Partition, mins, maxs);
 }
 
 void CCollisionProperty::DestroyPartitionHandle() {
-  if (m_Partition == PARTITION_NO_HANDLE)
+  if (m_Partition == PARTITION_INVALID_HANDLE)
     return;
-  Partition_DestroyHandle(m_Partition);
-  m_Partition = PARTITION_NO_HANDLE;
+  if (partition)
+    partition->DestroyHandle(m_Partition);
+  m_Partition = PARTITION_INVALID_HANDLE;
 }
 
 Vector CCollisionProperty::WorldSpaceCenter() const {

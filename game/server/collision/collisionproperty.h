@@ -103,7 +103,7 @@ public:
   // The collision box as a world box, bloated for triggers.
   void WorldSpaceTriggerBounds(Vector *pVecWorldMins, Vector *pVecWorldMaxs) const;
   // The surrounding box by its type, cached relative to the origin.
-  void WorldSpaceSurroundingBounds(Vector *pVecMins, Vector *pVecMaxs);
+  void WorldSpaceSurroundingBounds(Vector *pVecMins, Vector *pVecMaxs) override;
   // The trigger flags a trigger needs to touch this entity.
   int GetRequiredTriggerFlags() const;
 

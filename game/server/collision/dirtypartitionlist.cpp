@@ -3,6 +3,7 @@
 
 #include "entity/baseentity.h"
 #include "entitylist/entitylist.h"
+#include "gameinterface/engineinterfaces.h"
 #include "gamesystems/igamesystem.h"
 
 #include "basis1/utlvector.h"
@@ -17,7 +18,15 @@ constexpr int kFlushLists = 0x13;
 class CDirtySpatialPartitionSystem final : public CAutoGameSystem {
 public:
   CDirtySpatialPartitionSystem() : CAutoGameSystem("CDirtySpatialPartitionEntityList") {}
-  // Installing the query hooks comes with the engine's partition.
+  bool Init() override {
+    if (partition)
+      partition->InstallQueryCallback(&g_DirtyListSpatialPartition);
+    return true;
+  }
+  void Shutdown() override {
+    if (partition)
+      partition->RemoveQueryCallback(&g_DirtyListSpatialPartition);
+  }
   void LevelShutdownPostEntity() override { g_DirtyListSpatialPartition.LevelShutdownPostEntity(); }
 };
 CDirtySpatialPartitionSystem s_DirtySpatialPartitionSystem;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "basehandle.h"
+#include "ispatialpartition.h"
 
 #include "basis0/threadtools.h"
 #include "basis1/tslist.h"
@@ -16,7 +17,7 @@
 
 class CBaseEntity;
 
-class alignas(16) CDirtySpatialPartitionEntityList {
+class alignas(16) CDirtySpatialPartitionEntityList final : public IPartitionQueryCallback {
 public:
   CDirtySpatialPartitionEntityList() = default;
   ~CDirtySpatialPartitionEntityList();
@@ -25,6 +26,10 @@ public:
   // Around every partition query of the lists in listMask.
   void OnPreQuery(int listMask);
   void OnPostQuery(int listMask);
+  // The engine's partition calls these around each of its queries once the
+  // list is installed (library Init to Shutdown).
+  void BeforeQuery(SpatialPartitionListMask_t listMask) override { OnPreQuery(listMask); }
+  void AfterQuery(SpatialPartitionListMask_t listMask) override { OnPostQuery(listMask); }
   // Level end: the queued entities are forgotten.
   void LevelShutdownPostEntity();
   bool IsEmpty() const { return m_DirtyEntities.IsEmpty(); }

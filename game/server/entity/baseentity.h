@@ -88,6 +88,8 @@ enum : int {
 constexpr int FCAP_ACROSS_TRANSITION = 0x02;
 constexpr int FCAP_MUST_SPAWN = 0x04;
 constexpr int FCAP_DONT_SAVE = 0x80;
+// A master: other entities ask it whether they may be activated.
+constexpr int FCAP_MASTER = 0x10000000;
 // The level editor may move the entity while the map runs in edit mode.
 constexpr int FCAP_WCEDIT_POSITION = 0x40000000;
 
@@ -160,6 +162,8 @@ public:
   virtual void Activate();
   virtual void SetParent(CBaseEntity *pNewParent, int iAttachment = -1);
   virtual int ObjectCaps();
+  // A master's answer for the activator; entities that are no master allow.
+  virtual bool MasterAllowsActivation(CBaseEntity *pActivator) { return true; }
   virtual bool AcceptInput(const char *szInputName, CBaseEntity *pActivator, CBaseEntity *pCaller,
                            const variant_t &value, int outputID);
 

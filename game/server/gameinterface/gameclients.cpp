@@ -3,9 +3,11 @@
 // receives, a client's arrival, commands, settings, view and departure, and
 // the server's tags. A client's player, the game rules and the product's
 // steps are asked where they exist; without them a client is let in and
-// its commands change nothing.
+// its console commands change nothing. Movement commands are read whole and
+// queued on the client's player.
 #include "iservergamedll.h"
 
+#include "areaportals/areaportal.h"
 #include "basis0/dbg.h"
 #include "basis1/bitbuf.h"
 #include "basis1/convar.h"
@@ -26,6 +28,7 @@
 #include "seams/library_systems_seam.h"
 #include "seams/mdlcache_lock.h"
 #include "touch/touchlink.h"
+#include "usercmd/usercmd.h"
 #include "util/util.h"
 
 #include <algorithm>
@@ -40,6 +43,41 @@ constexpr int MAX_PLAYERS = 33;
 constexpr int MAX_USERCMDS_PER_MESSAGE = 62;
 
 ClientPutInServerOverrideFn s_pClientPutInServerOverride = nullptr;
+
+// Portal states go to the engine in batches of this many.
+constexpr int PORTAL_STATE_BATCH = 512;
+// Split-screen guests whose eyes also look through the area portals.
+constexpr int MAX_SPLITSCREEN_VIEWS = 3;
+
+// Asks every area portal whether the client's views see through it and
+// tells the engine, a full batch at a time and once more at the end. The
+// client's own portal bits count a portal of version 0 as open always.
+void SendAreaPortalStates(CBasePlayer *pPlayer, const Vector *pOrigins, int nOrigins, float fovScale) {
+  unsigned char portalBits[MAX_AREA_PORTAL_STATE_BYTES] = {};
+  int numbers[PORTAL_STATE_BATCH];
+  int open[PORTAL_STATE_BATCH];
+  int nBatched = 0;
+  for (CFuncAreaPortalBase *pPortal : AreaPortalList()) {
+    bool bIsOpenOnClient = true;
+    numbers[nBatched] = pPortal->m_portalNumber;
+    open[nBatched] = pPortal->UpdateVisibility(pOrigins, nOrigins, fovScale, bIsOpenOnClient) ? 1 : 0;
+    if (++nBatched == PORTAL_STATE_BATCH) {
+      engine->SetAreaPortalStates(numbers, open, nBatched);
+      nBatched = 0;
+    }
+    if (pPortal->m_iPortalVersion == 0)
+      bIsOpenOnClient = true;
+    // A portal without a number has no bit.
+    if (!bIsOpenOnClient || pPortal->m_portalNumber < 0)
+      continue;
+    if (pPortal->m_portalNumber >= MAX_AREA_PORTAL_STATE_BYTES * 8)
+      Error("ClientSetupVisibility: portal number (%d) too large", pPortal->m_portalNumber);
+    portalBits[pPortal->m_portalNumber >> 3] |= uint8(1u << (pPortal->m_portalNumber & 7));
+  }
+  engine->SetAreaPortalStates(numbers, open, nBatched);
+  if (pPlayer)
+    pPlayer->UpdateAreaBits(portalBits);
+}
 
 CBasePlayer *PlayerOfEdict(edict_t *pEdict) { return ToBasePlayer(CBaseEntity::Instance(pEdict)); }
 
@@ -189,6 +227,7 @@ void CServerGameEnts::CheckTransmit(CCheckTransmitInfo *pInfo, const unsigned sh
   CBaseEntity *pRecipient = CBaseEntity::Instance(pInfo->m_pClientEnt);
   if (!pRecipient || !gpGlobals || !gpGlobals->pEdicts || !pInfo->m_pTransmitEdict)
     return;
+  CBasePlayer *pRecipientPlayer = ToBasePlayer(pRecipient);
   // A relay client (it keeps always-sent bits) receives everything it may.
   const bool bRelay = pInfo->m_pTransmitAlways != nullptr;
   MDLCACHE_CRITICAL_SECTION();
@@ -215,7 +254,11 @@ void CServerGameEnts::CheckTransmit(CCheckTransmitInfo *pInfo, const unsigned sh
     }
     if (!(state & FL_EDICT_PVSCHECK))
       continue;
-    // The 3D sky box's area comes with the sky camera.
+    // What stands in the recipient's 3D sky box is drawn whatever the view.
+    if (pRecipientPlayer && pEnt->NetworkProp()->AreaNum() == pRecipientPlayer->m_skybox3d.area) {
+      pEnt->SetTransmit(pInfo, true);
+      continue;
+    }
     if (bRelay || sv_force_transmit_ents.GetBool() ||
         pEnt->NetworkProp()->IsInPVS(pInfo->m_pClientEnt, pInfo->m_PVS, pInfo->m_nPVSSize)) {
       pEnt->SetTransmit(pInfo, false);
@@ -368,19 +411,32 @@ void CServerGameClients::ClientSetupVisibility(edict_t *pViewEntity, edict_t *pC
     return;
   engine->ResetPVS(pvs, pvssize);
   CBaseEntity *pView = CBaseEntity::Instance(pViewEntity);
+  Vector origins[1 + MAX_SPLITSCREEN_VIEWS];
+  int nOrigins = 1;
+  origins[0] = pView ? pView->EyePosition() : Vector(0, 0, 0);
   if (pView)
-    engine->AddOriginToPVS(pView->EyePosition());
-  if (CBasePlayer *pPlayer = PlayerOfEdict(pClient))
+    engine->AddOriginToPVS(origins[0]);
+  float fovScale = 1.0f;
+  CBasePlayer *pPlayer = PlayerOfEdict(pClient);
+  if (pPlayer) {
+    if (!pView)
+      origins[0] = pPlayer->EyePosition();
     pPlayer->SetupVisibility(pView, pvs, pvssize);
-  else
+    UTIL_UpdateNewlyVisibleSet(pClient, pvs, pvssize);
+    for (const CHandle<CBasePlayer> &hLinked : pPlayer->GetLinkedPlayers()) {
+      CBasePlayer *pLinked = hLinked.Get();
+      if (pLinked && nOrigins < int(sizeof(origins) / sizeof(origins[0])))
+        origins[nOrigins++] = pLinked->EyePosition();
+    }
+    fovScale = pPlayer->GetFOVScale();
+  } else {
     Warning("ClientSetupVisibility: No entity for edict!\n");
-  // Area portals decide which areas the client's view reaches; a map
-  // without them leaves every area as the engine's visibility has it.
-  engine->SetAreaPortalStates(nullptr, nullptr, 0);
+  }
+  SendAreaPortalStates(pPlayer, origins, nOrigins, fovScale);
 }
 
-float CServerGameClients::ProcessUsercmds(edict_t *pEdict, bf_read *buf, int, int totalCmds, int, bool bIgnore,
-                                          bool) {
+float CServerGameClients::ProcessUsercmds(edict_t *pEdict, bf_read *buf, int numCmds, int totalCmds,
+                                          int droppedPackets, bool bIgnore, bool bPaused) {
   CBasePlayer *pPlayer = PlayerOfEdict(pEdict);
   if (totalCmds > MAX_USERCMDS_PER_MESSAGE) {
     Msg("CBasePlayer::ProcessUsercmds: too many cmds %i sent for player %s\n", totalCmds,
@@ -389,12 +445,22 @@ float CServerGameClients::ProcessUsercmds(edict_t *pEdict, bf_read *buf, int, in
       buf->SetOverflowFlag();
     return 0.0f;
   }
-  // The commands are read whole; running them is the player's movement,
-  // which reads their fields.
-  if (buf && buf->GetNumBitsLeft() > 0)
-    buf->Seek(buf->GetNumBitsRead() + buf->GetNumBitsLeft());
+  if (!buf)
+    return 0.0f;
+  totalCmds = std::max(totalCmds, 0);
+  // Oldest first on the wire, each against the one before it; stored
+  // newest first. The caller checks the reader's overflow flag.
+  CUserCmd cmds[MAX_USERCMDS_PER_MESSAGE + 2];
+  const CUserCmd nullCmd;
+  const CUserCmd *from = &nullCmd;
+  for (int i = totalCmds - 1; i >= 0; --i) {
+    ReadUsercmd(buf, &cmds[i], from);
+    from = &cmds[i];
+  }
   if (bIgnore || !pPlayer)
     return 0.0f;
+  MDLCACHE_CRITICAL_SECTION();
+  pPlayer->ProcessUsercmds(cmds, std::clamp(numCmds, 0, totalCmds), totalCmds, droppedPackets, bPaused);
   return gpGlobals ? gpGlobals->interval_per_tick : 0.0f;
 }
 

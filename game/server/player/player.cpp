@@ -5,6 +5,8 @@
 #include "basis1/strtools.h"
 #include "eiface.h"
 
+#include <cstring>
+
 void CBasePlayer::SetPlayerName(const char *pName) {
   Q_strncpy(m_szNetname, pName ? pName : "", sizeof(m_szNetname));
 }
@@ -35,7 +37,23 @@ bool CBasePlayer::CheckMessageSentOnce(const char *pMessageName) {
   return false;
 }
 
+void CBasePlayer::UpdateAreaBits(const unsigned char (&portalBits)[MAX_AREA_PORTAL_STATE_BYTES]) {
+  memcpy(m_chAreaPortalBits, portalBits, sizeof(m_chAreaPortalBits));
+}
+
 void CBasePlayer::SetupVisibility(CBaseEntity *pViewEntity, unsigned char *, int) {
   if (!pViewEntity && engine)
     engine->AddOriginToPVS(EyePosition());
+}
+
+void CBasePlayer::ProcessUsercmds(CUserCmd *cmds, int numcmds, int totalcmds, int dropped_packets,
+                                  bool paused) {
+  m_LatestBatch.commands.CopyArray(cmds, totalcmds);
+  m_LatestBatch.newCount = numcmds;
+  m_LatestBatch.totalCount = totalcmds;
+  m_LatestBatch.droppedPackets = dropped_packets;
+  m_LatestBatch.paused = paused;
+  if (totalcmds > 0)
+    m_LastCmd = cmds[0];
+  m_bGamePaused = paused;
 }

@@ -11,6 +11,17 @@
 #include "basis1/utlvector.h"
 #include "mathlib/qangle.h"
 #include "playerstate.h"
+#include "usercmd/usercmd.h"
+
+// Bytes of a client's area-portal bits: one bit for each of 192 portals.
+constexpr int MAX_AREA_PORTAL_STATE_BYTES = 24;
+
+// The 3D sky box a player sees. The sky camera's per-frame client update
+// fills the rest of the record (scale, origin, fog); the area is 255 while
+// there is no sky camera.
+struct sky3dparams_t {
+  int area = 255;
+};
 
 class CBasePlayer : public CBaseEntity {
 public:
@@ -60,11 +71,33 @@ public:
   // Adds the player's own view to the visibility set the engine builds: its
   // eye position unless another entity gives the view.
   virtual void SetupVisibility(CBaseEntity *pViewEntity, unsigned char *pvs, int pvssize);
+  // Takes the client's area-portal bits of this frame's visibility set-up.
+  void UpdateAreaBits(const unsigned char (&portalBits)[MAX_AREA_PORTAL_STATE_BYTES]);
+  const unsigned char *GetAreaPortalBits() const { return m_chAreaPortalBits; }
   // Current over default field of view; the view is not zoomed yet.
   float GetFOVScale() const { return 1.0f; }
   // The entity the player points at for debugging; none yet.
   virtual CBaseEntity *FindPickerEntity() { return nullptr; }
 
+  // One packet's user commands, newest first (index 0 = newest); the first
+  // newCount are new, the rest the client's repeats of older ones.
+  struct CommandBatch {
+    CUtlVector<CUserCmd> commands;
+    int newCount = 0;
+    int totalCount = 0;
+    int droppedPackets = 0;
+    bool paused = false;
+  };
+  // Takes a decoded batch from the client interface (at most 62 commands).
+  // Running the commands is the movement's, which is not built; until it
+  // drains a queue, only the latest batch is kept, so nothing grows.
+  virtual void ProcessUsercmds(CUserCmd *cmds, int numcmds, int totalcmds, int dropped_packets, bool paused);
+  const CommandBatch &GetLatestCommandBatch() const { return m_LatestBatch; }
+  // The most recent command received; all zero before the first.
+  const CUserCmd &GetLastUserCommand() const { return m_LastCmd; }
+  bool IsGamePaused() const { return m_bGamePaused; }
+
+  sky3dparams_t m_skybox3d;
   bool m_bIsGVTV = false;
   bool m_bIsReplay = false;
   CPlayerState pl;
@@ -84,6 +117,10 @@ private:
   CUtlVector<CHandle<CBasePlayer>> m_hSplitScreenPlayers;
   QAngle m_vecPunchAngle{0, 0, 0};
   unsigned m_nMessagesSentOnce = 0;
+  unsigned char m_chAreaPortalBits[MAX_AREA_PORTAL_STATE_BYTES] = {};
+  CommandBatch m_LatestBatch;
+  CUserCmd m_LastCmd;
+  bool m_bGamePaused = false;
 };
 
 inline CBasePlayer *ToBasePlayer(CBaseEntity *pEntity) {

@@ -4,10 +4,15 @@
 bool StaticPropMgr_IsStaticProp(const IHandleEntity *) { return false; }
 bool GameRules_ShouldCollide(int, int) { return true; }
 bool GameRules_IsMultiplayer() { return false; }
+void GameRules_PlayerHull(Vector &mins, Vector &maxs) {
+  mins.Init(-16, -16, 0);
+  maxs.Init(16, 16, 72);
+}
+bool GameRules_OverlaysSkipViewCulling() { return false; }
 bool PhysicsIntegration_EntityHasCollisionPairs(CBaseEntity *) { return false; }
 bool PhysicsIntegration_EntitiesArePaired(CBaseEntity *, CBaseEntity *) { return false; }
+bool PhysicsIntegration_EnvironmentExists() { return false; }
 bool NPC_IgnoresCollisionWith(CBaseEntity *, CBaseEntity *) { return false; }
-void DebugDrawLineRaised(const Vector &, const Vector &, int, int, int, bool, float) {}
 void TE_Bubbles(IRecipientFilter &, const Vector &, const Vector &, const Vector &, float, int, int, float) {}
 void TE_BloodStream(IRecipientFilter &, const Vector &, const Vector &, int, int, int, int, int) {}
 void TE_PlayerDecal(IRecipientFilter &, const Vector &, int, int) {}

@@ -15,14 +15,17 @@ bool StaticPropMgr_IsStaticProp(const IHandleEntity *pHandleEntity);
 // Game rules: whether two collision groups collide; multiplayer or not.
 bool GameRules_ShouldCollide(int collisionGroup0, int collisionGroup1);
 bool GameRules_IsMultiplayer();
+// Game rules: the standing player hull of the view vectors; whether debug
+// overlays skip the view cut-off (never in this game).
+void GameRules_PlayerHull(Vector &mins, Vector &maxs);
+bool GameRules_OverlaysSkipViewCulling();
 // Physics integration: the entity collision-pair table.
 bool PhysicsIntegration_EntityHasCollisionPairs(CBaseEntity *pEntity);
 bool PhysicsIntegration_EntitiesArePaired(CBaseEntity *pEntity0, CBaseEntity *pEntity1);
+// Physics integration: whether the physics environment exists.
+bool PhysicsIntegration_EnvironmentExists();
 // NPC AI core: whether the NPC ignores the other entity for collisions.
 bool NPC_IgnoresCollisionWith(CBaseEntity *pNPC, CBaseEntity *pOther);
-// Debug overlay: a line with both ends raised 0.1 units.
-void DebugDrawLineRaised(const Vector &vecStart, const Vector &vecEnd, int r, int g, int b, bool noDepthTest,
-                         float duration);
 // Temporary entities (to the filter's players) and client effects.
 void TE_Bubbles(IRecipientFilter &filter, const Vector &origin, const Vector &mins, const Vector &maxs,
                 float height, int modelIndex, int count, float speed);

@@ -103,6 +103,13 @@ void UTIL_GetEntityLocalTransform(matrix3x4_t &out, CBaseEntity *pEntity);
 // the world.
 void UTIL_TransformFromParentSpace(CBaseEntity *pEntity, Vector &vecPosition, QAngle &vecAngles);
 void UTIL_TransformToParentSpace(CBaseEntity *pEntity, Vector &vecPosition, QAngle &vecAngles);
+// The same with the rotation as a quaternion.
+class Quaternion;
+void UTIL_ParentToWorldAngles(CBaseEntity *pEntity, Vector &vecPosition, Quaternion &qAngles);
+void UTIL_WorldToParentAngles(CBaseEntity *pEntity, Vector &vecPosition, Quaternion &qAngles);
+// True without a master name, or when the named entity is no master (with
+// a warning); otherwise the master's answer for the activator.
+bool UTIL_IsMasterTriggered(string_t sMaster, CBaseEntity *pActivator);
 // A null, empty or "0" name becomes the pooled default.
 void UTIL_DefaultSoundNameIfUnset(string_t &name, const char *pDefault);
 bool UTIL_IsCentreInSolid(CBaseEntity *pEntity);
@@ -143,3 +150,7 @@ edict_t *UTIL_FindClientInPVS(edict_t *pViewerEdict);
 edict_t *UTIL_FindClientInNewlyVisiblePVS(edict_t *pViewerEdict);
 // The check client's entity when the box touches its PVS.
 CBaseEntity *UTIL_FindClientInPVS(const Vector &vecBoxMins, const Vector &vecBoxMaxs);
+// The next entity after pStartEntity (from the first for null, which also
+// fetches the PVS of pPVSEntity's eyes) whose box touches that PVS; callers
+// loop by passing the previous result.
+CBaseEntity *UTIL_NextEntityInPVSOf(CBaseEntity *pPVSEntity, CBaseEntity *pStartEntity);

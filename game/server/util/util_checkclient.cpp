@@ -2,7 +2,9 @@
 // at a time is chosen in rotation and its PVS kept for their questions.
 #include "util/util.h"
 
+#include "collision/collisionproperty.h"
 #include "entity/baseentity.h"
+#include "entitylist/entitylist.h"
 #include "gameinterface/engineinterfaces.h"
 #include "gameinterface/gameinterface.h"
 #include "gamesystems/igamesystem.h"
@@ -53,6 +55,9 @@ public:
   bool m_bClientPVSIsExpanded = false;
 };
 CCheckClient g_CheckClient;
+
+// The PVS UTIL_NextEntityInPVSOf walks with.
+unsigned char s_NextEntityPVS[kPVSBytes];
 
 } // namespace
 
@@ -148,4 +153,24 @@ CBaseEntity *UTIL_FindClientInPVS(const Vector &vecBoxMins, const Vector &vecBox
   if (!engine->CheckBoxInPVS(vecBoxMins, vecBoxMaxs, g_CheckClient.m_checkPVS, kPVSBytes))
     return nullptr;
   return EntityOf(pCheck);
+}
+
+CBaseEntity *UTIL_NextEntityInPVSOf(CBaseEntity *pPVSEntity, CBaseEntity *pStartEntity) {
+  if (!pPVSEntity || !engine)
+    return nullptr;
+  if (!pStartEntity) {
+    const int cluster = engine->GetClusterForOrigin(pPVSEntity->EyePosition());
+    engine->GetPVSForOrigin(cluster, kPVSBytes, s_NextEntityPVS);
+  }
+  for (IHandleEntity *pHandle = gEntList.NextEnt(pStartEntity); pHandle; pHandle = gEntList.NextEnt(pHandle)) {
+    CBaseEntity *pEntity = ToBaseEntity(pHandle);
+    if (!pEntity || !pEntity->edict())
+      continue;
+    const CCollisionProperty *pCollision = pEntity->CollisionProp();
+    Vector mins, maxs;
+    pCollision->CollisionAABBToWorldAABB(pCollision->OBBMins(), pCollision->OBBMaxs(), &mins, &maxs);
+    if (engine->CheckBoxInPVS(mins, maxs, s_NextEntityPVS, kPVSBytes))
+      return pEntity;
+  }
+  return nullptr;
 }

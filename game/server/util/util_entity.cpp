@@ -17,6 +17,7 @@
 #include "eiface.h"
 #include "ivmodelinfo.h"
 #include "mathlib/mathlib.h"
+#include "mathlib/quaternion.h"
 
 #include <cmath>
 
@@ -230,6 +231,13 @@ void ParentSpaceToWorld(CBaseEntity *pEntity, matrix3x4_t &out) {
     MatrixCopy(pEntity->EntityToWorldTransform(), out);
 }
 
+void ApplyTransform(const matrix3x4_t &space, Vector &vecPosition, Quaternion &qAngles) {
+  matrix3x4_t local, result;
+  QuaternionToMatrix(qAngles, vecPosition, local);
+  ConcatenateTransforms(space, local, result);
+  MatrixToQuaternion(result, qAngles, vecPosition);
+}
+
 void ApplyTransform(const matrix3x4_t &space, Vector &vecPosition, QAngle &vecAngles) {
   matrix3x4_t local, result;
   AnglesAndOriginToMatrix(vecAngles, vecPosition, local);
@@ -255,6 +263,33 @@ void UTIL_TransformToParentSpace(CBaseEntity *pEntity, Vector &vecPosition, QAng
   ParentSpaceToWorld(pEntity, space);
   MatrixInvertRigid(space, inverse);
   ApplyTransform(inverse, vecPosition, vecAngles);
+}
+
+void UTIL_ParentToWorldAngles(CBaseEntity *pEntity, Vector &vecPosition, Quaternion &qAngles) {
+  if (!pEntity)
+    return;
+  matrix3x4_t space;
+  ParentSpaceToWorld(pEntity, space);
+  ApplyTransform(space, vecPosition, qAngles);
+}
+
+void UTIL_WorldToParentAngles(CBaseEntity *pEntity, Vector &vecPosition, Quaternion &qAngles) {
+  if (!pEntity)
+    return;
+  matrix3x4_t space, inverse;
+  ParentSpaceToWorld(pEntity, space);
+  MatrixInvertRigid(space, inverse);
+  ApplyTransform(inverse, vecPosition, qAngles);
+}
+
+bool UTIL_IsMasterTriggered(string_t sMaster, CBaseEntity *pActivator) {
+  if (sMaster == NULL_STRING)
+    return true;
+  CBaseEntity *pMaster = gEntList.FindEntityByName(nullptr, STRING(sMaster));
+  if (pMaster && (pMaster->ObjectCaps() & FCAP_MASTER))
+    return pMaster->MasterAllowsActivation(pActivator);
+  Warning("Master was null or not a master!\n");
+  return true;
 }
 
 void UTIL_DefaultSoundNameIfUnset(string_t &name, const char *pDefault) {

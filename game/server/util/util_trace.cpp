@@ -4,6 +4,7 @@
 #include "entity/baseentity.h"
 #include "gameinterface/engineinterfaces.h"
 #include "seams/traces_seam.h"
+#include "util/ndebugoverlay.h"
 
 #include "basis1/convar.h"
 #include "ivmodelinfo.h"

@@ -3,6 +3,7 @@
 // belongs to a class that has not arrived yet; names with two faces of one
 // object keep those identities.
 #include "basis1/interface.h"
+#include "ivdebugoverlay.h"
 #include "render/staticpropmgr.h"
 
 #include <gtest/gtest.h>
@@ -62,8 +63,6 @@ const char *const kEngineInterfaces[] = {
 // class lands.
 const std::set<std::string> kArrivingLater = {
     "IEngineSoundClient003",
-    "VDebugOverlay004",
-    "MPhysicsDebugOverlay001",
     "VEngineModel016",
     "VEngineEffects001",
     "VEngineShadowMgr002",
@@ -129,6 +128,14 @@ TEST_F(EngineInterfaces, StaticPropFacesAreTwoPointersIntoOneObject) {
   ASSERT_TRUE(pClient && pServer);
   EXPECT_NE(static_cast<void *>(pClient), static_cast<void *>(pServer));
   EXPECT_EQ(static_cast<CStaticPropMgr *>(pClient), static_cast<CStaticPropMgr *>(pServer));
+}
+
+TEST_F(EngineInterfaces, DebugOverlayFacesAreOneStore) {
+  auto *pOverlay = static_cast<IVDebugOverlay *>(Get("VDebugOverlay004"));
+  auto *pPhysics = static_cast<IMPhysicsDebugOverlay *>(Get("MPhysicsDebugOverlay001"));
+  ASSERT_TRUE(pOverlay && pPhysics);
+  EXPECT_NE(static_cast<void *>(pOverlay), static_cast<void *>(pPhysics));
+  EXPECT_EQ(dynamic_cast<void *>(pOverlay), dynamic_cast<void *>(pPhysics));
 }
 
 } // namespace

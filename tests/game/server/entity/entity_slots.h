@@ -11,7 +11,7 @@
 
 class EntitySlots {
 public:
-  EntitySlots() : m_Edicts(64) {}
+  explicit EntitySlots(int nEdicts = 64) : m_Edicts(size_t(nEdicts)) {}
   ~EntitySlots() {
     // Entities removed meanwhile are gone; their handles no longer resolve.
     for (const CBaseHandle &handle : m_Handles)

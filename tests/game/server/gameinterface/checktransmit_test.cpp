@@ -1,8 +1,9 @@
 // The engine's transmit question through the served entity interface:
 // always-sent entities bring their parents, never-sent ones stay out, and
 // an entity outside the client's view goes only with a parent that decides
-// for it.
+// for it, and what stands in the client's 3D sky box goes always.
 #include "../entity/test_entity.h"
+#include "../util/player_world.h"
 
 #include "checktransmitinfo.h"
 #include "entitylist/entitylist.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -85,6 +87,62 @@ TEST(CheckTransmit, SendsWhatTheFlagsAndParentsDecide) {
   for (int i = 8; i >= 1; --i)
     entities[size_t(i)]->NetworkProp()->Release();
   gpGlobals = pSaved;
+}
+
+// An engine that puts each edict in the area the test gives it, in no
+// cluster, so that no entity is in any visibility set.
+class AreaEngine final : public RecordingEngine {
+public:
+  void BuildEntityClusterList(edict_t *pEdict, EntityClusterInfo *pInfo) override {
+    pInfo->m_nAreaNum = int16_t(areas[pEdict]);
+    pInfo->m_nClusterCount = 0;
+  }
+  std::map<const edict_t *, int> areas;
+};
+
+TEST(CheckTransmit, WhatStandsInTheClientsSkyBoxGoesAlways) {
+  AreaEngine areas; // outlives the world, whose entities it releases
+  PlayerWorld world(4);
+  engine = &areas;
+  CBasePlayer *pPlayer = world.AddPlayer(1);
+  CBaseEntity *pInSky = world.Place(new CTestEntity, 5);
+  CBaseEntity *pElsewhere = world.Place(new CTestEntity, 6);
+  for (CBaseEntity *pEnt : {static_cast<CBaseEntity *>(pPlayer), pInSky, pElsewhere}) {
+    pEnt->SetTransmitState(FL_EDICT_PVSCHECK);
+    pEnt->NetworkProp()->MarkPVSInformationDirty();
+  }
+  areas.areas[pPlayer->edict()] = 1;
+  areas.areas[pInSky->edict()] = 7;
+  areas.areas[pElsewhere->edict()] = 2;
+
+  auto *pEnts = static_cast<IServerGameEnts *>(CreateInterface(INTERFACEVERSION_SERVERGAMEENTS, nullptr));
+  ASSERT_NE(pEnts, nullptr);
+  const struct {
+    const char *what;
+    int skyArea;
+    bool relay;
+    bool skySent, skyAlways, elsewhereSent;
+  } cases[] = {
+      {"no sky box", 255, false, false, false, false},
+      {"a sky box in area 7", 7, false, true, false, false},
+      {"a relay without a sky box", 255, true, true, false, true},
+      {"a relay with a sky box", 7, true, true, true, true},
+  };
+  const unsigned short indices[] = {5, 6};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    pPlayer->m_skybox3d.area = c.skyArea;
+    CBitVec<MAX_EDICTS> transmit, always;
+    CCheckTransmitInfo info;
+    info.m_pClientEnt = pPlayer->edict();
+    info.m_pTransmitEdict = &transmit;
+    info.m_pTransmitAlways = c.relay ? &always : nullptr;
+    pEnts->CheckTransmit(&info, indices, 2);
+    EXPECT_EQ(transmit.IsBitSet(5), c.skySent);
+    EXPECT_EQ(always.IsBitSet(5), c.skyAlways);
+    EXPECT_EQ(transmit.IsBitSet(6), c.elsewhereSent);
+    EXPECT_FALSE(always.IsBitSet(6));
+  }
 }
 
 } // namespace

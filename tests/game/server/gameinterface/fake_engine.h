@@ -2,9 +2,9 @@
 // factory that serves every interface of the start-up table (a few with
 // recording fakes: string tables, game events, the sound emitter; the
 // engine's server interface with a shared change block and neutral answers
-// elsewhere; the rest
-// as bare objects the library only keeps), the real console-variable
-// service and the real file system module. A name can be withheld to see
+// elsewhere; the spatial partition and the debug overlay from the shipped
+// engine module; the rest as bare objects the library only keeps), the real
+// console-variable service and the real file system module. A name can be withheld to see
 // the start-up refuse.
 #pragma once
 
@@ -139,6 +139,11 @@ public:
     static CSysModule *s_pModule = Sys_LoadModule((std::string(QUARN_ROOT) + "/bin/scriptvm.dll").c_str());
     return s_pModule ? Sys_GetFactory(s_pModule) : [](const char *, int *) -> void * { return nullptr; };
   }
+  // The shipped engine module, loaded by name once per test program.
+  static CreateInterfaceFn EngineModuleFactory() {
+    static CSysModule *s_pModule = Sys_LoadModule((std::string(QUARN_ROOT) + "/bin/engine.dll").c_str());
+    return s_pModule ? Sys_GetFactory(s_pModule) : [](const char *, int *) -> void * { return nullptr; };
+  }
   static void *AppFactory(const char *pName, int *pReturnCode) { return s_pCurrent->Serve(pName); }
   static void *FileSystemFactory(const char *pName, int *) {
     return s_pCurrent->m_Withheld.count(pName) ? nullptr : (std::string(pName) == FILESYSTEM_INTERFACE_VERSION ? LoadTestFileSystem() : nullptr);
@@ -173,6 +178,9 @@ private:
     // The script VM manager is the shipped module's.
     if (name == "ScriptVMManager009")
       return ScriptVMModuleFactory()(pName, nullptr);
+    // The library hooks the partition's queries at start-up.
+    if (name == "SpatialPartition001" || name == "VDebugOverlay004")
+      return EngineModuleFactory()(pName, nullptr);
     // Every other name of the start-up table gets an object of its own,
     // which the library keeps and never calls at start-up.
     if (!StartUpNames().count(name))

@@ -1,24 +1,33 @@
 // The client and tag interfaces the engine binds: their answers with and
 // without game rules, the client's settings taken from its variables, the
-// limit on movement commands, a departure's effect on the player, the
+// limit on movement commands and reading them, a departure's effect on the player, the
 // command client, the view set-up and the entity interface's removal.
+#include "../../shared/usercmd/usercmd_batch.h"
 #include "../util/player_world.h"
 #include "../../warning_recorder.h"
 #include "../../../basis1/convar_fixture.h"
 
+#include "areaportals/areaportal.h"
 #include "gamerules/gamerules.h"
+#include "usercmd/usercmd.h"
 #include "iservergamedll.h"
 #include "util/util.h"
 
 #include "basis1/ccommand.h"
+#include "basis1/interface.h"
+#include "ibaseclientdll.h"
 #include "basis1/keyvalues.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -68,8 +77,12 @@ public:
   void AddOriginToPVS(const Vector &origin) override {
     visibility.push_back("origin " + std::to_string(int(origin.x)) + " " + std::to_string(int(origin.z)));
   }
-  void SetAreaPortalStates(const int *, const int *, int nPortals) override {
+  void SetAreaPortalStates(const int *pNumbers, const int *pOpen, int nPortals) override {
     visibility.push_back("portals " + std::to_string(nPortals));
+    std::vector<std::pair<int, int>> batch;
+    for (int i = 0; i < nPortals; ++i)
+      batch.emplace_back(pNumbers[i], pOpen[i]);
+    portalBatches.push_back(batch);
   }
   void ClientCommandKeyValues(edict_t *pEdict, KeyValues *pKeyValues) override {
     keyValueTargets.push_back(pEdict);
@@ -78,6 +91,7 @@ public:
 
   std::map<std::pair<int, std::string>, std::string> vars;
   std::vector<std::string> visibility;
+  std::vector<std::vector<std::pair<int, int>>> portalBatches;
   std::vector<edict_t *> keyValueTargets;
 };
 
@@ -209,7 +223,8 @@ TEST_F(GameClientsTest, AClientAskingForNoUpdatesKeepsAFiniteInterpolation) {
 TEST_F(GameClientsTest, AtMostSixtyTwoUserCommandsAreAccepted) {
   CBasePlayer *pPlayer = m_World.AddPlayer(1);
   pPlayer->SetPlayerName("ann");
-  uint8_t data[16] = {};
+  // Commands that only advance their counters: 13 zero bits each.
+  uint8_t data[128] = {};
   const struct {
     const char *what;
     edict_t *pEdict;
@@ -226,7 +241,7 @@ TEST_F(GameClientsTest, AtMostSixtyTwoUserCommandsAreAccepted) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    bf_read buf(data, sizeof(data));
+    bf_read buf(data, sizeof(data), c.refused ? 8 * int(sizeof(data)) : 13 * c.total);
     CGameWarningRecorder log;
     EXPECT_EQ(m_pClients->ProcessUsercmds(c.pEdict, &buf, c.total, c.total, 0, c.ignore, false), c.result);
     EXPECT_EQ(buf.IsOverflowed(), c.refused);
@@ -236,6 +251,85 @@ TEST_F(GameClientsTest, AtMostSixtyTwoUserCommandsAreAccepted) {
     if (!c.refused)
       EXPECT_EQ(buf.GetNumBitsLeft(), 0) << "every bit of the message is read";
   }
+}
+
+// A packet's commands as the client writes them (oldest first, each against
+// the one before, the first against an all-zero command) reach the player
+// newest first; a short packet is left overflowed for the engine to refuse.
+TEST_F(GameClientsTest, TheCommandsOfAPacketReachThePlayerNewestFirst) {
+  CBasePlayer *pPlayer = m_World.AddPlayer(1);
+  std::vector<CUserCmd> sent(5);
+  for (int i = 0; i < 5; ++i) {
+    sent[i].command_number = 20 + i;
+    sent[i].tick_count = 300 + i;
+    sent[i].viewangles.Init(0, float(i) * 10.0f, 0);
+    sent[i].buttons = i == 4 ? 1 : 0;
+    sent[i].command_seed = UserCmdSeed(20 + i);
+  }
+  uint8_t data[256] = {};
+  bf_write out(data, sizeof(data));
+  WriteUsercmdBatch(out, sent);
+
+  const struct {
+    const char *what;
+    int bits;
+    bool overflowed;
+  } cases[] = {{"whole", out.GetNumBitsWritten() + 7, false},
+               {"cut short", out.GetNumBitsWritten() - 24, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    bf_read buf(data, c.bits / 8);
+    EXPECT_EQ(m_pClients->ProcessUsercmds(pPlayer->edict(), &buf, 3, 5, 2, false, true),
+              m_World.m_Globals.interval_per_tick);
+    EXPECT_EQ(buf.IsOverflowed(), c.overflowed);
+    const CBasePlayer::CommandBatch &batch = pPlayer->GetLatestCommandBatch();
+    ASSERT_EQ(batch.commands.Count(), 5);
+    EXPECT_EQ(batch.newCount, 3);
+    EXPECT_EQ(batch.totalCount, 5);
+    EXPECT_EQ(batch.droppedPackets, 2);
+    EXPECT_TRUE(batch.paused);
+    for (int i = 0; i < (c.overflowed ? 4 : 5); ++i) {
+      const CUserCmd &got = batch.commands[4 - i];
+      EXPECT_EQ(got.command_number, sent[i].command_number);
+      EXPECT_EQ(got.tick_count, sent[i].tick_count);
+      EXPECT_EQ(got.viewangles, sent[i].viewangles);
+      EXPECT_EQ(got.GetChecksum(), sent[i].GetChecksum()) << i;
+    }
+    EXPECT_EQ(pPlayer->GetLastUserCommand().command_number, 24);
+  }
+}
+
+// The packet the shipped client library writes, as the engine asks it (two
+// backups and three new commands, the first against none), is read whole.
+TEST_F(GameClientsTest, ThePacketTheClientLibraryWritesIsReadWhole) {
+  CSysModule *pModule = Sys_LoadModule((fs::path(QUARN_ROOT) / "marrowfen" / "bin" / "client.dll").c_str());
+  ASSERT_NE(pModule, nullptr);
+  CreateInterfaceFn factory = Sys_GetFactory(pModule);
+  ASSERT_NE(factory, nullptr);
+  auto *pClientLibrary = static_cast<IBaseClientDLL *>(factory(CLIENT_DLL_INTERFACE_VERSION, nullptr));
+  ASSERT_NE(pClientLibrary, nullptr);
+
+  uint8_t data[512] = {};
+  bf_write out(data, sizeof(data));
+  int from = -1;
+  for (int to = 8; to <= 12; ++to) {
+    EXPECT_TRUE(pClientLibrary->WriteUsercmdDeltaToBuffer(0, &out, from, to, to >= 10));
+    from = to;
+  }
+  CBasePlayer *pPlayer = m_World.AddPlayer(1);
+  bf_read in(data, out.GetNumBytesWritten(), out.GetNumBitsWritten());
+  m_pClients->ProcessUsercmds(pPlayer->edict(), &in, 3, 5, 0, false, false);
+  EXPECT_FALSE(in.IsOverflowed());
+  EXPECT_EQ(in.GetNumBitsLeft(), 0);
+  EXPECT_EQ(pPlayer->GetLatestCommandBatch().totalCount, 5);
+
+  // A full buffer is refused with the client's warning.
+  uint8_t small[4] = {};
+  bf_write full(small, sizeof(small));
+  CGameWarningRecorder log;
+  EXPECT_FALSE(pClientLibrary->WriteUsercmdDeltaToBuffer(0, &full, -1, 1, true));
+  EXPECT_EQ(log.text, "WARNING! User command buffer overflow(-1 1), last cmd was 32 bits long\n");
+  Sys_UnloadModule(pModule);
 }
 
 TEST_F(GameClientsTest, ADepartureDuringGameOverKeepsThePlayersStateButDropsItsLinks) {
@@ -298,6 +392,78 @@ TEST_F(GameClientsTest, VisibilityStartsFromTheViewEntityOrThePlayersEyes) {
     EXPECT_EQ(m_Engine.visibility, c.calls);
     EXPECT_EQ(log.text, c.warned ? "ClientSetupVisibility: No entity for edict!\n" : "");
   }
+
+  // The set the check client sees this frame is kept for the utilities.
+  ASSERT_EQ(UTIL_GetCheckClient(), pPlayer->edict());
+  EXPECT_FALSE(UTIL_CheckClientHasVisibleSet());
+  pvs[2] = 0x10;
+  m_pClients->ClientSetupVisibility(nullptr, pPlayer->edict(), pvs, sizeof(pvs));
+  EXPECT_TRUE(UTIL_CheckClientHasVisibleSet());
+}
+
+// A portal whose answer the test sets, recording what it was asked.
+class TestPortal final : public CFuncAreaPortalBase {
+public:
+  bool UpdateVisibility(const Vector *pOrigins, int nOrigins, float fovScale, bool &bIsOpenOnClient) override {
+    origins.assign(pOrigins, pOrigins + nOrigins);
+    askedScale = fovScale;
+    if (bClearsClientBit)
+      bIsOpenOnClient = false;
+    return bOpen;
+  }
+  bool bOpen = false;
+  bool bClearsClientBit = false;
+  std::vector<Vector> origins;
+  float askedScale = 0.0f;
+};
+
+struct PortalDeleter {
+  void operator()(TestPortal *pPortal) const { pPortal->NetworkProp()->Release(); }
+};
+using PortalPtr = std::unique_ptr<TestPortal, PortalDeleter>;
+
+// Every portal is asked with the views of the client and its split-screen
+// guest; the engine gets the states 512 at a time and the rest at the end;
+// the player's portal bits hold version-0 portals and those whose test left
+// the bit alone.
+TEST_F(GameClientsTest, AreaPortalsAreAskedForTheClientsViewsAndSentInBatches) {
+  CBasePlayer *pPlayer = m_World.AddPlayer(1, Vector(100, 0, 0));
+  pPlayer->SetViewOffset(Vector(0, 0, 64));
+  CBasePlayer *pGuest = m_World.AddPlayer(2, Vector(-30, 0, 0));
+  pGuest->SetSplitScreenPlayer(pPlayer);
+  std::vector<PortalPtr> portals;
+  for (int i = 0; i < 600; ++i) {
+    PortalPtr pPortal(new TestPortal);
+    pPortal->m_portalNumber = i < 192 ? i : -1;
+    pPortal->m_iPortalVersion = i % 3 == 0 ? 0 : 1;
+    pPortal->bOpen = i % 2 == 0;
+    pPortal->bClearsClientBit = i % 5 == 0;
+    portals.push_back(std::move(pPortal));
+  }
+  unsigned char pvs[8] = {};
+  m_pClients->ClientSetupVisibility(nullptr, pPlayer->edict(), pvs, sizeof(pvs));
+
+  ASSERT_EQ(m_Engine.portalBatches.size(), 2u);
+  EXPECT_EQ(m_Engine.portalBatches[0].size(), 512u);
+  EXPECT_EQ(m_Engine.portalBatches[1].size(), 88u);
+  for (int i = 0; i < 600; ++i) {
+    const auto &sent = m_Engine.portalBatches[i / 512][size_t(i % 512)];
+    EXPECT_EQ(sent.first, i < 192 ? i : -1) << i;
+    EXPECT_EQ(sent.second, i % 2 == 0 ? 1 : 0) << i;
+  }
+  EXPECT_EQ(portals[7]->origins, (std::vector<Vector>{Vector(100, 0, 64), Vector(-30, 0, 0)}));
+  EXPECT_EQ(portals[7]->askedScale, 1.0f);
+  for (int i = 0; i < 192; ++i) {
+    const bool expected = i % 3 == 0 || i % 5 != 0;
+    EXPECT_EQ((pPlayer->GetAreaPortalBits()[i >> 3] >> (i & 7)) & 1, expected ? 1 : 0) << i;
+  }
+
+  // A portal numbered past the client's bits ends the process.
+  portals.clear();
+  PortalPtr pTooLarge(new TestPortal);
+  pTooLarge->m_portalNumber = 192;
+  EXPECT_DEATH(m_pClients->ClientSetupVisibility(nullptr, pPlayer->edict(), pvs, sizeof(pvs)),
+               "ClientSetupVisibility: portal number \\(192\\) too large");
 }
 
 TEST_F(GameClientsTest, PlayerQuestionsAnswerForNoPlayer) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,12 @@ public:
   bool CheckOriginInPVS(const Vector &origin, const unsigned char *pPVS, int) override {
     const int cluster = int(origin.x);
     return (pPVS[cluster / 8] & (1 << (cluster % 8))) != 0;
+  }
+  bool CheckBoxInPVS(const Vector &mins, const Vector &maxs, const unsigned char *pPVS, int) override {
+    for (int cluster = int(mins.x); cluster <= int(maxs.x); ++cluster)
+      if (pPVS[cluster / 8] & (1 << (cluster % 8)))
+        return true;
+    return false;
   }
   int m_nPVSFetches = 0;
 };
@@ -114,6 +121,18 @@ TEST_F(CheckClient, StrictNoTargetHidesAClientNobodyMayTarget) {
   EXPECT_EQ(UTIL_FindClientInPVS(pViewer->edict()), nullptr);
   EXPECT_EQ(UTIL_FindClientInPVS(nullptr), nullptr);
   pStrict->SetValue(0);
+}
+
+TEST_F(CheckClient, EntitiesInAnEntitysPVSComeInListOrder) {
+  CBasePlayer *pViewer = m_World.AddPlayer(1, Vector(3, 0, 0));
+  m_World.AddPlayer(2, Vector(12, 0, 0)); // another cluster
+  CBasePlayer *pNear = m_World.AddPlayer(3, Vector(3, 40, 0));
+  std::vector<CBaseEntity *> found;
+  for (CBaseEntity *pEntity = UTIL_NextEntityInPVSOf(pViewer, nullptr); pEntity;
+       pEntity = UTIL_NextEntityInPVSOf(pViewer, pEntity))
+    found.push_back(pEntity);
+  EXPECT_EQ(found, (std::vector<CBaseEntity *>{pViewer, pNear}));
+  EXPECT_EQ(UTIL_NextEntityInPVSOf(nullptr, nullptr), nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Entity utilities: spawning through the dispatcher (also entities that
 // remove themselves), dropping to the floor, class precaching once per
 // level, and the small orientation and text helpers.
+#include "../../warning_recorder.h"
 #include "../entity/entity_slots.h"
 #include "stub_enginetrace.h"
 
@@ -11,13 +12,72 @@
 #include "strings/gamestringpool.h"
 #include "util/util.h"
 
+#include "mathlib/quaternion.h"
 #include "mathlib/vector.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
+
+class CMasterTestEntity : public CTestEntity {
+public:
+  int ObjectCaps() override { return CTestEntity::ObjectCaps() | FCAP_MASTER; }
+  bool MasterAllowsActivation(CBaseEntity *pActivator) override { return pActivator == m_pAllowed; }
+  CBaseEntity *m_pAllowed = nullptr;
+};
+
+TEST(EntityUtil, MastersDecideActivationAndAnythingElseAllows) {
+  EntitySlots slots;
+  CTestEntity *pActivator = slots.Networked();
+  auto *pMaster = slots.Networked<CMasterTestEntity>();
+  pMaster->SetName(AllocPooledString("gate"));
+  pMaster->m_pAllowed = pActivator;
+  slots.Networked()->SetName(AllocPooledString("plain"));
+  const struct {
+    const char *master;
+    CBaseEntity *activator;
+    bool allowed;
+    bool warned;
+  } kCases[] = {
+      {nullptr, pActivator, true, false}, {"gate", pActivator, true, false}, {"gate", pMaster, false, false},
+      {"plain", pMaster, true, true},     {"nobody", pMaster, true, true},
+  };
+  for (const auto &c : kCases) {
+    CGameWarningRecorder warnings;
+    const string_t name = c.master ? AllocPooledString(c.master) : NULL_STRING;
+    EXPECT_EQ(UTIL_IsMasterTriggered(name, c.activator), c.allowed) << (c.master ? c.master : "null");
+    EXPECT_EQ(warnings.text == "Master was null or not a master!\n", c.warned) << warnings.text;
+  }
+}
+
+TEST(EntityUtil, ParentSpaceWithQuaternionsMatchesAngles) {
+  EntitySlots slots;
+  CTestEntity *pEntity = slots.Networked();
+  pEntity->SetAbsOrigin(Vector(10, 0, 0));
+  pEntity->SetAbsAngles(QAngle(0, 90, 0));
+
+  Vector position(1, 0, 0);
+  QAngle angles(0, 0, 0);
+  UTIL_TransformFromParentSpace(pEntity, position, angles);
+  Vector qPosition(1, 0, 0);
+  Quaternion rotation = quat_identity;
+  UTIL_ParentToWorldAngles(pEntity, qPosition, rotation);
+  Quaternion expected;
+  AnglesToQuaternion(angles, expected);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(qPosition[i], position[i], 1e-4f) << i;
+    EXPECT_NEAR(qPosition[i], Vector(10, 1, 0)[i], 1e-4f) << i;
+  }
+  EXPECT_NEAR(std::fabs(QuaternionDot(rotation, expected)), 1.0f, 1e-4f);
+
+  UTIL_WorldToParentAngles(pEntity, qPosition, rotation);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(qPosition[i], Vector(1, 0, 0)[i], 1e-4f) << i;
+  EXPECT_NEAR(std::fabs(QuaternionDot(rotation, quat_identity)), 1.0f, 1e-4f) << "back where it started";
+}
 
 enum class SpawnAction { Stay, Remove, RemoveImmediate };
 
