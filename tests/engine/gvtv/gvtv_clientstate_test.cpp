@@ -486,4 +486,55 @@ TEST_F(GVTVRelayCommandTest, PacketsFollowTheSnapshotRate) {
   pChannel->Shutdown(nullptr);
 }
 
+// With "tv_autoretry" the relay reconnects when the upstream ended the
+// connection or it timed out; a disconnect of its own is not retried.
+TEST_F(GVTVRelayCommandTest, OnlyALostUpstreamIsRetried) {
+  g_pRelayServer = new CGVTVServer;
+  CGVTVClientState &cs = g_pRelayServer->ClientState();
+  ConnectAddress_Add(cs.m_ConnectAddresses, "public", "127.0.0.9:27020");
+
+  const struct {
+    const char *pName;
+    bool bAutoRetry;
+    bool bOwnDisconnect;
+    bool bRetried;
+  } cases[] = {
+      {"closed upstream", true, false, true},
+      {"closed upstream, no retries", false, false, false},
+      {"own disconnect", true, true, false},
+  };
+  for (const auto &c : cases) {
+    tv_autoretry.SetValue(c.bAutoRetry ? 1 : 0);
+    cs.m_nSignonState = SIGNONSTATE_FULL;
+    if (c.bOwnDisconnect)
+      cs.Disconnect(true);
+    testing::internal::CaptureStdout();
+    cs.ConnectionClosing("Server shutting down");
+    testing::internal::GetCapturedStdout();
+    Run("");
+    EXPECT_EQ(cs.m_nSignonState, c.bRetried ? SIGNONSTATE_CHALLENGE : SIGNONSTATE_NONE) << c.pName;
+    cs.Disconnect(true);
+  }
+
+  // A time-out is retried too.
+  tv_autoretry.SetValue(1);
+  netadr_t upstream;
+  upstream.SetType(NA_LOOPBACK);
+  cs.m_NetChannel = NET_CreateNetChannel(NS_CLIENT, &upstream, "upstream", &cs);
+  ASSERT_NE(cs.m_NetChannel, nullptr);
+  cs.m_NetChannel->SetTimeout(5.0f);
+  cs.m_nSignonState = SIGNONSTATE_FULL;
+  double flRealTime = 0.0;
+  for (int i = 0; i < 7; ++i)
+    NET_SetTime(flRealTime += 1.0);
+  testing::internal::CaptureStdout();
+  cs.RunFrame();
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("QuarnTV connection timed out."), std::string::npos) << printed;
+  EXPECT_EQ(cs.m_NetChannel, nullptr);
+  Run("");
+  EXPECT_EQ(cs.m_nSignonState, SIGNONSTATE_CHALLENGE);
+  tv_autoretry.SetValue(1);
+}
+
 } // namespace
