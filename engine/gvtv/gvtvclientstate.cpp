@@ -455,7 +455,9 @@ bool CGVTVClientState::ProcessTempEntities(SVC_TempEntities *msg) {
 
 bool CGVTVClientState::ProcessPrefetch(SVC_Prefetch *msg) { return m_pRelayServer->SendNetMsg(*msg); }
 
-bool CGVTVClientState::ProcessPaintmapData(SVC_PaintmapData *msg) { return m_pRelayServer->SendNetMsg(*msg); }
+// A received message writes only what it is given to write: without its
+// payload copied, the stored message would be empty.
+bool CGVTVClientState::ProcessPaintmapData(SVC_PaintmapData *msg) { return StoreWithPayload(m_pRelayServer, *msg); }
 
 // --- Entity updates -----------------------------------------------------------
 

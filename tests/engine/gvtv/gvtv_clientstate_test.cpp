@@ -18,6 +18,7 @@
 #include "net/net_local.h"
 #include "basis0/icommandline.h"
 #include "icvar.h"
+#include "net/netmessage.h"
 #include "net/netmessages_svc.h"
 #include "networktables/dt_delta.h"
 #include "networktables/dt_recv_eng.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -297,6 +299,74 @@ TEST_F(GVTVClientStateTest, AnUpdateForAnOlderTickIsNotStored) {
   later.EnterPVS(2, CLASS_BASE, 8, crateFields.bytes.data(), crateFields.bits);
   ASSERT_TRUE(Apply(later, 101, false, -1));
   EXPECT_EQ(Transmitted(101), (std::vector<int>{2}));
+}
+
+// A message received from upstream is stored bit for bit as it came.
+TEST_F(GVTVClientStateTest, StoredMessagesKeepTheirPayload) {
+  m_pRelay->CollectFrame().AllocBuffers();
+  unsigned char payload[8] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
+  SVC_UserMessage user;
+  user.m_nMsgType = 5;
+  SVC_PaintmapData paint;
+  SVC_Sounds sounds;
+  sounds.m_nNumSounds = 2;
+  SVC_TempEntities tempEnts;
+  tempEnts.m_nNumEntries = 1;
+  const struct {
+    INetMessage *pSent;
+    bf_write *pOut;
+    int nBuffer;
+  } cases[] = {
+      {&user, &user.m_DataOut, GVTV_BUF_UNRELIABLE},
+      {&paint, &paint.m_DataOut, GVTV_BUF_UNRELIABLE},
+      {&sounds, &sounds.m_DataOut, GVTV_BUF_SOUNDS},
+      {&tempEnts, &tempEnts.m_DataOut, GVTV_BUF_TEMPENTS},
+  };
+  for (const auto &c : cases) {
+    c.pOut->StartWriting(payload, sizeof(payload), 61); // not whole bytes
+    unsigned char wire[64] = {};
+    bf_write written(wire, sizeof(wire));
+    ASSERT_TRUE(c.pSent->WriteToBuffer(written)) << c.pSent->GetName();
+
+    bf_read in(wire, written.GetNumBytesWritten(), written.GetNumBitsWritten());
+    const int nType = int(in.ReadUBitLong(NETMSG_TYPE_BITS));
+    std::unique_ptr<INetMessage> pReceived;
+    switch (nType) {
+    case svc_UserMessage:
+      pReceived = std::make_unique<SVC_UserMessage>();
+      break;
+    case svc_PaintmapData:
+      pReceived = std::make_unique<SVC_PaintmapData>();
+      break;
+    case svc_Sounds:
+      pReceived = std::make_unique<SVC_Sounds>();
+      break;
+    default:
+      pReceived = std::make_unique<SVC_TempEntities>();
+      break;
+    }
+    ASSERT_TRUE(pReceived->ReadFromBuffer(in)) << c.pSent->GetName();
+    pReceived->SetReliable(false);
+    bf_write *pStore = m_pRelay->GetBuffer(c.nBuffer);
+    pStore->Reset();
+    switch (nType) {
+    case svc_UserMessage:
+      EXPECT_TRUE(State().ProcessUserMessage(static_cast<SVC_UserMessage *>(pReceived.get())));
+      break;
+    case svc_PaintmapData:
+      EXPECT_TRUE(State().ProcessPaintmapData(static_cast<SVC_PaintmapData *>(pReceived.get())));
+      break;
+    case svc_Sounds:
+      EXPECT_TRUE(State().ProcessSounds(static_cast<SVC_Sounds *>(pReceived.get())));
+      break;
+    default:
+      EXPECT_TRUE(State().ProcessTempEntities(static_cast<SVC_TempEntities *>(pReceived.get())));
+      break;
+    }
+    ASSERT_EQ(pStore->GetNumBitsWritten(), written.GetNumBitsWritten()) << c.pSent->GetName();
+    EXPECT_EQ(memcmp(pStore->GetBasePointer(), wire, size_t(written.GetNumBytesWritten())), 0)
+        << c.pSent->GetName();
+  }
 }
 
 TEST_F(GVTVClientStateTest, UpstreamStatusAndTitleStayWithTheRelay) {
