@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -431,13 +432,35 @@ TEST_F(GVTVClientStateTest, RetriesAndServersThatAreNoRelay) {
   tv_autoretry.SetValue(1);
   EXPECT_STREQ(State().GetClientName(), "QuarnTV");
 
+  // An upstream that is no relay, or whose tables differ from ours, is
+  // dropped.
   SVC_ServerInfo info;
   info.m_bIsRelay = false;
+  SVC_ClassInfo classes;
+  classes.m_bCreateOnClient = false;
+  const struct {
+    const char *pName;
+    std::function<bool()> process;
+    const char *pPrinted;
+  } refusals[] = {
+      {"server info", [&] { return State().ProcessServerInfo(&info); }, "is not a QuarnTV proxy."},
+      {"class info", [&] { return State().ProcessClassInfo(&classes); }, "GVTV SendTable CRC differs from server."},
+  };
+  for (const auto &c : refusals) {
+    State().m_nSignonState = SIGNONSTATE_CONNECTED;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(c.process()) << c.pName;
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find(c.pPrinted), std::string::npos) << c.pName << ": " << printed;
+    EXPECT_EQ(State().m_nSignonState, SIGNONSTATE_NONE) << c.pName;
+  }
+
+  // Started without a connection, the relay shuts down.
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(State().ProcessServerInfo(&info));
-  const std::string printed = testing::internal::GetCapturedStdout();
-  EXPECT_NE(printed.find("is not a QuarnTV proxy."), std::string::npos) << printed;
-  EXPECT_EQ(State().m_nSignonState, SIGNONSTATE_NONE);
+  m_pRelay->StartRelay();
+  testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(m_pRelay->IsLoading());
+  EXPECT_FALSE(m_pRelay->IsActive());
 }
 
 // "tv_relay" and "tv_retry" at the console, on the process's relay.
