@@ -7,7 +7,7 @@
 // Input: a flags byte (bit 0 delta against a known full update, bit 1 store
 // baselines, bit 2 baseline set), two bytes of header count, then the
 // entity data.
-#include "../tests/fixtures/entity_packet_writer.h"
+#include "fuzz_entity_updates.h"
 #include "../tests/fixtures/fixture_dt_props.h"
 #include "client/cl_dll.h"
 #include "client/cl_ents_parse.h"
@@ -28,33 +28,6 @@
 #include <memory>
 
 namespace {
-
-struct FuzzEntityData {
-  int32 m_iValue;
-  float m_flCoord;
-  float m_vecDir[3];
-  char m_szName[32];
-  int32 m_iOther;
-};
-
-// --- The server's tables: two classes.
-
-SendProp g_SendProps[] = {
-    FixtureSendProp(DPT_Int, "value", offsetof(FuzzEntityData, m_iValue), 12, 0, SendProxy_Int32ToInt32),
-    FixtureSendProp(DPT_Float, "coord", offsetof(FuzzEntityData, m_flCoord), 0, SPROP_COORDINATE,
-                    SendProxy_FloatToFloat),
-    FixtureSendProp(DPT_Vector, "dir", offsetof(FuzzEntityData, m_vecDir), 0, SPROP_UNIT_NORMAL,
-                    SendProxy_VectorToVector),
-    FixtureSendProp(DPT_String, "name", offsetof(FuzzEntityData, m_szName), 0, 0, SendProxy_StringToString),
-};
-SendTable g_SendTable(g_SendProps, int(std::size(g_SendProps)), "DT_FuzzEnt");
-SendProp g_SendOtherProps[] = {
-    FixtureSendProp(DPT_Int, "other", offsetof(FuzzEntityData, m_iOther), 7, SPROP_UNSIGNED,
-                    SendProxy_Int32ToInt32),
-};
-SendTable g_SendOtherTable(g_SendOtherProps, 1, "DT_FuzzOther");
-ServerClass g_ServerOther("CFuzzOther", &g_SendOtherTable);
-ServerClass g_ServerEnt("CFuzzEnt", &g_SendTable);
 
 // --- The client library: tables, entities, entity list.
 
@@ -131,43 +104,6 @@ public:
 };
 CFuzzEntityList g_EntityList;
 
-// Class indexes in server list order.
-constexpr int CLASS_OTHER = 0, CLASS_ENT = 1;
-constexpr int FULL_UPDATE_TICK = 10;
-
-struct Encoded {
-  std::vector<unsigned char> bytes = std::vector<unsigned char>(4096);
-  int bits = 0;
-};
-
-Encoded Encode(const SendTable *pTable, const FuzzEntityData &data) {
-  Encoded out;
-  bf_write buf(out.bytes.data(), int(out.bytes.size()));
-  CUtlVector<ProxyRecipients> recipients;
-  SendTable_Encode(pTable, &data, &buf, 0, &recipients, false);
-  out.bits = buf.GetNumBitsWritten();
-  return out;
-}
-
-Encoded Delta(const SendTable *pTable, const FuzzEntityData &from, const FuzzEntityData &to) {
-  const Encoded a = Encode(pTable, from), b = Encode(pTable, to);
-  Encoded out;
-  bf_write buf(out.bytes.data(), int(out.bytes.size()));
-  SendTable_WriteDelta(pTable, a.bytes.data(), a.bits, b.bytes.data(), b.bits, 0, &buf);
-  out.bits = buf.GetNumBitsWritten();
-  return out;
-}
-
-FuzzEntityData Data(int value, const char *pName) {
-  FuzzEntityData data{};
-  data.m_iValue = value;
-  data.m_flCoord = float(value) * 0.5f;
-  data.m_vecDir[2] = 1.0f;
-  snprintf(data.m_szName, sizeof(data.m_szName), "%s", pName);
-  data.m_iOther = value & 0x7F;
-  return data;
-}
-
 // The tables registered once, as the client library's start-up does.
 void RegisterTables() {
   static const bool s_bRegistered = [] {
@@ -203,23 +139,11 @@ void ResetClient() {
   INetworkStringTable *pBaselines =
       networkStringTableContainerClient->CreateStringTable("instancebaseline", 64);
   networkStringTableContainerClient->AllowCreation(false);
-  const Encoded other = Encode(&g_SendOtherTable, FuzzEntityData{});
-  const Encoded ent = Encode(&g_SendTable, FuzzEntityData{});
+  const EncodedFields other = Encode(&g_SendOtherTable, FuzzEntityData{});
+  const EncodedFields ent = Encode(&g_SendTable, FuzzEntityData{});
   pBaselines->AddString(true, "0", (other.bits + 7) / 8, other.bytes.data());
   pBaselines->AddString(true, "1", (ent.bits + 7) / 8, ent.bytes.data());
   cl.m_StringTableContainer = networkStringTableContainerClient;
-}
-
-// A full update of three entities, the frame deltas refer to.
-CEntityPacketWriter FullUpdate() {
-  CEntityPacketWriter writer(2);
-  const Encoded a = Delta(&g_SendTable, FuzzEntityData{}, Data(5, "first"));
-  writer.EnterPVS(1, CLASS_ENT, 11, a.bytes.data(), a.bits);
-  const Encoded b = Delta(&g_SendOtherTable, FuzzEntityData{}, Data(9, ""));
-  writer.EnterPVS(3, CLASS_OTHER, 13, b.bytes.data(), b.bits);
-  const Encoded c = Delta(&g_SendTable, FuzzEntityData{}, Data(300, "third"));
-  writer.EnterPVS(7, CLASS_ENT, 17, c.bytes.data(), c.bits);
-  return writer;
 }
 
 void Apply(const unsigned char *pData, int nBytes, int nBits, int nHeaders, bool bDelta, bool bStore,
@@ -275,30 +199,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
 std::vector<FuzzSeed> FuzzMakeSeeds() {
   RegisterTables();
-  std::vector<FuzzSeed> seeds;
-  auto add = [&seeds](const char *pName, uint8_t flags, const CEntityPacketWriter &writer) {
-    FuzzSeed seed{pName, {flags, uint8_t(writer.Headers() & 0xFF), uint8_t(writer.Headers() >> 8)}};
-    seed.bytes.insert(seed.bytes.end(), writer.Data(), writer.Data() + writer.Bytes());
-    seeds.push_back(seed);
-  };
-
-  add("full-update", 0, FullUpdate());
-  add("full-update-storing-baselines", 2, FullUpdate());
-
-  CEntityPacketWriter delta(2);
-  const Encoded changed = Delta(&g_SendTable, Data(5, "first"), Data(6, "renamed"));
-  delta.Delta(1, changed.bytes.data(), changed.bits);
-  delta.LeavePVS(3, false);
-  const Encoded entering = Delta(&g_SendOtherTable, FuzzEntityData{}, Data(44, ""));
-  delta.EnterPVS(20, CLASS_OTHER, 120, entering.bytes.data(), entering.bits);
-  delta.Deletions({7});
-  add("delta", 1, delta);
-
-  CEntityPacketWriter fromSet(2);
-  const Encoded again = Delta(&g_SendTable, FuzzEntityData{}, Data(1, "again"));
-  fromSet.EnterPVS(7, CLASS_ENT, 99, again.bytes.data(), again.bits);
-  fromSet.LeavePVS(1, true);
-  fromSet.Deletions({});
-  add("delta-baseline-set-1", 1 | 4, fromSet);
-  return seeds;
+  return EntityUpdateSeeds();
 }

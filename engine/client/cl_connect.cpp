@@ -145,8 +145,8 @@ void CBaseClientState::CheckForResend(bool bForce) {
     DefaultPort(entry.m_Adr);
   }
 
-  if (m_nRetryNumber >= m_nRetryMax) {
-    COM_ExplainDisconnection(true, "Connection failed after %i retries.\n", m_nRetryMax);
+  if (m_nRetryNumber >= GetConnectionRetryNumber()) {
+    COM_ExplainDisconnection(true, "Connection failed after %i retries.\n", GetConnectionRetryNumber());
     Disconnect(true);
     return;
   }

@@ -140,7 +140,13 @@ CreateInterfaceFn ClientDLL_GetFactory() { return s_ClientFactory; }
 
 // Without a client library the engine's own class list is empty: nothing
 // is received on a dedicated server.
-ClientClass *ClientDLL_GetAllClasses() { return g_ClientDLL ? g_ClientDLL->GetAllClasses() : nullptr; }
+namespace {
+ClientClass *s_pEngineClasses = nullptr;
+} // namespace
+
+ClientClass *ClientDLL_GetAllClasses() { return g_ClientDLL ? g_ClientDLL->GetAllClasses() : s_pEngineClasses; }
+void ClientDLL_SetEngineClasses(ClientClass *pClasses) { s_pEngineClasses = pClasses; }
+ClientClass *ClientDLL_GetEngineClasses() { return s_pEngineClasses; }
 
 void ClientDLL_FrameStageNotify(ClientFrameStage_t stage) {
   if (g_ClientDLL)

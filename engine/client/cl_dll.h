@@ -59,6 +59,10 @@ CreateInterfaceFn ClientDLL_GetFactory();
 // The client library's networked classes, a list linked through m_pNext;
 // null while no library serves one.
 ClientClass *ClientDLL_GetAllClasses();
+// Classes the engine made itself (a relay without a client library); they
+// answer ClientDLL_GetAllClasses while no library is loaded.
+void ClientDLL_SetEngineClasses(ClientClass *pClasses);
+ClientClass *ClientDLL_GetEngineClasses();
 // Tells the client library where the engine is in its frame.
 void ClientDLL_FrameStageNotify(ClientFrameStage_t stage);
 // The HUD's update once per host frame (not on a dedicated server).

@@ -79,21 +79,6 @@ void ReleaseAllEntities() {
   }
 }
 
-// Decides what the current header (or the lack of one) does.
-void DetermineStep(CEntityReadInfo &u) {
-  if (u.m_bHaveHeader && u.m_nOldEntityIndex >= u.m_nNewEntity) {
-    if (u.m_nHeaderFlags & CEntityReadInfo::FHDR_ENTERPVS)
-      u.m_nStep = CEntityReadInfo::EnterPVS;
-    else if (u.m_nHeaderFlags & CEntityReadInfo::FHDR_LEAVEPVS)
-      u.m_nStep = CEntityReadInfo::LeavePVS;
-    else
-      u.m_nStep = CEntityReadInfo::DeltaEnt;
-  } else if (!u.m_pOldFrame || u.m_nOldEntityIndex > u.m_pOldFrame->m_nLastEntity) {
-    u.m_nStep = CEntityReadInfo::Finished;
-  } else {
-    u.m_nStep = CEntityReadInfo::PreserveEnt;
-  }
-}
 
 void ReadEnterPVS(CClientState &cl, CEntityReadInfo &u) {
   const int iClass = int(u.m_pData->ReadUBitLong(cl.m_nServerClassBits));
@@ -153,6 +138,21 @@ void ReadPreserveEnt(CEntityReadInfo &u) {
 
 } // namespace
 
+void CL_DetermineStep(CEntityReadInfo &u) {
+  if (u.m_bHaveHeader && u.m_nOldEntityIndex >= u.m_nNewEntity) {
+    if (u.m_nHeaderFlags & CEntityReadInfo::FHDR_ENTERPVS)
+      u.m_nStep = CEntityReadInfo::EnterPVS;
+    else if (u.m_nHeaderFlags & CEntityReadInfo::FHDR_LEAVEPVS)
+      u.m_nStep = CEntityReadInfo::LeavePVS;
+    else
+      u.m_nStep = CEntityReadInfo::DeltaEnt;
+  } else if (!u.m_pOldFrame || u.m_nOldEntityIndex > u.m_pOldFrame->m_nLastEntity) {
+    u.m_nStep = CEntityReadInfo::Finished;
+  } else {
+    u.m_nStep = CEntityReadInfo::PreserveEnt;
+  }
+}
+
 void CEntityReadInfo::NextOldEntity() {
   if (!m_pOldFrame) {
     m_nOldEntityIndex = ENTITY_SENTINEL;
@@ -182,36 +182,22 @@ void CL_ReadEntityHeader(CEntityReadInfo &u) {
 }
 
 void CClientState::ParsePacketEntities(CEntityReadInfo &u) {
-  u.NextOldEntity();
-  while (u.m_nStep < CEntityReadInfo::Finished) {
-    --u.m_nHeadersLeft;
-    u.m_bHaveHeader = u.m_nHeadersLeft >= 0;
-    if (u.m_bHaveHeader) {
-      CL_ReadEntityHeader(u);
-      if (u.m_pData->IsOverflowed())
-        break;
+  CL_WalkEntityUpdate(u, [this](CEntityReadInfo &step) {
+    switch (step.m_nStep) {
+    case CEntityReadInfo::EnterPVS:
+      ReadEnterPVS(*this, step);
+      break;
+    case CEntityReadInfo::LeavePVS:
+      ReadLeavePVS(*this, step);
+      break;
+    case CEntityReadInfo::DeltaEnt:
+      ReadDeltaEnt(step);
+      break;
+    default:
+      ReadPreserveEnt(step);
+      break;
     }
-    u.m_nStep = CEntityReadInfo::PreserveEnt;
-    while (u.m_nStep == CEntityReadInfo::PreserveEnt) {
-      DetermineStep(u);
-      switch (u.m_nStep) {
-      case CEntityReadInfo::EnterPVS:
-        ReadEnterPVS(*this, u);
-        break;
-      case CEntityReadInfo::LeavePVS:
-        ReadLeavePVS(*this, u);
-        break;
-      case CEntityReadInfo::DeltaEnt:
-        ReadDeltaEnt(u);
-        break;
-      case CEntityReadInfo::PreserveEnt:
-        ReadPreserveEnt(u);
-        break;
-      default:
-        break;
-      }
-    }
-  }
+  });
 
   if (u.m_nStep == CEntityReadInfo::Finished && u.m_bIsDelta)
     ReadDeletions(u);

@@ -30,6 +30,7 @@
 
 #include "basehandle.h"
 #include "basis0/dbg.h"
+#include "basis1/bitbuf.h"
 #include "iclientnetworkable.h"
 
 class bf_read;
@@ -103,6 +104,30 @@ bool CL_ProcessPacketEntities(SVC_PacketEntities *pMessage);
 
 // The parse steps (cl_ents_parse.cpp, cl_ents_copy.cpp).
 void CL_ReadEntityHeader(CEntityReadInfo &u);
+// Decides what the current header (or the lack of one) does: the step.
+void CL_DetermineStep(CEntityReadInfo &u);
+// The walk over the old frame's entities and the message's headers in
+// index order: each enter, leave, delta or preserve step goes to doStep,
+// until the update is finished or a step failed. A reader that ran out
+// ends it too.
+template <class DoStep> void CL_WalkEntityUpdate(CEntityReadInfo &u, DoStep &&doStep) {
+  u.NextOldEntity();
+  while (u.m_nStep < CEntityReadInfo::Finished) {
+    --u.m_nHeadersLeft;
+    u.m_bHaveHeader = u.m_nHeadersLeft >= 0;
+    if (u.m_bHaveHeader) {
+      CL_ReadEntityHeader(u);
+      if (u.m_pData->IsOverflowed())
+        break;
+    }
+    u.m_nStep = CEntityReadInfo::PreserveEnt;
+    while (u.m_nStep == CEntityReadInfo::PreserveEnt) {
+      CL_DetermineStep(u);
+      if (u.m_nStep < CEntityReadInfo::Finished)
+        doStep(u);
+    }
+  }
+}
 void CL_CopyNewEntity(CEntityReadInfo &u, int iClass, int iSerialNum);
 void CL_CopyExistingEntity(CEntityReadInfo &u);
 // False after a host error (the entity is missing).

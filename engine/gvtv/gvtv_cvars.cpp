@@ -1,10 +1,10 @@
 // The broadcast relay's console variables and commands (see gvtv_cvars.h).
-// The commands act on the process's relay server; those that need the
-// relay's own client connection run the not-built handler until it exists.
+// The commands act on the process's relay server.
 #include "gvtv_cvars.h"
 
 #include "basis1/ccommand.h"
-#include "console/cmd_notbuilt.h"
+#include "console/cmd.h"
+#include "ui/enginemgui.h"
 #include "gvtv_demo.h"
 #include "gvtvserver.h"
 
@@ -163,6 +163,50 @@ void TvClients_f(const CCommand &) {
   ConMsg("--- Total %i connected clients ---\n", nCount);
 }
 
+void TvRelay_f(const CCommand &args) {
+  if (args.ArgC() < 2) {
+    ConMsg("Usage:  tv_relay <ip:port>\n");
+    return;
+  }
+  const char *pAddress = args.ArgS();
+  if (!Q_strncmp(pAddress, "localhost", 9)) {
+    ConMsg("QuarnTV can't connect to localhost.\n");
+    return;
+  }
+  if (!g_pRelayServer) {
+    g_pRelayServer = new CGVTVServer;
+    g_pRelayServer->Init(NET_IsDedicated());
+  }
+  if (g_pRelayServer->IsMasterOnly()) {
+    ConMsg("QuarnTV in Master-Only mode.\n");
+    return;
+  }
+  Host_Disconnect(false);
+  NET_SetMultiplayer(true);
+  g_pRelayServer->ConnectRelay(pAddress);
+}
+
+void TvRetry_f(const CCommand &) {
+  if (!g_pRelayServer) {
+    ConMsg("QuarnTV not active.\n");
+    return;
+  }
+  if (g_pRelayServer->IsMasterOnly()) {
+    ConMsg("QuarnTV in Master-Only mode.\n");
+    return;
+  }
+  const ConnectAddressList &addresses = g_pRelayServer->ClientState().GetConnectAddresses();
+  if (addresses.Count() == 0) {
+    ConMsg("Can't retry, no previous QuarnTV connection\n");
+    return;
+  }
+  const char *pAddress = addresses[0].m_Address.Get();
+  ConMsg("Commencing QuarnTV connection retry to %s\n", pAddress);
+  char command[300];
+  Q_snprintf(command, sizeof(command), "tv_relay %s\n", pAddress);
+  Cbuf_AddText(GetActiveSplitScreenSlot(), command);
+}
+
 void TvMsg_f(const CCommand &args) {
   CGVTVServer *pRelay = ActiveRelay();
   if (!pRelay)
@@ -176,9 +220,9 @@ void TvMsg_f(const CCommand &args) {
 }
 
 ConCommand s_tv_status("tv_status", TvStatus_f, "Show QuarnTV server status.");
-ConCommand s_tv_relay("tv_relay", Cmd_NotBuilt_f, "Connect to QuarnTV server and relay broadcast.");
+ConCommand s_tv_relay("tv_relay", TvRelay_f, "Connect to QuarnTV server and relay broadcast.");
 ConCommand s_tv_stop("tv_stop", TvStop_f, "Stops the QuarnTV broadcast.");
-ConCommand s_tv_retry("tv_retry", Cmd_NotBuilt_f, "Reconnects the QuarnTV relay proxy.");
+ConCommand s_tv_retry("tv_retry", TvRetry_f, "Reconnects the QuarnTV relay proxy.");
 ConCommand s_tv_record("tv_record", TvRecord_f, "Starts QuarnTV demo recording.");
 ConCommand s_tv_stoprecord("tv_stoprecord", TvStopRecord_f, "Stops QuarnTV demo recording.");
 ConCommand s_tv_clients("tv_clients", TvClients_f, "Shows list of connected QuarnTV clients.");

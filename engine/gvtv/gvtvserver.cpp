@@ -61,6 +61,7 @@ CGVTVServer::CGVTVServer() : m_StringTables(false) {
   m_RootAddress.Clear();
   m_RootAddress.SetType(NA_IP);
   m_LocalAddress.Clear();
+  m_ClientState.m_pRelayServer = this;
 }
 
 CGVTVServer::~CGVTVServer() {
@@ -110,6 +111,8 @@ const netadr_t *CGVTVServer::GetRelayAddress() {
   }
   // A relay answers with its upstream channel's address; it has none while
   // it is not connected to one.
+  if (INetChannel *pChannel = m_ClientState.m_NetChannel)
+    return &pChannel->GetRemoteAddress();
   return nullptr;
 }
 
@@ -136,6 +139,11 @@ void CGVTVServer::Clear() {
   CBaseServer::Clear();
   m_pDirector = nullptr;
   m_pMasterClient = nullptr;
+  // An idle upstream connection has nothing to clear (and a master in a
+  // game process must not tear down the local client's decoders).
+  if (m_ClientState.m_nSignonState > SIGNONSTATE_NONE)
+    m_ClientState.Clear();
+  m_ClientState.m_pCurrentClientFrame = nullptr; // the stored frames go below
   m_pGameServer = nullptr;
   m_nFirstTick = -1;
   m_nLastTick = 0;
@@ -165,6 +173,9 @@ void CGVTVServer::Shutdown() {
     pMaster->Disconnect("QuarnTV stop.");
     if (m_pDirector)
       m_pDirector->SetGVTVServer(nullptr);
+  } else {
+    m_ClientState.m_ConnectAddresses.RemoveAll();
+    m_ClientState.Disconnect(true);
   }
   g_GameEventManager.RemoveListener(this);
   // The base shutdown ends in Clear, which frees the stored frames and the
@@ -265,6 +276,7 @@ void CGVTVServer::Changelevel() {
   InactivateAllClients();
   DeleteClientFrames(-1);
   m_pCurrentFrame = nullptr;
+  m_ClientState.m_pCurrentClientFrame = nullptr;
   m_FrameCache.RemoveAll();
 }
 
@@ -303,6 +315,11 @@ void CGVTVServer::RestoreTick(int nTick) {
 
 void CGVTVServer::RunFrame() {
   NET_RunFrame(Engine_Time());
+  if (m_ClientState.m_nSignonState > SIGNONSTATE_NONE) {
+    NET_ProcessSocket(m_ClientState.m_Socket, &m_ClientState);
+    m_ClientState.RunFrame();
+    m_ClientState.SendPacket();
+  }
   if (!IsActive())
     return;
   if (host_frametime > 0.0f)
@@ -532,7 +549,7 @@ void CGVTVServer::UpdateStats() {
   m_flNextStatsTime = flNow + GVTV_STATS_INTERVAL;
 
   IGameEvent *pEvent = nullptr;
-  if (IsMasterProxy()) {
+  if (IsMasterProxy() || m_ClientState.IsConnected()) {
     int nProxies, nSlots, nClients;
     GetGlobalStats(nProxies, nSlots, nClients);
     pEvent = g_GameEventManager.CreateEvent("gvtv_status", true);

@@ -12,6 +12,7 @@
 // deleted at engine shutdown). Main thread only.
 #pragma once
 
+#include "gvtvclientstate.h"
 #include "igameevents.h"
 #include "igvtv.h"
 #include "server/baseserver.h"
@@ -189,6 +190,19 @@ public:
   CDeltaEntityCache &DeltaCache() { return m_DeltaCache; }
   CGVTVDemoRecorder &Recorder() { return *m_pDemoRecorder; }
   CGVTVFrame &CollectFrame() { return m_CollectFrame; }
+  CGVTVClientState &ClientState() { return m_ClientState; }
+
+  // The relay role: "tv_relay" connects the client state to an upstream;
+  // accepting the upstream's server information starts the relay, which
+  // leaves its sign-on phase at the spawn state and goes active with the
+  // first frame.
+  void ConnectRelay(const char *pAddress);
+  void StartRelay();
+  void SignonComplete();
+  // Each server class's instance-baseline entry in the relay's tables.
+  void UpdateInstanceBaselines();
+  // The base sums plus, while fully signed on, the upstream channel's.
+  void GetNetStats(float &avgIn, float &avgOut) override;
   CClientFrame *GetCurrentFrame() const { return m_pCurrentFrame; }
   int GetFirstTick() const { return m_nFirstTick; }
   int GetLastTick() const { return m_nLastTick; }
@@ -223,6 +237,8 @@ public:
   int m_nGlobalProxies = 0;
   CNetworkStringTableContainer m_StringTables;
   CDeltaEntityCache m_DeltaCache;
+  CGVTVClientState m_ClientState;
+  std::unique_ptr<CGVTVRecvTables> m_pRecvTables; // a relay's own, when it has no client library
 
 private:
   struct CFrameCacheEntry_s {

@@ -252,3 +252,6 @@ bool HasSingleHumanClient();
 // A server class's instance baseline (baseserver_baselines.cpp): its data
 // and length, false when the table holds none. Safe from any thread.
 bool SV_GetInstanceBaseline(ServerClass *pClass, void const **pData, int *pDatalen);
+// The lock around the classes' instance-baseline indices and their table.
+class CThreadFastMutex;
+CThreadFastMutex &SV_InstanceBaselineMutex();

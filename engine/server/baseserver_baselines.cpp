@@ -23,6 +23,8 @@ const unsigned char kDummyBaseline[1] = {0};
 
 } // namespace
 
+CThreadFastMutex &SV_InstanceBaselineMutex() { return g_InstanceBaselineMutex; }
+
 bool SV_GetInstanceBaseline(ServerClass *pClass, void const **pData, int *pDatalen) {
   if (!sv_instancebaselines.GetBool()) {
     *pData = kDummyBaseline;

@@ -7,6 +7,7 @@
 #include "engine/client/local_client.h"
 #include "engine/console/console_fixture.h"
 #include "engine/networktables/dt_test_util.h"
+#include "fixtures/entity_encode.h"
 #include "fixtures/entity_packet_writer.h"
 #include "fixtures/fixture_clientlog.h"
 
@@ -56,11 +57,6 @@ inline const FixtureClientLibrary &LoadFixtureClientLibrary() {
   return s_Library;
 }
 
-// One encoded entity state or delta.
-struct EncodedFields {
-  std::vector<unsigned char> bytes = std::vector<unsigned char>(16384);
-  int bits = 0;
-};
 
 class PacketEntitiesTest : public EngineCommandTest {
 protected:
@@ -147,24 +143,14 @@ protected:
     return pClass;
   }
   EncodedFields Encode(int iClass, const FixtureServerEntity &entity) {
-    EncodedFields out;
-    bf_write buf(out.bytes.data(), int(out.bytes.size()));
-    CUtlVector<ProxyRecipients> recipients;
-    recipients.SetCount(Class(iClass)->m_pTable->m_pPrecalc->GetNumDataTableProxies());
-    EXPECT_TRUE(SendTable_Encode(Class(iClass)->m_pTable, &entity, &buf, 0, &recipients, false));
-    out.bits = buf.GetNumBitsWritten();
+    EncodedFields out = EncodeEntity(Class(iClass)->m_pTable, &entity);
+    EXPECT_TRUE(out.ok);
     return out;
   }
   // The changed fields from one state of an entity of the class to another,
   // as the server writes them.
   EncodedFields Delta(int iClass, const FixtureServerEntity &from, const FixtureServerEntity &to) {
-    const EncodedFields fromState = Encode(iClass, from), toState = Encode(iClass, to);
-    EncodedFields out;
-    bf_write buf(out.bytes.data(), int(out.bytes.size()));
-    SendTable_WriteDelta(Class(iClass)->m_pTable, fromState.bytes.data(), fromState.bits,
-                         toState.bytes.data(), toState.bits, 0, &buf);
-    out.bits = buf.GetNumBitsWritten();
-    return out;
+    return EntityDelta(Class(iClass)->m_pTable, &from, &to);
   }
   // An entering entity's fields: against the class baseline.
   EncodedFields Entering(int iClass, const FixtureServerEntity &entity) {

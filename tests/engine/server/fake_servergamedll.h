@@ -14,6 +14,7 @@
 
 class FakeServerGameDLL final : public IServerGameDLL {
 public:
+  ServerClass *m_pServerClasses = nullptr; // the classes it answers with; none by default
   bool DLLInit(CreateInterfaceFn, CreateInterfaceFn, CreateInterfaceFn, CGlobalVars *) override {
     return true;
   }
@@ -26,7 +27,7 @@ public:
   void GameShutdown() override {}
   void DLLShutdown() override {}
   float GetTickInterval() const override { return 1.0f / 60.0f; }
-  ServerClass *GetAllServerClasses() override { return nullptr; }
+  ServerClass *GetAllServerClasses() override { return m_pServerClasses; }
   const char *GetGameDescription() override { return "fake"; }
   void CreateNetworkStringTables() override {}
   CSaveRestoreData *SaveInit(int) override { return nullptr; }
