@@ -4,7 +4,7 @@
 // and "tv_record" writes a demo that the independent demo reader takes
 // apart. The fixture server library stands in for the game's own.
 #include "free_port.h"
-#include "shipped_game.h"
+#include "relay_programs.h"
 
 #include <chrono>
 #include <filesystem>
@@ -20,13 +20,8 @@ namespace {
 constexpr int kStartLimitMs = 60000;
 constexpr int kQuitLimitMs = 60000;
 
-class BlackboxRelay : public ShippedGameTest {
+class BlackboxRelay : public RelayProgramsTest {
 protected:
-  void SetUp() override {
-    ShippedGameTest::SetUp();
-    UseFixtureGameLibraries();
-  }
-
   // With a delay, the fixture's director puts the game's tick that many
   // seconds ago on air.
   ProgramRun Server(int nPort, int nRelayPort, int nDelay = 0) const {
@@ -34,22 +29,6 @@ protected:
                                         "-maxplayers", "4", "-fixture_tvdelay", std::to_string(nDelay), "+tv_port",
                                         std::to_string(nRelayPort), "+tv_enable", "1", "+map", "boxroom"});
   }
-  // The game as a spectator of the relay at that address.
-  ProgramRun Spectator(const std::string &address) const {
-    return ProgramOf("marrowfen.x86_64",
-                     {"-textmode", "-nomessagebox", "-noshaderapi", "-nosound", "+connect", address});
-  }
-
-  ProgramResult Python(const std::string &script, const std::vector<std::string> &args,
-                       const std::string &log) const {
-    ProgramRun run = ProgramOf("marrowfen.x86_64", {});
-    run.m_Exe = QUARN_PYTHON;
-    run.m_Args = {"-B", std::string(QUARN_SOURCE_DIR) + script};
-    run.m_Args.insert(run.m_Args.end(), args.begin(), args.end());
-    run.m_StdoutFile = run.m_StderrFile = m_Temp / log;
-    return RunProgram(run);
-  }
-
   // The one file of that name under the tree.
   std::filesystem::path Written(const std::string &name) const {
     std::vector<std::filesystem::path> found;
@@ -178,15 +157,8 @@ TEST_F(BlackboxRelay, ASpectatorWatchesTheBroadcastItsDelayLate) {
   ASSERT_TRUE(server.WaitForOutput("connected (127.0.0.1:", kStartLimitMs)) << server.Output();
   // Once signed on, the spectator's "status" goes to the relay, which
   // answers it (asked again until the sign-on is over).
-  size_t nGameFrom = 0;
-  bool bAnswered = false;
-  const auto signonDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
-  while (!bAnswered && std::chrono::steady_clock::now() < signonDeadline) {
-    nGameFrom = game.Output().size();
-    ASSERT_TRUE(game.Send("status\n"));
-    bAnswered = game.WaitForOutput("Total Slots", 3000, nGameFrom);
-  }
-  ASSERT_TRUE(bAnswered) << game.Output() << "\n--- server ---\n" << server.Output();
+  size_t nGameFrom = AskStatusUntil(game, "Total Slots", kStartLimitMs);
+  ASSERT_NE(nGameFrom, std::string::npos) << game.Output() << "\n--- server ---\n" << server.Output();
   EXPECT_TRUE(game.WaitForOutput("QuarnTV Master \"QuarnTV\", delay " + std::to_string(kDelay), kStartLimitMs,
                                  nGameFrom))
       << game.Output();
@@ -264,14 +236,8 @@ TEST_F(BlackboxRelay, TheSpectatorsSignonDecodesIndependently) {
 
   RunningProgram game(Spectator(address));
   ASSERT_TRUE(game.StartError().empty()) << game.StartError();
-  bool bAnswered = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
-  while (!bAnswered && std::chrono::steady_clock::now() < deadline) {
-    const size_t nGameFrom = game.Output().size();
-    ASSERT_TRUE(game.Send("status\n"));
-    bAnswered = game.WaitForOutput("Total Slots", 3000, nGameFrom);
-  }
-  ASSERT_TRUE(bAnswered) << game.Output() << "\n--- server ---\n" << server.Output();
+  ASSERT_NE(AskStatusUntil(game, "Total Slots", kStartLimitMs), std::string::npos)
+      << game.Output() << "\n--- server ---\n" << server.Output();
   // The capture ends with the spectator still watching: a datagram that
   // closes the channel is not read to its end, so it would not decode whole.
   recorder.reset();
@@ -320,14 +286,8 @@ TEST_F(BlackboxRelay, SpectatorsNeedTheRelayPassword) {
     RunningProgram game(spectator);
     ASSERT_TRUE(game.StartError().empty()) << game.StartError();
     if (c.bAdmitted) {
-      bool bAnswered = false;
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
-      while (!bAnswered && std::chrono::steady_clock::now() < deadline) {
-        const size_t nGameFrom = game.Output().size();
-        ASSERT_TRUE(game.Send("status\n"));
-        bAnswered = game.WaitForOutput("Local Slots 64, Spectators 1", 3000, nGameFrom);
-      }
-      EXPECT_TRUE(bAnswered) << game.Output() << "\n--- server ---\n" << server.Output();
+      EXPECT_NE(AskStatusUntil(game, "Local Slots 64, Spectators 1", kStartLimitMs), std::string::npos)
+          << game.Output() << "\n--- server ---\n" << server.Output();
     } else {
       EXPECT_TRUE(server.WaitForOutput("(Bad spectator password)", kStartLimitMs, nServerFrom)) << server.Output();
     }

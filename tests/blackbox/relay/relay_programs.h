@@ -1,0 +1,49 @@
+// What the relay's blackbox tests run besides the dedicated servers: the game
+// as a spectator and the independent Python tools. The fixture server library
+// stands in for the game's own.
+#pragma once
+
+#include "shipped_game.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+class RelayProgramsTest : public ShippedGameTest {
+protected:
+  void SetUp() override {
+    ShippedGameTest::SetUp();
+    UseFixtureGameLibraries();
+  }
+
+  // The game as a spectator of the relay at that address.
+  ProgramRun Spectator(const std::string &address) const {
+    return ProgramOf("marrowfen.x86_64",
+                     {"-textmode", "-nomessagebox", "-noshaderapi", "-nosound", "+connect", address});
+  }
+
+  // Asks the spectator's "status" until the relay answers with that text (a
+  // spectator's commands reach the relay once its sign-on is over). Where
+  // the answering output starts, or npos when none came within the limit.
+  static size_t AskStatusUntil(RunningProgram &game, const std::string &answer, int nLimitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nLimitMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const size_t nFrom = game.Output().size();
+      if (!game.Send("status\n"))
+        break;
+      if (game.WaitForOutput(answer, 3000, nFrom))
+        return nFrom;
+    }
+    return std::string::npos;
+  }
+
+  ProgramResult Python(const std::string &script, const std::vector<std::string> &args,
+                       const std::string &log) const {
+    ProgramRun run = ProgramOf("marrowfen.x86_64", {});
+    run.m_Exe = QUARN_PYTHON;
+    run.m_Args = {"-B", std::string(QUARN_SOURCE_DIR) + script};
+    run.m_Args.insert(run.m_Args.end(), args.begin(), args.end());
+    run.m_StdoutFile = run.m_StderrFile = m_Temp / log;
+    return RunProgram(run);
+  }
+};
