@@ -40,8 +40,12 @@ public:
   int GetPVSEntity() override { return 0; }
   Vector GetPVSOrigin() override { return Vector(0.0f, 0.0f, 0.0f); }
   float GetDelay() override { return 0.0f; }
+  // The events a relay passes on to its spectators; "gvtv_status" carries
+  // the totals of the relay tree down to every relay.
   const char **GetModEvents() override {
-    static const char *s_Events[] = {nullptr};
+    static const char *s_Events[] = {"gvtv_status",   "gvtv_chat",   "player_connect", "player_disconnect",
+                                     "player_team",   "player_info", "server_cvar",    "player_death",
+                                     "player_chat",   "round_start", "round_end",      nullptr};
     return s_Events;
   }
 

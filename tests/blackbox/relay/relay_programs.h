@@ -22,16 +22,18 @@ protected:
                      {"-textmode", "-nomessagebox", "-noshaderapi", "-nosound", "+connect", address});
   }
 
-  // Asks the spectator's "status" until the relay answers with that text (a
-  // spectator's commands reach the relay once its sign-on is over). Where
-  // the answering output starts, or npos when none came within the limit.
-  static size_t AskStatusUntil(RunningProgram &game, const std::string &answer, int nLimitMs) {
+  // Gives the console command until the output shows that answer (a
+  // spectator's commands reach the relay once its sign-on is over; totals
+  // travel the relay tree every few seconds). Where the answering output
+  // starts, or npos when none came within the limit.
+  static size_t AskUntil(RunningProgram &program, const std::string &command, const std::string &answer,
+                         int nLimitMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nLimitMs);
     while (std::chrono::steady_clock::now() < deadline) {
-      const size_t nFrom = game.Output().size();
-      if (!game.Send("status\n"))
+      const size_t nFrom = program.Output().size();
+      if (!program.Send(command + "\n"))
         break;
-      if (game.WaitForOutput(answer, 3000, nFrom))
+      if (program.WaitForOutput(answer, 3000, nFrom))
         return nFrom;
     }
     return std::string::npos;

@@ -157,7 +157,7 @@ TEST_F(BlackboxRelay, ASpectatorWatchesTheBroadcastItsDelayLate) {
   ASSERT_TRUE(server.WaitForOutput("connected (127.0.0.1:", kStartLimitMs)) << server.Output();
   // Once signed on, the spectator's "status" goes to the relay, which
   // answers it (asked again until the sign-on is over).
-  size_t nGameFrom = AskStatusUntil(game, "Total Slots", kStartLimitMs);
+  size_t nGameFrom = AskUntil(game, "status", "Total Slots", kStartLimitMs);
   ASSERT_NE(nGameFrom, std::string::npos) << game.Output() << "\n--- server ---\n" << server.Output();
   EXPECT_TRUE(game.WaitForOutput("QuarnTV Master \"QuarnTV\", delay " + std::to_string(kDelay), kStartLimitMs,
                                  nGameFrom))
@@ -236,7 +236,7 @@ TEST_F(BlackboxRelay, TheSpectatorsSignonDecodesIndependently) {
 
   RunningProgram game(Spectator(address));
   ASSERT_TRUE(game.StartError().empty()) << game.StartError();
-  ASSERT_NE(AskStatusUntil(game, "Total Slots", kStartLimitMs), std::string::npos)
+  ASSERT_NE(AskUntil(game, "status", "Total Slots", kStartLimitMs), std::string::npos)
       << game.Output() << "\n--- server ---\n" << server.Output();
   // The capture ends with the spectator still watching: a datagram that
   // closes the channel is not read to its end, so it would not decode whole.
@@ -286,7 +286,7 @@ TEST_F(BlackboxRelay, SpectatorsNeedTheRelayPassword) {
     RunningProgram game(spectator);
     ASSERT_TRUE(game.StartError().empty()) << game.StartError();
     if (c.bAdmitted) {
-      EXPECT_NE(AskStatusUntil(game, "Local Slots 64, Spectators 1", kStartLimitMs), std::string::npos)
+      EXPECT_NE(AskUntil(game, "status", "Local Slots 64, Spectators 1", kStartLimitMs), std::string::npos)
           << game.Output() << "\n--- server ---\n" << server.Output();
     } else {
       EXPECT_TRUE(server.WaitForOutput("(Bad spectator password)", kStartLimitMs, nServerFrom)) << server.Output();

@@ -127,10 +127,17 @@ TEST_F(BlackboxRelayUpstream, ARelayAttachesToAMasterAndPassesTheBroadcastOn) {
   RunningProgram game(Spectator(second));
   ASSERT_TRUE(game.StartError().empty()) << game.StartError();
   ASSERT_TRUE(game.WaitForOutput("Connected to " + second, kStartLimitMs)) << game.Output() << relay.Output();
-  const size_t nGameFrom = AskStatusUntil(game, "Total Slots", kStartLimitMs);
+  const size_t nGameFrom = AskUntil(game, "status", "Total Slots", kStartLimitMs);
   ASSERT_NE(nGameFrom, std::string::npos) << game.Output() << "\n--- relay ---\n" << relay.Output();
   EXPECT_TRUE(game.WaitForOutput("Local Slots 64, Spectators 1, Proxies 0", kStartLimitMs, nGameFrom))
       << game.Output();
+
+  // The relay reports its spectator upstream, and the master's totals of the
+  // whole tree come back down to the spectator: both relays' slots, one
+  // spectator, one proxy.
+  const std::string totals = "Total Slots 128, Spectators 1, Proxies 1";
+  EXPECT_NE(AskUntil(server, "tv_status", totals, kStartLimitMs), std::string::npos) << server.Output();
+  EXPECT_NE(AskUntil(game, "status", totals, kStartLimitMs), std::string::npos) << game.Output();
   ASSERT_TRUE(game.Send("quit\n"));
   EXPECT_EQ(game.Finish(kQuitLimitMs), 0) << game.Output();
 
