@@ -6,8 +6,27 @@
 #include "shipped_game.h"
 
 #include <chrono>
+#include <regex>
 #include <string>
 #include <vector>
+
+// Seconds of a clock text "m:ss" or "h:mm:ss" after the marker, -1 when absent.
+inline int SecondsAfter(const std::string &text, const std::string &marker) {
+  const std::regex clock(marker + "((\\d+:)?\\d+:\\d\\d)");
+  std::smatch match;
+  if (!std::regex_search(text, match, clock))
+    return -1;
+  int nSeconds = 0;
+  std::string value = match[1];
+  for (size_t nFrom = 0; nFrom <= value.size();) {
+    const size_t nColon = value.find(':', nFrom);
+    nSeconds = nSeconds * 60 + std::stoi(value.substr(nFrom, nColon - nFrom));
+    if (nColon == std::string::npos)
+      break;
+    nFrom = nColon + 1;
+  }
+  return nSeconds;
+}
 
 class RelayProgramsTest : public ShippedGameTest {
 protected:

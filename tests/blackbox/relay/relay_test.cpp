@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <optional>
 #include <gtest/gtest.h>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -110,24 +109,6 @@ TEST_F(BlackboxRelay, TheRelayAnswersQueriesAsARelayAndRecordsADemo) {
   EXPECT_EQ(emptyDump.m_nExitCode, 0) << emptyDump.m_Stdout << emptyDump.m_Stderr;
   EXPECT_NE(emptyDump.m_Stdout.find(": 0 ticks, 0 packet records"), std::string::npos) << emptyDump.m_Stdout;
   EXPECT_NE(emptyDump.m_Stdout.find("dem_signon"), std::string::npos) << emptyDump.m_Stdout;
-}
-
-// Seconds of a clock text "m:ss" or "h:mm:ss" after the marker, -1 when absent.
-int SecondsAfter(const std::string &text, const std::string &marker) {
-  const std::regex clock(marker + "((\\d+:)?\\d+:\\d\\d)");
-  std::smatch match;
-  if (!std::regex_search(text, match, clock))
-    return -1;
-  int nSeconds = 0;
-  std::string value = match[1];
-  for (size_t nFrom = 0; nFrom <= value.size();) {
-    const size_t nColon = value.find(':', nFrom);
-    nSeconds = nSeconds * 60 + std::stoi(value.substr(nFrom, nColon - nFrom));
-    if (nColon == std::string::npos)
-      break;
-    nFrom = nColon + 1;
-  }
-  return nSeconds;
 }
 
 // The game, in a second process, watches the dedicated server's broadcast on

@@ -137,7 +137,14 @@ TEST_F(BlackboxRelayUpstream, ARelayAttachesToAMasterAndPassesTheBroadcastOn) {
   // spectator, one proxy.
   const std::string totals = "Total Slots 128, Spectators 1, Proxies 1";
   EXPECT_NE(AskUntil(server, "tv_status", totals, kStartLimitMs), std::string::npos) << server.Output();
-  EXPECT_NE(AskUntil(game, "status", totals, kStartLimitMs), std::string::npos) << game.Output();
+  const size_t nTotalsFrom = AskUntil(game, "status", totals, kStartLimitMs);
+  ASSERT_NE(nTotalsFrom, std::string::npos) << game.Output();
+
+  // Meanwhile the frames went on: the game time on air moved on with them.
+  const int nFirstTime = SecondsAfter(game.Output().substr(nGameFrom), "Game Time ");
+  const int nLaterTime = SecondsAfter(game.Output().substr(nTotalsFrom), "Game Time ");
+  ASSERT_GE(nFirstTime, 0) << game.Output();
+  EXPECT_GE(nLaterTime, nFirstTime + 2) << game.Output();
   ASSERT_TRUE(game.Send("quit\n"));
   EXPECT_EQ(game.Finish(kQuitLimitMs), 0) << game.Output();
 
