@@ -1,6 +1,7 @@
 // A relay's own connection upstream, from outside: a second dedicated
 // server without a level takes "tv_relay" and "tv_retry" at its console,
-// refuses a game server that is no relay and reconnects only when asked.
+// refuses a game server that is no relay and reconnects only when asked;
+// told a master's relay port, it relays the broadcast to its own spectators.
 // The first server broadcasts with "tv_enable"; the fixture server library
 // stands in for the game's own.
 #include "free_port.h"
