@@ -333,8 +333,15 @@ void HostState_ChangeLevelMP(const char *pNewLevel, const char *pLandmarkName) {
 
 void HostState_GameShutdown() {
   const HOSTSTATES state = g_HostState.m_state;
-  if (state != HS_GAME_SHUTDOWN && state != HS_SHUTDOWN && state != HS_RESTART)
-    g_HostState.SetNextState(HS_GAME_SHUTDOWN);
+  if (state == HS_GAME_SHUTDOWN || state == HS_SHUTDOWN || state == HS_RESTART)
+    return;
+  // A quit or restart still waiting for the next frame passes through the
+  // game's shutdown anyway; replacing it (a disconnect arriving in the same
+  // frame as "quit") would lose it and leave the engine running.
+  const HOSTSTATES requested = g_HostState.m_requestedState;
+  if (requested == HS_SHUTDOWN || requested == HS_RESTART)
+    return;
+  g_HostState.SetNextState(HS_GAME_SHUTDOWN);
 }
 
 void HostState_Shutdown() { g_HostState.SetNextState(HS_SHUTDOWN); }

@@ -56,6 +56,18 @@ TEST_F(HostState, GameShutdownDuringShutdownHasNoEffect) {
   EXPECT_EQ(g_HostState.m_requestedState, HS_GAME_SHUTDOWN);
 }
 
+TEST_F(HostState, ADisconnectAfterQuitInTheSameFrameKeepsTheQuit) {
+  for (auto request : {HostState_Shutdown, HostState_Restart}) {
+    g_HostState.m_state = HS_RUN;
+    g_HostState.m_requestedState = HS_RUN;
+    request();
+    const HOSTSTATES requested = g_HostState.m_requestedState;
+    HostState_GameShutdown(); // what a disconnect does
+    EXPECT_EQ(g_HostState.m_requestedState, requested);
+  }
+  g_HostState.m_requestedState = HS_RUN;
+}
+
 TEST_F(HostState, MissingSaveLeavesEveryFieldUnchanged) {
   HostState_NewGame("kept", false, true, false);
   const std::string out = Output([] { HostState_LoadGame("nosuch", true, true); });
