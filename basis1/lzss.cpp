@@ -72,8 +72,7 @@ constexpr int kLongBytes = 8;
 constexpr int kShortSteps = 8; // short-chain candidates before the long chain is tried
 constexpr int kHashBits = 13;
 constexpr uint32 kRing = 2 * LZSS_WINDOW_SIZE;
-constexpr uint32 kHeadBias = 1u << 16; // heads hold position + bias: an empty head (0) is beyond every window
-constexpr uint16 kNoLink = 0xFFFF;     // (or more) a step back past every window
+constexpr uint32 kHeadBias = 0x8000; // heads hold position + bias: an empty head (0) first reads as 32 K back
 
 class MatchFinder {
 public:
@@ -86,8 +85,8 @@ public:
       ++hashBits;
     m_nShift3 = 32 - hashBits;
     m_nShift8 = 64 - hashBits;
-    memset(m_heads3, 0, sizeof(uint32) << hashBits);
-    memset(m_heads8, 0, sizeof(uint32) << hashBits);
+    memset(m_heads3, 0, sizeof(uint16) << hashBits);
+    memset(m_heads8, 0, sizeof(uint16) << hashBits);
   }
 
   // Enters every position up to a block beyond pos (the search's next
@@ -127,12 +126,15 @@ public:
   }
 
 private:
-  // A distance beyond the window ends any walk that takes it, so it is only
-  // clamped to 16 bits: a test against the window here becomes a branch.
-  static void Link(uint32 *pHeads, uint16 *pLinks, uint32 hash, uint32 pos) {
-    const uint32 distance = pos + kHeadBias - pHeads[hash];
-    pLinks[pos & (kRing - 1)] = uint16(std::min(distance, uint32(kNoLink)));
-    pHeads[hash] = pos + kHeadBias;
+  // Heads keep 16 bits, which halves the tables the tight pass touches. A
+  // head from 64 K or more positions back then reads as a nearer one; but
+  // such a position has no chain left in any window, so the wrong link only
+  // adds earlier real positions to the end of a walk, ranked like any other.
+  // A distance of 0 (exactly 64 K back) would not move: it becomes 0xFFFF.
+  static void Link(uint16 *pHeads, uint16 *pLinks, uint32 hash, uint32 pos) {
+    const uint16 distance = uint16(pos + kHeadBias - pHeads[hash]);
+    pLinks[pos & (kRing - 1)] = uint16(distance - (distance == 0));
+    pHeads[hash] = uint16(pos + kHeadBias);
   }
 
   template <bool kFull> int Find(uint32 pos, int nLookAhead, uint32 *pMatchPos) const {
@@ -192,10 +194,11 @@ private:
     return nBest;
   }
 
-  // heads: newest position + kHeadBias per hash; links: distance back to
-  // the previous position with the same hash, per ring slot.
-  uint32 m_heads3[1 << kHashBits];
-  uint32 m_heads8[1 << kHashBits];
+  // heads: newest position + kHeadBias (16 bits) per hash; links: distance
+  // back to the previous position with the same hash, per ring slot (more
+  // than the window: none left in it).
+  uint16 m_heads3[1 << kHashBits];
+  uint16 m_heads8[1 << kHashBits];
   uint16 m_links3[kRing];
   uint16 m_links8[kRing];
   const unsigned char *m_pInput;

@@ -90,6 +90,14 @@ std::vector<Input> Inputs() {
     add("period", periodic(period, 9000, 97));
   // Past 64 KiB: positions beyond what 16 bits hold, many turns of the ring.
   add("long", periodic(1000, 70000, 61));
+  // Zeros with rare bytes whose last sighting is exactly 64 K back, or 64 K
+  // and a little more (a stale 16-bit head that reads as a near one).
+  Bytes sparse(70000, 0);
+  for (size_t at : {100u, 100u + 65536u})
+    memcpy(&sparse[at], "Q7#", 3);
+  for (size_t at : {300u, 300u + 65536u + 40u})
+    memcpy(&sparse[at], "W5%", 3);
+  add("sparse past 64 K", sparse);
 
   Bytes noise(3000); // does not shrink: both fail
   for (auto &b : noise)
