@@ -26,164 +26,187 @@ void StoreLE32(unsigned char *p, uint32 v) {
   p[3] = static_cast<unsigned char>(v >> 24);
 }
 
-// Equal leading bytes of pCand and pCur, up to nLookAhead; pCand comes
-// before pCur, so both have nLookAhead bytes. Full look-aheads compare eight
-// bytes at a time.
-int MatchLength(const unsigned char *pCand, const unsigned char *pCur, int nLookAhead) {
-  int n = 0;
-  if (nLookAhead == kLookAhead) {
-    for (; n < kLookAhead; n += 8) {
-      uint64 a, b;
-      memcpy(&a, pCand + n, 8);
-      memcpy(&b, pCur + n, 8);
-      if (a != b)
-        return n + __builtin_ctzll(a ^ b) / 8; // little-endian: the first differing byte
-    }
-    return n;
-  }
-  while (n < nLookAhead && pCand[n] == pCur[n])
-    ++n;
-  return n;
-}
-
-// The compressor's search structure. The container's rule is the longest
-// match among the window's positions (the last window-size input positions),
-// up to the look-ahead, the newest (closest) among equal lengths. Instead of
-// trying every position that starts with the same byte, positions are kept
-// on hash chains of their first 3, 6, 10 and 16 bytes, newest first. Every
-// position sharing k bytes with the current one is on the current position's
-// level-k chain, so when a level's chain holds a match of at least k bytes
-// the longest and newest match is on that chain; otherwise the next shorter
-// level is tried. Hash collisions only add real window positions, which the
-// length and distance comparison ranks like any other.
-constexpr int kLevels = 4;
-constexpr int kLevelBytes[kLevels] = {16, 10, 6, kMinMatch}; // longest first
-constexpr int kMaxHashBits = 12;
-constexpr uint16 kNoLink = 0;
-constexpr uint64 kMul = 0x9E3779B97F4A7C15ull;
-constexpr uint64 kMulHigh = 0xC2B2AE3D27D4EB4Full; // mixes the second word in
-
 uint64 Load64(const unsigned char *p) {
   uint64 v;
   memcpy(&v, p, 8);
   return v;
 }
 
-struct SearchTables {
-  // head: newest position + 1 per hash (0: none); link: distance back to the
-  // next older position on the same chain (0: none), per window slot.
-  uint32 heads[kLevels][1 << kMaxHashBits];
-  uint16 links[kLevels][LZSS_WINDOW_SIZE];
-  const unsigned char *pInput;
-  uint32 inputLength;
-  uint32 windowMask;
-  int hashShift; // 64 - hash bits
+// Equal leading bytes of pCand and pCur, up to nLookAhead; pCand comes
+// before pCur, so both have nLookAhead bytes. A full look-ahead is compared
+// as two words without branches: a chain step then costs no misprediction.
+template <bool kFull> int MatchLength(const unsigned char *pCand, const unsigned char *pCur, int nLookAhead) {
+  if constexpr (kFull) {
+    const uint64 x1 = Load64(pCand) ^ Load64(pCur);
+    const uint64 x2 = Load64(pCand + 8) ^ Load64(pCur + 8);
+    const int n1 = x1 ? __builtin_ctzll(x1) >> 3 : 8; // little-endian: the first differing byte
+    const int n2 = x2 ? __builtin_ctzll(x2) >> 3 : 8;
+    return n1 < 8 ? n1 : 8 + n2;
+  }
+  int n = 0;
+  while (n < nLookAhead && pCand[n] == pCur[n])
+    ++n;
+  return n;
+}
 
-  SearchTables(const unsigned char *pIn, uint32 nLength, int nWindowSize)
-      : pInput(pIn), inputLength(nLength), windowMask(uint32(nWindowSize - 1)) {
+// The compressor's search structure. The container's rule is the longest
+// match among the window's positions (the last window-size input
+// positions), up to the look-ahead, the newest (closest) among equal
+// lengths. Instead of trying every position that starts with the same byte,
+// positions are kept on hash chains, newest first, of their first 3 bytes
+// (every match of the minimum length) and of their first 8. A walk ranks
+// candidates newest first and keeps one only when it is strictly longer,
+// which is the tie rule. Once the short chain yields 8 equal bytes the walk
+// moves to that candidate's long chain, which holds every older position
+// that could still be longer. A short chain that runs long (repetitive
+// input) is set aside for a walk of the long chain first; when that finds
+// nothing of 8 bytes, the short walk resumes, stopping at 7. Hash
+// collisions only add real window positions, which are ranked like any
+// other.
+//
+// Chains are built ahead of the search, a block at a time, in one tight
+// pass: a position's own link is then the head of its chain as it stood
+// when the position was reached. Links live in a ring of twice the largest
+// window, enough for a block and the window behind it.
+constexpr int kLongBytes = 8;
+constexpr int kShortSteps = 8; // short-chain candidates before the long chain is tried
+constexpr int kHashBits = 13;
+constexpr uint32 kRing = 2 * LZSS_WINDOW_SIZE;
+constexpr uint32 kHeadBias = 0x8000; // heads hold position + bias: an empty head (0) first reads as 32 K back
+
+class MatchFinder {
+public:
+  MatchFinder(const unsigned char *pInput, uint32 nLength, uint32 nWindow)
+      : m_pInput(pInput), m_nLength(nLength), m_nWindow(nWindow) {
     // Small inputs use (and clear) small tables: a packet is far shorter
     // than the window.
     int hashBits = 8;
-    while (hashBits < kMaxHashBits && (1u << hashBits) < nLength)
+    while (hashBits < kHashBits && (1u << hashBits) < nLength)
       ++hashBits;
-    hashShift = 64 - hashBits;
-    for (uint32(&h)[1 << kMaxHashBits] : heads)
-      memset(h, 0, sizeof(uint32) << hashBits);
+    m_nShift3 = 32 - hashBits;
+    m_nShift8 = 64 - hashBits;
+    memset(m_heads3, 0, sizeof(uint16) << hashBits);
+    memset(m_heads8, 0, sizeof(uint16) << hashBits);
   }
 
-  // Hash of the first kLevelBytes[level] bytes at pos; the caller makes sure
-  // that many bytes remain.
-  static uint64 Key(int level, const unsigned char *p) {
-    switch (level) {
-    case 0: // 16 bytes
-      return Load64(p) ^ (Load64(p + 8) * kMulHigh);
-    case 1: { // 10 bytes
-      uint16 tail;
-      memcpy(&tail, p + 8, 2);
-      return Load64(p) ^ (uint64(tail) * kMulHigh);
+  // Enters every position up to a block beyond pos (the search's next
+  // position); the ring then still holds the window behind pos.
+  void IndexFor(uint32 pos) {
+    const uint32 end = m_nLength - pos > kRing - m_nWindow ? pos + (kRing - m_nWindow) : m_nLength;
+    // Positions with fewer than 8 (3) bytes left can never share that many
+    // with a later position.
+    const uint32 fullEnd = std::min(end, m_nLength >= kLongBytes ? m_nLength - kLongBytes + 1 : 0);
+    const unsigned char *pInput = m_pInput;
+    const int shift3 = m_nShift3, shift8 = m_nShift8;
+    uint32 at = m_nIndexed;
+    for (; at < fullEnd; ++at) {
+      const uint64 v = Load64(pInput + at);
+      Link(m_heads8, m_links8, uint32((v * 0x9E3779B97F4A7C15ull) >> shift8), at);
+      Link(m_heads3, m_links3, ((uint32(v) << 8) * 0x9E3779B1u) >> shift3, at);
     }
-    case 2: { // 6 bytes
-      uint32 lo;
-      uint16 hi;
-      memcpy(&lo, p, 4);
-      memcpy(&hi, p + 4, 2);
-      return lo | uint64(hi) << 32;
+    for (; at < end && at + kMinMatch <= m_nLength; ++at) {
+      const unsigned char *p = pInput + at;
+      const uint32 v = p[0] | p[1] << 8 | p[2] << 16;
+      Link(m_heads3, m_links3, ((v << 8) * 0x9E3779B1u) >> shift3, at);
     }
-    default: // 3 bytes
-      return uint64(p[0]) | uint64(p[1]) << 8 | uint64(p[2]) << 16;
-    }
+    m_nIndexed = end;
   }
-  uint32 Bucket(uint64 key) const { return uint32((key * kMul) >> hashShift); }
+  uint32 Indexed() const { return m_nIndexed; }
 
-  void Insert(int level, uint64 key, uint32 pos) {
-    uint32 &head = heads[level][Bucket(key)];
-    const uint32 distance = head ? pos + 1 - head : 0;
-    links[level][pos & windowMask] = distance <= windowMask ? uint16(distance) : kNoLink;
-    head = pos + 1;
-  }
-
-  void Add(uint32 pos) {
-    const unsigned char *p = pInput + pos;
-    const uint32 left = inputLength - pos;
-    if (left >= 16) { // the usual case: every level from two loads
-      const uint64 a = Load64(p), b = Load64(p + 8);
-      Insert(0, a ^ (b * kMulHigh), pos);
-      Insert(1, a ^ ((b & 0xFFFF) * kMulHigh), pos);
-      Insert(2, a & 0xFFFFFFFFFFFFull, pos);
-      Insert(3, a & 0xFFFFFF, pos);
-      return;
-    }
-    // A position with fewer bytes left than a level's length can never
-    // match that many bytes of a later position.
-    for (int level = 0; level < kLevels; ++level)
-      if (left >= uint32(kLevelBytes[level]))
-        Insert(level, Key(level, p), pos);
-  }
-
-  // Longest earlier match for pos within nWindow positions back, up to
-  // nLookAhead bytes; among equal lengths the newest wins. The comparison
-  // may run on into pos itself, which is how runs become references at
-  // distance 1. Lengths below the minimum match are not reported.
+  // Longest earlier match for pos within the window, up to nLookAhead bytes;
+  // among equal lengths the newest wins. The comparison may run on into pos
+  // itself, which is how runs become references at distance 1. Lengths
+  // below the minimum match are not reported.
   int FindMatch(uint32 pos, int nLookAhead, uint32 *pMatchPos) const {
-    const unsigned char *pCur = pInput + pos;
-    const uint32 nWindow = windowMask + 1;
-    for (int level = 0; level < kLevels; ++level) {
-      if (nLookAhead < kLevelBytes[level])
-        continue;
-      const uint32 head = heads[level][Bucket(Key(level, pCur))];
-      if (!head)
-        continue;
-      // The levels above found no match of their length, so none is longer
-      // than this.
-      const int nLongest = level == 0 ? nLookAhead : std::min(nLookAhead, kLevelBytes[level - 1] - 1);
-      int nBest = 0;
-      uint32 bestPos = 0;
-      uint32 cand = head - 1;
-      while (pos - cand <= nWindow) {
-        const unsigned char *pCand = pInput + cand;
-        // Only a candidate that also matches at nBest can be strictly longer;
-        // the chain runs newest first, so equal lengths keep the newer one.
-        if (pCand[nBest] == pCur[nBest]) {
-          const int n = MatchLength(pCand, pCur, nLookAhead);
-          if (n > nBest) {
-            nBest = n;
-            bestPos = cand;
-            if (n >= nLongest)
-              break;
-          }
-        }
-        const uint16 link = links[level][cand & windowMask];
-        if (link == kNoLink || link > cand)
-          break;
-        cand -= link;
-      }
-      if (nBest >= kLevelBytes[level]) {
-        *pMatchPos = bestPos;
+    if (nLookAhead == kLookAhead)
+      return Find<true>(pos, nLookAhead, pMatchPos);
+    if (nLookAhead < kMinMatch)
+      return 0;
+    return Find<false>(pos, nLookAhead, pMatchPos);
+  }
+
+private:
+  // Heads keep 16 bits, which halves the tables the tight pass touches. A
+  // head from 64 K or more positions back then reads as a nearer one; but
+  // such a position has no chain left in any window, so the wrong link only
+  // adds earlier real positions to the end of a walk, ranked like any other.
+  // A distance of 0 (exactly 64 K back) would not move: it becomes 0xFFFF.
+  static void Link(uint16 *pHeads, uint16 *pLinks, uint32 hash, uint32 pos) {
+    const uint16 distance = uint16(pos + kHeadBias - pHeads[hash]);
+    pLinks[pos & (kRing - 1)] = uint16(distance - (distance == 0));
+    pHeads[hash] = uint16(pos + kHeadBias);
+  }
+
+  template <bool kFull> int Find(uint32 pos, int nLookAhead, uint32 *pMatchPos) const {
+    const unsigned char *pCur = m_pInput + pos;
+    const int nStop = std::min(nLookAhead, kLongBytes);
+    uint32 cand = pos - m_links3[pos & (kRing - 1)];
+    uint32 best = pos;
+    int nBest = 0;
+    int steps = kShortSteps;
+    for (;;) {
+      if (pos - cand > m_nWindow) {
+        *pMatchPos = best;
         return nBest;
       }
+      const int n = MatchLength<kFull>(m_pInput + cand, pCur, nLookAhead);
+      best = n > nBest ? cand : best;
+      nBest = std::max(n, nBest);
+      if (nBest >= nStop || --steps == 0)
+        break;
+      cand -= m_links3[cand & (kRing - 1)];
     }
-    return 0;
+    *pMatchPos = best;
+    if (nBest >= nLookAhead)
+      return nBest;
+    if (nBest >= kLongBytes) // every longer match shares the first 8 bytes
+      return WalkOn<kFull>(m_links8, pos, best, nBest, nLookAhead, nLookAhead, pMatchPos);
+    if (nLookAhead >= kLongBytes) {
+      uint32 longBest = pos;
+      const int nLong = WalkOn<kFull>(m_links8, pos, pos, 0, nLookAhead, nLookAhead, &longBest);
+      if (nLong >= kLongBytes) {
+        *pMatchPos = longBest;
+        return nLong;
+      }
+    }
+    return WalkOn<kFull>(m_links3, pos, cand, nBest, nLookAhead, std::min(nLookAhead, kLongBytes - 1),
+                         pMatchPos);
   }
+
+  // Goes on along a chain from cand (ranked already, or pos itself) until it
+  // leaves the window or a match reaches nLongest.
+  template <bool kFull>
+  int WalkOn(const uint16 *pLinks, uint32 pos, uint32 cand, int nBest, int nLookAhead, int nLongest,
+             uint32 *pMatchPos) const {
+    const unsigned char *pCur = m_pInput + pos;
+    uint32 best = *pMatchPos;
+    for (;;) {
+      cand -= pLinks[cand & (kRing - 1)];
+      if (pos - cand > m_nWindow)
+        break;
+      const int n = MatchLength<kFull>(m_pInput + cand, pCur, nLookAhead);
+      best = n > nBest ? cand : best;
+      nBest = std::max(n, nBest);
+      if (nBest >= nLongest)
+        break;
+    }
+    *pMatchPos = best;
+    return nBest;
+  }
+
+  // heads: newest position + kHeadBias (16 bits) per hash; links: distance
+  // back to the previous position with the same hash, per ring slot (more
+  // than the window: none left in it).
+  uint16 m_heads3[1 << kHashBits];
+  uint16 m_heads8[1 << kHashBits];
+  uint16 m_links3[kRing];
+  uint16 m_links8[kRing];
+  const unsigned char *m_pInput;
+  uint32 m_nLength;
+  uint32 m_nWindow;
+  uint32 m_nIndexed = 0;
+  int m_nShift3;
+  int m_nShift8;
 };
 
 // Decodes a container of at most inputSize bytes into at most unBufSize bytes.
@@ -247,45 +270,46 @@ unsigned char *CLZSS::CompressNoAlloc(const unsigned char *pInput, unsigned int 
   if (!pInput || !pOutput || inputLength <= kMinShrink)
     return nullptr;
 
-  SearchTables tables(pInput, inputLength, m_nWindowSize);
+  MatchFinder finder(pInput, inputLength, uint32(m_nWindowSize));
 
   memcpy(pOutput, kMagic, sizeof(kMagic));
   StoreLE32(pOutput + 4, inputLength);
   const unsigned int outputLimit = inputLength - kMinShrink;
   unsigned int out = LZSS_HEADER_SIZE;
 
-  unsigned char *pControl = nullptr;
+  unsigned int controlAt = 0;
+  uint32 control = 0;
   int nItems = 0; // items in the open group
   uint32 pos = 0;
   while (pos < inputLength) {
+    if (pos >= finder.Indexed())
+      finder.IndexFor(pos);
     if (nItems == 0) {
-      pControl = pOutput + out++;
-      *pControl = 0;
+      controlAt = out++;
+      control = 0;
     }
     nItems = (nItems + 1) & 7;
 
     // Flags enter at the top and move down one place per item, so a full
-    // group ends with its first item in bit 0.
+    // group ends with its first item in bit 0. Both forms of an item are
+    // made and one is kept: literal or reference is the least predictable
+    // branch there is.
     const int nLookAhead = static_cast<int>(inputLength - pos < kLookAhead ? inputLength - pos : kLookAhead);
-    uint32 matchPos = 0;
-    int nLength = tables.FindMatch(pos, nLookAhead, &matchPos);
-    if (nLength >= kMinMatch) {
-      const uint32 distance1 = pos - matchPos - 1; // 0..4095
-      *pControl = static_cast<unsigned char>((*pControl >> 1) | 0x80);
-      pOutput[out++] = static_cast<unsigned char>(distance1 >> 4);
-      pOutput[out++] = static_cast<unsigned char>(((distance1 & 15) << 4) | (nLength - 1));
-    } else {
-      nLength = 1;
-      *pControl >>= 1;
-      pOutput[out++] = pInput[pos];
-    }
+    uint32 matchPos = pos;
+    const int nLength = finder.FindMatch(pos, nLookAhead, &matchPos);
+    const bool bReference = nLength >= kMinMatch;
+    const uint32 distance1 = pos - matchPos - 1; // 0..4095 for a reference
+    const uint32 reference = distance1 >> 4 | ((distance1 & 15) << 4 | uint32(nLength - 1)) << 8;
+    const uint32 item = bReference ? reference : pInput[pos];
+    // Each item adds at most 3 bytes and closing at most 3 more, so with the
+    // check below every write stays inside the inputLength-byte output.
+    pOutput[out] = static_cast<unsigned char>(item);
+    pOutput[out + 1] = static_cast<unsigned char>(item >> 8);
+    out += bReference ? 2 : 1;
+    control = control >> 1 | uint32(bReference) << 7;
+    pOutput[controlAt] = static_cast<unsigned char>(control);
+    pos += bReference ? uint32(nLength) : 1;
 
-    for (int i = 0; i < nLength; ++i)
-      tables.Add(pos + i);
-    pos += nLength;
-
-    // Each item adds at most 3 bytes and closing at most 3 more, so stopping
-    // here keeps every write inside the inputLength-byte output.
     if (out >= outputLimit)
       return nullptr;
   }
@@ -295,7 +319,7 @@ unsigned char *CLZSS::CompressNoAlloc(const unsigned char *pInput, unsigned int 
   if (nItems == 0)
     pOutput[out++] = 1;
   else
-    *pControl = static_cast<unsigned char>(((*pControl + 256u) >> 1) >> (7 - nItems));
+    pOutput[controlAt] = static_cast<unsigned char>(((control + 256u) >> 1) >> (7 - nItems));
   pOutput[out++] = 0;
   pOutput[out++] = 0;
 

@@ -2,7 +2,10 @@
 // A decode yields exactly the size the header promises or fails with 0; it
 // never writes past that size nor past the room it is given (a canary
 // behind the promised size, and the address sanitizer behind the room).
-// What decodes, compressed again and decoded, gives the same bytes.
+// What decodes, compressed again and decoded, gives the same bytes. The
+// compressor's match search gives the bytes of the plain search it stands
+// for, on the fuzzer's bytes and on what they decode to.
+#include "../tests/support/lzss_plain.h"
 #include "basis0/memalloc.h"
 #include "basis1/lzss.h"
 #include "fuzz_container.h"
@@ -19,6 +22,19 @@ unsigned int Decode(const unsigned char *pInput, unsigned int inputSize, unsigne
   return CLZSS::SafeUncompress(pInput, inputSize, pOutput, outputCapacity);
 }
 
+// The plain search tries the whole window for each item, so it sees only
+// as much as it searches quickly.
+constexpr unsigned int kMaxPlainWork = 1u << 24; // input bytes x window
+
+void CheckSameAsPlain(const unsigned char *pInput, unsigned int size, int nWindow) {
+  size = std::min(size, kMaxPlainWork / unsigned(nWindow));
+  std::vector<unsigned char> packed(size);
+  unsigned int packedSize = 0;
+  const bool bPacked = CLZSS(nWindow).CompressNoAlloc(pInput, size, packed.data(), &packedSize) != nullptr;
+  packed.resize(bPacked ? packedSize : 0);
+  FUZZ_CHECK(packed == LzssPlainCompress(pInput, size, unsigned(nWindow)));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -27,11 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const unsigned int promised = CLZSS::GetActualSize(data, inputSize);
   FUZZ_CHECK(bCompressed == (inputSize >= 4 && memcmp(data, "LZSS", 4) == 0));
   FUZZ_CHECK(promised == 0 || (bCompressed && inputSize >= LZSS_HEADER_SIZE));
+  CheckSameAsPlain(data, inputSize, 1 << (inputSize ? data[inputSize - 1] % 13 : 12)); // windows 1..4096
 
   const std::vector<uint8_t> out = FuzzCheckBoundedDecode(Decode, data, inputSize, promised, kMaxOutput);
   if (out.empty())
     return 0;
   const unsigned int got = unsigned(out.size());
+  CheckSameAsPlain(out.data(), got, LZSS_WINDOW_SIZE);
+  CheckSameAsPlain(out.data(), got, 64); // many turns of the search's ring
 
   // A container cut in half is read only up to the cut (the sanitizer
   // watches the end of the copy) and still succeeds only with the same

@@ -1,10 +1,13 @@
 // The compressor's match search against the plain one it stands for: try
 // every window position from the closest back, keep a match only when it is
 // strictly longer. Both must give the same bytes (and fail alike) on inputs
-// that stress long chains, ties, the window's edge and the input's end.
+// that stress long chains, ties, the window's edge, the chains' ring and
+// the input's end.
 #include "basis1/lzss.h"
 
 #include <gtest/gtest.h>
+
+#include "support/lzss_plain.h"
 
 #include <cstring>
 #include <random>
@@ -15,56 +18,8 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-// The container written with the plain search; empty where it fails.
 Bytes PlainCompress(const Bytes &in, uint32 nWindow) {
-  const uint32 n = uint32(in.size());
-  if (n <= 16)
-    return {};
-  Bytes out(n);
-  const char magic[4] = {'L', 'Z', 'S', 'S'};
-  memcpy(out.data(), magic, 4);
-  for (int i = 0; i < 4; ++i)
-    out[4 + i] = uint8(n >> (8 * i));
-  uint32 cursor = 8, control = 0, pos = 0;
-  int items = 0;
-  while (pos < n) {
-    if (items == 0) {
-      control = cursor++;
-      out[control] = 0;
-    }
-    items = (items + 1) % 8;
-    const uint32 lookAhead = std::min<uint32>(n - pos, 16);
-    uint32 best = 0, bestDistance = 0;
-    for (uint32 d = 1; d <= nWindow && d <= pos && best < lookAhead; ++d) {
-      uint32 len = 0;
-      while (len < lookAhead && in[pos - d + len] == in[pos + len])
-        ++len;
-      if (len > best) {
-        best = len;
-        bestDistance = d;
-      }
-    }
-    if (best >= 3) {
-      out[control] = uint8(out[control] >> 1 | 0x80);
-      out[cursor++] = uint8((bestDistance - 1) >> 4);
-      out[cursor++] = uint8(((bestDistance - 1) & 15) << 4 | (best - 1));
-    } else {
-      best = 1;
-      out[control] = uint8(out[control] >> 1);
-      out[cursor++] = in[pos];
-    }
-    pos += best;
-    if (cursor >= n - 16)
-      return {};
-  }
-  if (items == 0)
-    out[cursor++] = 1;
-  else
-    out[control] = uint8(((out[control] + 256u) >> 1) >> (7 - items));
-  out[cursor++] = 0;
-  out[cursor++] = 0;
-  out.resize(cursor);
-  return out;
+  return LzssPlainCompress(in.data(), uint32(in.size()), nWindow);
 }
 
 Bytes Compress(const Bytes &in, int nWindow) {
@@ -91,9 +46,14 @@ std::vector<Input> Inputs() {
     b = "ab"[rng() & 1];
   add("random a/b", ab);
 
+  Bytes six(9000); // chains of every 3 bytes too long to walk, rarely 8 equal bytes
+  for (auto &b : six)
+    b = uint8('a' + rng() % 6);
+  add("random over six letters", six);
+
   Bytes text; // source-like text: words, indentation, repeated lines
-  static const char *kWords[] = {"int",  "const", "return", "if", "(", ")",   "{",     "}",      ";",
-                                 "m_nCount", "pEntity", "->", "=", "0", "for", "auto", "&", "nullptr"};
+  static const char *kWords[] = {"int",      "const",   "return", "if", "(", ")",   "{",    "}", ";",
+                                 "m_nCount", "pEntity", "->",     "=",  "0", "for", "auto", "&", "nullptr"};
   while (text.size() < 12000) {
     text.insert(text.end(), 2 * (rng() % 4), ' ');
     for (int w = 1 + rng() % 8; w > 0; --w) {
@@ -111,19 +71,33 @@ std::vector<Input> Inputs() {
   add("short runs", runs);
   add("zeros", Bytes(5000, 0));
 
-  // Periods that straddle the window sizes, so the best match sits at or
-  // just past the window's edge.
-  for (int period : {63, 64, 65, 2047, 2048, 2049, 4095, 4096, 4097}) {
+  // A random block repeated to n bytes, with a bit flipped at random gaps of
+  // up to maxGap bytes to break the matches.
+  auto periodic = [&](size_t period, size_t n, unsigned maxGap) {
     Bytes block(period);
     for (auto &b : block)
       b = uint8(rng());
     Bytes in;
-    while (in.size() < 9000)
+    while (in.size() < n)
       in.insert(in.end(), block.begin(), block.end());
-    for (size_t i = 0; i < in.size(); i += 1 + rng() % 97)
-      in[i] ^= 1; // breaks the matches at random places
-    add("period", in);
-  }
+    for (size_t i = 0; i < in.size(); i += 1 + rng() % maxGap)
+      in[i] ^= 1;
+    return in;
+  };
+  // Periods that straddle the window sizes, so the best match sits at or
+  // just past the window's edge.
+  for (int period : {63, 64, 65, 2047, 2048, 2049, 4095, 4096, 4097})
+    add("period", periodic(period, 9000, 97));
+  // Past 64 KiB: positions beyond what 16 bits hold, many turns of the ring.
+  add("long", periodic(1000, 70000, 61));
+  // Zeros with rare bytes whose last sighting is exactly 64 K back, or 64 K
+  // and a little more (a stale 16-bit head that reads as a near one).
+  Bytes sparse(70000, 0);
+  for (size_t at : {100u, 100u + 65536u})
+    memcpy(&sparse[at], "Q7#", 3);
+  for (size_t at : {300u, 300u + 65536u + 40u})
+    memcpy(&sparse[at], "W5%", 3);
+  add("sparse past 64 K", sparse);
 
   Bytes noise(3000); // does not shrink: both fail
   for (auto &b : noise)
@@ -134,6 +108,11 @@ std::vector<Input> Inputs() {
   for (size_t i = 0; i + 40 < mostlyNoise.size(); i += 41)
     memcpy(&mostlyNoise[i + 20], &mostlyNoise[i], 4);
   add("mostly noise", mostlyNoise);
+
+  // Refused without a search.
+  add("empty", {});
+  add("one byte", {'a'});
+  add("16 bytes", Bytes(16, 'a'));
 
   for (size_t n : {17, 18, 19, 20, 24, 31, 32, 33, 40}) { // short inputs end inside the look-ahead
     Bytes small(n);
@@ -146,7 +125,8 @@ std::vector<Input> Inputs() {
 
 TEST(LzssSearch, SameBytesAsThePlainSearch) {
   const std::vector<Input> inputs = Inputs();
-  for (int nWindow : {4096, 2048, 64}) {
+  // Windows below the 8-byte chains' key and the look-ahead too.
+  for (int nWindow : {4096, 2048, 64, 8, 1}) {
     for (const Input &input : inputs) {
       const Bytes expected = PlainCompress(input.bytes, uint32(nWindow));
       EXPECT_EQ(Compress(input.bytes, nWindow), expected)
