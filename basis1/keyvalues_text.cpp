@@ -16,6 +16,7 @@
 #include "mstdlib/unicodeconvert.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -45,6 +46,16 @@ const char *SkipWhiteAndComments(const char *s, const char *end) {
     s = lf ? static_cast<const char *>(lf) + 1 : end;
   }
 }
+
+// Characters that neither end a bare token nor open or close a condition.
+constexpr auto kPlainBareChars = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0; c < 256; ++c)
+    plain[size_t(c)] = !(c == 0 || c == '"' || c == '{' || c == '}' || c == '[' || c == ']' || c == ' ' ||
+                         (c >= 9 && c <= 13));
+  return plain;
+}();
+bool IsPlainBareChar(unsigned char c) { return kPlainBareChars[c]; }
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -263,6 +274,20 @@ const char *CKeyValuesTextReader::ReadTokenInMemory(const char *pData, int nData
     return m_Token;
   }
 
+  // The usual bare token is a run of plain characters: copied at once, and
+  // only what follows it (an end, a bracket, an overlong run) goes through
+  // the general reader below.
+  const char *run = s;
+  const char *runEnd = std::min(end, s + (kTokenSize - 1));
+  while (run < runEnd && IsPlainBareChar(uint8(*run)))
+    ++run;
+  if (run < end && !IsPlainBareChar(uint8(*run)) && *run != '[' && *run != ']') {
+    const size_t n = size_t(run - s);
+    memcpy(m_Token, s, n);
+    m_Token[n] = 0;
+    seekTo(run);
+    return m_Token;
+  }
   ReadBareToken([&] { return s < end ? int(uint8(*s)) : -1; }, [&] { ++s; }, wasConditional);
   seekTo(s);
   return m_Token;
