@@ -1,11 +1,10 @@
 // bf_read: the bit-stream reader and the lossy number decodings.
 //
-// The reader holds the unread bits in a 64-bit register. Away from the end
-// of the data the inline paths refill it 7 or 8 bytes at a time (see
-// bitbuf.h); the checked paths here go a little-endian word at a time. A
-// buffer whose length is not a multiple of 4 is then read as a partial word
-// at its head (its first length % 4 bytes, assembled byte by byte) followed
-// by whole words, so no load ever reaches past the end of the data.
+// The reader holds up to two words of unread bits in a 64-bit register and
+// tops it up a whole little-endian word at a time, whenever a word fits. A
+// buffer whose length is not a multiple of 4 is read as a partial word at
+// its head (its first length % 4 bytes, assembled byte by byte) followed by
+// whole words, so no load ever reaches past the end of the data.
 #include "basis1/bitbuf.h"
 
 #include <algorithm>
@@ -20,7 +19,7 @@ using namespace bitbuf_detail;
 
 bf_read::bf_read()
     : m_pDebugName(nullptr), m_bOverflow(false), m_nDataBits(-1), m_nDataBytes(0), m_nInBufWord(0),
-      m_nBitsAvail(0), m_iNextWord(0), m_iRefillEnd(-1), m_pData(nullptr) {}
+      m_nBitsAvail(0), m_iNextWord(0), m_pData(nullptr) {}
 
 bf_read::bf_read(const void *pData, int nBytes, int nBits) : bf_read() {
   StartReading(pData, nBytes, 0, nBits);
@@ -40,7 +39,6 @@ void bf_read::StartReading(const void *pData, int nBytes, int iStartBit, int nBi
   m_nInBufWord = 0;
   m_nBitsAvail = 0;
   m_iNextWord = 0;
-  m_iRefillEnd = nBytes - 8;
   if (m_pData)
     Seek(iStartBit);
 }
@@ -100,11 +98,6 @@ bool bf_read::Seek(int iBit) {
     iBit = std::max(m_nDataBits, 0);
     bOk = false;
   }
-  Reposition(iBit);
-  return bOk;
-}
-
-void bf_read::Reposition(int iBit) {
   const int nHead = m_nDataBytes & 3;
   if (m_nDataBytes < 4 || (nHead != 0 && (iBit >> 3) < nHead)) {
     // Inside the partial head word.
@@ -123,12 +116,7 @@ void bf_read::Reposition(int iBit) {
     m_nInBufWord >>= shift;
     m_nBitsAvail = std::min(m_nBitsAvail, 32 - shift);
   }
-}
-
-void bf_read::Realign() {
-  // Word boundaries are counted from the end of the partial head word.
-  if (m_iNextWord <= m_nDataBytes && ((m_iNextWord - (m_nDataBytes & 3)) & 3) != 0)
-    Reposition(GetNumBitsRead());
+  return bOk;
 }
 
 // ---------------------------------------------------------------------------
@@ -140,7 +128,6 @@ unsigned int bf_read::ReadUBitLongChecked(int numbits) {
     AssertMsg(numbits == 0, "field width out of range");
     return 0;
   }
-  Realign();
   TopUp();
   if (numbits <= m_nBitsAvail) {
     const uint32 ret = uint32(m_nInBufWord) & LowMask(numbits);

@@ -221,16 +221,8 @@ private:
   // width is bad, or the reader has overflowed).
   unsigned int ReadUBitLongChecked(int numbits);
   float ReadBitCoordChecked();
-  // Fills the register to 56-63 bits from the next 8 bytes, which must be
-  // inside the data; the inline paths do this anywhere before the last 8.
-  void Refill();
   // Adds the next whole word of the data while the register has room for it.
   void TopUp();
-  // Back to the word-by-word state at the current position, after Refill
-  // left the next fetch off a word boundary: what the checked paths use.
-  void Realign();
-  // Puts the position at iBit (not beyond the data) in the word-by-word state.
-  void Reposition(int iBit);
   // Refill at a word boundary, when the current word is used up.
   void FetchNext();
   // Refill in the middle of a field; overflows at once at the end of the data.
@@ -240,10 +232,9 @@ private:
   bool m_bOverflow;
   int m_nDataBits;
   int m_nDataBytes;
-  uint64 m_nInBufWord; // unread bits (up to 64), next bit in bit 0, zeros above
+  uint64 m_nInBufWord; // unread bits of up to two words, next bit in bit 0
   int m_nBitsAvail;    // how many of them there are
-  int m_iNextWord;     // byte offset of the next fetch; m_nDataBytes + 1 once past the end
-  int m_iRefillEnd;    // the last offset Refill may load from (m_nDataBytes - 8)
+  int m_iNextWord;     // byte offset of the next word; m_nDataBytes + 1 once past the end
   const unsigned char *m_pData;
 };
 
@@ -335,19 +326,6 @@ inline void bf_write::WriteBitCoord(float f) {
   InsertFast(bits, 2 + int(hasInt | hasFract) + nIntBits + int(hasFract) * COORD_FRACTIONAL_BITS);
 }
 
-// The reader's inline paths refill the register 7 or 8 bytes at a time and
-// take a field from it while it holds more bits than the field, so it never
-// runs dry there; the end of the data, where a read may overflow, is left to
-// the checked paths, which go a word at a time.
-inline void bf_read::Refill() {
-  uint64 bytes;
-  __builtin_memcpy(&bytes, m_pData + m_iNextWord, 8);
-  const int avail = m_nBitsAvail, newAvail = avail | 56; // whole bytes up to 56-63 bits
-  m_nInBufWord = (m_nInBufWord | bytes << avail) & (~0ull >> (64 - newAvail));
-  m_iNextWord += (63 - avail) >> 3;
-  m_nBitsAvail = newAvail;
-}
-
 inline void bf_read::TopUp() {
   if (m_nBitsAvail <= 32 && m_iNextWord + 4 <= m_nDataBytes) {
     uint32 word;
@@ -359,8 +337,9 @@ inline void bf_read::TopUp() {
 }
 
 inline unsigned int bf_read::ReadUBitLong(int numbits) {
-  if (m_nBitsAvail <= numbits && m_iNextWord <= m_iRefillEnd)
-    Refill();
+  TopUp();
+  // Strictly inside the register: it never runs dry here, and it holds
+  // nothing above its unread bits.
   if (__builtin_expect(numbits > 0 && numbits <= 32 && numbits < m_nBitsAvail && !m_bOverflow, 1)) {
     const uint32 ret = uint32(m_nInBufWord) & (0xFFFFFFFFu >> (32 - numbits));
     m_nInBufWord >>= numbits;
@@ -396,8 +375,7 @@ inline unsigned int bf_read::ReadUBitVar() {
 
 inline float bf_read::ReadBitCoord() {
   // At most 22 bits: decoded in the register when they are all there.
-  if (m_nBitsAvail <= 22 && m_iNextWord <= m_iRefillEnd)
-    Refill();
+  TopUp();
   if (__builtin_expect(m_nBitsAvail <= 22 || m_bOverflow, 0))
     return ReadBitCoordChecked();
   const uint64 bits = m_nInBufWord;
