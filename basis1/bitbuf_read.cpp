@@ -1,10 +1,10 @@
 // bf_read: the bit-stream reader and the lossy number decodings.
 //
 // The reader holds up to two words of unread bits in a 64-bit register and
-// tops it up a whole little-endian word at a time, whenever a word fits. A buffer whose length is not a multiple of 4
-// is read as a partial word at its head (its first length % 4 bytes,
-// assembled byte by byte) followed by whole words, so no load ever reaches
-// past the end of the data.
+// tops it up a whole little-endian word at a time, whenever a word fits. A
+// buffer whose length is not a multiple of 4 is read as a partial word at
+// its head (its first length % 4 bytes, assembled byte by byte) followed by
+// whole words, so no load ever reaches past the end of the data.
 #include "basis1/bitbuf.h"
 
 #include <algorithm>
@@ -238,34 +238,7 @@ float bf_read::ReadBitAngle(int numbits) {
   return static_cast<float>(i * (360.0 / static_cast<double>(uint64(1) << numbits)));
 }
 
-float bf_read::ReadBitCoord() {
-  TopUp();
-  if (m_nBitsAvail > 3 + COORD_INTEGER_BITS + COORD_FRACTIONAL_BITS && !m_bOverflow) {
-    // The whole encoding is in the register: decoded in place, as the reads
-    // below would, without running it dry.
-    const uint64 bits = m_nInBufWord;
-    const uint32 bHasInt = uint32(bits) & 1, bHasFract = uint32(bits >> 1) & 1;
-    int n = 2;
-    float value = 0.0f;
-    if (bHasInt || bHasFract) {
-      const uint32 bSign = uint32(bits >> 2) & 1;
-      n = 3;
-      uint32 intval = 0, fractval = 0;
-      if (bHasInt) {
-        intval = (uint32(bits >> n) & LowMask(COORD_INTEGER_BITS)) + 1;
-        n += COORD_INTEGER_BITS;
-      }
-      if (bHasFract) {
-        fractval = uint32(bits >> n) & LowMask(COORD_FRACTIONAL_BITS);
-        n += COORD_FRACTIONAL_BITS;
-      }
-      value = static_cast<float>(intval) + static_cast<float>(fractval) * COORD_RESOLUTION;
-      value = bSign ? -value : value;
-    }
-    m_nInBufWord >>= n;
-    m_nBitsAvail -= n;
-    return value;
-  }
+float bf_read::ReadBitCoordChecked() {
   const int bHasInt = ReadOneBit();
   const int bHasFract = ReadOneBit();
   if (!bHasInt && !bHasFract)

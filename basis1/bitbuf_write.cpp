@@ -32,7 +32,7 @@ void bitbuf_detail::ReportBitBufError(BitBufErrorType errorType, const char *pDe
 // ---------------------------------------------------------------------------
 
 bf_write::bf_write()
-    : m_pData(nullptr), m_nDataBytes(0), m_nDataBits(-1), m_iCurBit(0), m_iFastLimit(-1), m_bOverflow(false),
+    : m_pData(nullptr), m_nDataBytes(0), m_nDataBits(-1), m_iCurBit(0), m_iFastEnd(0), m_bOverflow(false),
       m_bAssertOnOverflow(true), m_pDebugName(nullptr) {}
 
 bf_write::bf_write(void *pData, int nBytes, int nMaxBits) : bf_write() {
@@ -54,20 +54,27 @@ void bf_write::StartWriting(void *pData, int nBytes, int iStartBit, int nMaxBits
   m_nDataBits = (nMaxBits < 0 || nMaxBits > nBytes * 8) ? nBytes * 8 : nMaxBits;
   m_iCurBit = std::clamp(iStartBit, 0, m_nDataBits);
   m_bOverflow = false;
-  // The fast path touches the 8-byte unit holding the position and the next.
-  const int nLastUnitStart = nBytes >= 16 ? ((nBytes - 16) / 8) * 64 + 63 : -1;
-  m_iFastLimit = std::min(m_nDataBits - 32, nLastUnitStart);
+  m_iFastEnd = FastEnd();
+}
+
+int bf_write::FastEnd() const {
+  // The inline path touches the 8-byte unit holding the position and the
+  // next, so the position must be in a unit that has a full unit after it.
+  const int nUnitsEnd = m_nDataBytes >= 16 ? (m_nDataBytes - 8) / 8 * 64 : 0;
+  return m_bOverflow ? 0 : std::min(m_nDataBits, nUnitsEnd);
 }
 
 void bf_write::Reset() {
   m_iCurBit = 0;
   m_bOverflow = false;
+  m_iFastEnd = FastEnd();
 }
 
 void bf_write::SetOverflowFlag() {
   if (!m_bOverflow && m_bAssertOnOverflow)
     ReportBitBufError(BITBUFERROR_BUFFER_OVERRUN, m_pDebugName);
   m_bOverflow = true;
+  m_iFastEnd = 0;
 }
 
 void bf_write::FailFieldWrite() {
@@ -122,6 +129,22 @@ void bf_write::WriteUBitLongChecked(unsigned int data, int numbits) {
   }
   InsertBits(m_pData, m_iCurBit, data, numbits);
   m_iCurBit += numbits;
+}
+
+// The head and the rest as separate fields, so that near the end the head
+// may fit when the rest does not, as the overflow rules have it.
+void bf_write::WriteUBitVarChecked(unsigned int data) {
+  const uint32 low = data & 15;
+  if (data < 16)
+    WriteUBitLong(low, 6);
+  else if (data < 256)
+    WriteUBitLong(low | (1 << 4) | ((data >> 4) << 6), 10);
+  else if (data < 4096)
+    WriteUBitLong(low | (2 << 4) | ((data >> 4) << 6), 14);
+  else {
+    WriteUBitLong(low | (3 << 4), 6);
+    WriteUBitLong(data >> 4, 28);
+  }
 }
 
 void bf_write::WriteChar(int val) { WriteSBitLong(val, 8); }
@@ -219,48 +242,21 @@ void bf_write::WriteBitAngle(float fAngle, int numbits) {
 
 // World coordinate at 1/32 resolution: has-integer and has-fraction flags;
 // when either is set a sign bit, then integer - 1 in 14 bits and the
-// fraction in 5 bits, each only when present.
-void bf_write::WriteBitCoord(float f) {
-  uint32 intval, fractval;
-  if (std::fabs(f) < 67108864.0f) {
-    // f * 32 fits an int32 (and NaN fails the test): plain truncation gives
-    // what AbsTrunc would.
-    intval = uint32(std::abs(int32(f)));
-    fractval = uint32(std::abs(int32(f * COORD_DENOMINATOR))) & (COORD_DENOMINATOR - 1);
-  } else {
-    intval = AbsTrunc(f);
-    fractval = AbsTrunc(f * COORD_DENOMINATOR) & (COORD_DENOMINATOR - 1);
-  }
-  const bool bSign = f <= -COORD_RESOLUTION;
-  if (m_bOverflow || m_iCurBit > m_iFastLimit || intval > (1u << COORD_INTEGER_BITS)) {
-    // Field by field, for the overflow rules and the out-of-range report.
-    WriteOneBit(intval != 0);
-    WriteOneBit(fractval != 0);
-    if (!intval && !fractval)
-      return;
-    WriteOneBit(bSign);
-    if (intval)
-      WriteUBitLong(intval - 1, COORD_INTEGER_BITS);
-    if (fractval)
-      WriteUBitLong(fractval, COORD_FRACTIONAL_BITS);
+// fraction in 5 bits, each only when present. The inline form takes the
+// common case; this one goes field by field, for the overflow rules, the
+// out-of-range report and values beyond the integer field.
+void bf_write::WriteBitCoordChecked(float f) {
+  const uint32 intval = AbsTrunc(f);
+  const uint32 fractval = AbsTrunc(f * COORD_DENOMINATOR) & (COORD_DENOMINATOR - 1);
+  WriteOneBit(intval != 0);
+  WriteOneBit(fractval != 0);
+  if (!intval && !fractval)
     return;
-  }
-  // The same bits as one field of at most 3 + 14 + 5 bits.
-  uint32 bits = uint32(intval != 0) | uint32(fractval != 0) << 1;
-  int n = 2;
-  if (intval || fractval) {
-    bits |= uint32(bSign) << 2;
-    n = 3;
-    if (intval) {
-      bits |= (intval - 1) << n;
-      n += COORD_INTEGER_BITS;
-    }
-    if (fractval) {
-      bits |= fractval << n;
-      n += COORD_FRACTIONAL_BITS;
-    }
-  }
-  InsertFast(bits, n);
+  WriteOneBit(f <= -COORD_RESOLUTION);
+  if (intval)
+    WriteUBitLong(intval - 1, COORD_INTEGER_BITS);
+  if (fractval)
+    WriteUBitLong(fractval, COORD_FRACTIONAL_BITS);
 }
 
 // Coordinate with a short form: an in-bounds bit (integer part below 2048)

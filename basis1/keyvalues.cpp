@@ -76,22 +76,22 @@ void KeyValues::FreeValues() {
 }
 
 void KeyValues::DeleteSubtree(KeyValues *pKey) {
-  // A work list threaded through the sibling links: each node's children
-  // are spliced in front of the rest, so any depth is freed without
-  // recursion.
+  // A work list threaded through the sibling links: a node's children are
+  // taken off one at a time and put in front of it, and a node is freed once
+  // it has none left, so any depth is freed without recursion and each node
+  // is visited only while it is at the front.
   pKey->m_pPeer = nullptr;
   KeyValues *work = pKey;
   while (work) {
-    KeyValues *node = work;
-    work = node->m_pPeer;
-    if (KeyValues *sub = node->m_pSub) {
-      KeyValues *tail = sub;
-      while (tail->m_pPeer)
-        tail = tail->m_pPeer;
-      tail->m_pPeer = work;
-      work = sub;
+    if (KeyValues *child = work->m_pSub) {
+      work->m_pSub = child->m_pPeer;
+      child->m_pPeer = work;
+      work = child;
+    } else {
+      KeyValues *node = work;
+      work = node->m_pPeer;
+      delete node;
     }
-    delete node;
   }
 }
 

@@ -16,6 +16,7 @@
 #include "mstdlib/unicodeconvert.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -44,6 +45,36 @@ const char *SkipWhiteAndComments(const char *s, const char *end) {
     const void *lf = memchr(s + 2, '\n', size_t(end - s - 2));
     s = lf ? static_cast<const char *>(lf) + 1 : end;
   }
+}
+
+// Characters that neither end a bare token nor open or close a condition.
+constexpr auto kPlainBareChars = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0; c < 256; ++c)
+    plain[size_t(c)] = !(c == 0 || c == '"' || c == '{' || c == '}' || c == '[' || c == ']' || c == ' ' ||
+                         (c >= 9 && c <= 13));
+  return plain;
+}();
+bool IsPlainBareChar(unsigned char c) { return kPlainBareChars[c]; }
+
+// The first c1 or c2 in [p, end), or end: eight bytes at a time, as quoted
+// texts are scanned for their closing quote.
+const char *FindEither(const char *p, const char *end, char c1, char c2) {
+  constexpr uint64 kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  const uint64 k1 = kOnes * uint8(c1), k2 = kOnes * uint8(c2);
+  for (; end - p >= 8; p += 8) {
+    uint64 w;
+    memcpy(&w, p, 8);
+    const uint64 x1 = w ^ k1, x2 = w ^ k2;
+    // High bit of each byte that is zero in x1 or x2; a borrow can only mark
+    // bytes above a true match, so the lowest mark is the first match.
+    const uint64 hits = (((x1 - kOnes) & ~x1) | ((x2 - kOnes) & ~x2)) & kHighs;
+    if (hits)
+      return p + (__builtin_ctzll(hits) >> 3);
+  }
+  while (p < end && *p != c1 && *p != c2)
+    ++p;
+  return p;
 }
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -94,6 +125,7 @@ public:
 private:
   const char *ReadToken(bool bEscapes, bool &wasQuoted, bool &wasConditional);
   bool NextMayBeCondition();
+  bool RestInMemory(const char *&pData, int &nData);
   const char *ReadTokenInMemory(const char *pData, int nData, bool bEscapes, bool &wasQuoted,
                                 bool &wasConditional);
   template <class Peek, class Advance> const char *ReadBareToken(Peek peek, Advance advance, bool &wasConditional);
@@ -114,6 +146,16 @@ private:
   const char *m_pPathID;
   GetSymbolProc_t m_pfnSymbol;
   char m_Token[kTokenSize];
+  // The rest of the buffer as it was found in memory: buffer offsets
+  // m_iMemStart up to m_iMemEnd are at m_pMem, and stay there while the
+  // buffer is read (and not written) by this reader.
+  const char *m_pMem = nullptr;
+  int m_iMemStart = 0;
+  int m_iMemEnd = -1;
+  // Where NextMayBeCondition found the next token to start (offset from, to),
+  // so that reading that token does not scan the same white space again.
+  int m_iSkipFrom = -1;
+  int m_iSkipTo = -1;
   // One evaluator per load, so that a symbol function may itself load
   // key values.
   CConditionalEvaluator m_Evaluator;
@@ -154,16 +196,34 @@ void CKeyValuesTextReader::ReportError(const char *pMessage) {
 
 // --- Tokens -------------------------------------------------------------------
 
+// Text in memory (the usual case: a whole file or string) is scanned
+// directly; a buffer that cannot show the rest of its data at once goes byte
+// by byte.
+bool CKeyValuesTextReader::RestInMemory(const char *&pData, int &nData) {
+  nData = m_Buf.GetBytesRemaining();
+  if (!m_Buf.IsText() || !m_Buf.IsValid() || nData <= 0)
+    return false;
+  const int get = m_Buf.TellGet();
+  if (get >= m_iMemStart && get + nData == m_iMemEnd) {
+    pData = m_pMem + (get - m_iMemStart);
+    return true;
+  }
+  pData = static_cast<const char *>(m_Buf.PeekGet(nData));
+  if (!pData)
+    return false;
+  m_pMem = pData;
+  m_iMemStart = get;
+  m_iMemEnd = get + nData;
+  return true;
+}
+
 const char *CKeyValuesTextReader::ReadToken(bool bEscapes, bool &wasQuoted, bool &wasConditional) {
   wasQuoted = false;
   wasConditional = false;
-  // Text in memory (the usual case: a whole file or string) is scanned
-  // directly; a buffer that cannot show the rest of its data at once goes
-  // byte by byte below.
-  const int nData = m_Buf.GetBytesRemaining();
-  if (m_Buf.IsText() && m_Buf.IsValid() && nData > 0)
-    if (const char *pData = static_cast<const char *>(m_Buf.PeekGet(nData)))
-      return ReadTokenInMemory(pData, nData, bEscapes, wasQuoted, wasConditional);
+  const char *pData;
+  int nData;
+  if (RestInMemory(pData, nData))
+    return ReadTokenInMemory(pData, nData, bEscapes, wasQuoted, wasConditional);
   // White space and comments, as often as they follow each other.
   for (;;) {
     const char *c;
@@ -231,7 +291,8 @@ const char *CKeyValuesTextReader::ReadTokenInMemory(const char *pData, int nData
                                                     bool &wasConditional) {
   const char *s = pData, *const end = pData + nData;
   auto seekTo = [&](const char *p) { m_Buf.SeekGet(CUtlBuffer::SEEK_CURRENT, int(p - pData)); };
-  s = SkipWhiteAndComments(s, end);
+  const int get = m_Buf.TellGet();
+  s = get == m_iSkipFrom && m_iSkipTo - get <= nData ? s + (m_iSkipTo - get) : SkipWhiteAndComments(s, end);
   if (s == end) {
     seekTo(s);
     return nullptr;
@@ -241,9 +302,7 @@ const char *CKeyValuesTextReader::ReadTokenInMemory(const char *pData, int nData
     wasQuoted = true;
     CUtlCharConversion *pConv = bEscapes ? GetCStringCharConversion() : GetNoEscCharConversion();
     const char escape = pConv->GetEscapeChar();
-    const char *q = s + 1;
-    while (q < end && *q != '"' && *q != escape)
-      ++q;
+    const char *q = FindEither(s + 1, end, '"', escape);
     if (q == end || *q != '"') {
       // An escape or a missing closing quote: the conversion's own reader.
       seekTo(s);
@@ -263,6 +322,20 @@ const char *CKeyValuesTextReader::ReadTokenInMemory(const char *pData, int nData
     return m_Token;
   }
 
+  // The usual bare token is a run of plain characters: copied at once, and
+  // only what follows it (an end, a bracket, an overlong run) goes through
+  // the general reader below.
+  const char *run = s;
+  const char *runEnd = std::min(end, s + (kTokenSize - 1));
+  while (run < runEnd && IsPlainBareChar(uint8(*run)))
+    ++run;
+  if (run < end && !IsPlainBareChar(uint8(*run)) && *run != '[' && *run != ']') {
+    const size_t n = size_t(run - s);
+    memcpy(m_Token, s, n);
+    m_Token[n] = 0;
+    seekTo(run);
+    return m_Token;
+  }
   ReadBareToken([&] { return s < end ? int(uint8(*s)) : -1; }, [&] { ++s; }, wasConditional);
   seekTo(s);
   return m_Token;
@@ -272,13 +345,13 @@ const char *CKeyValuesTextReader::ReadTokenInMemory(const char *pData, int nData
 // text in memory that goes on with a quote, a brace or nothing needs no
 // reading (and putting back) of that token.
 bool CKeyValuesTextReader::NextMayBeCondition() {
-  const int nData = m_Buf.GetBytesRemaining();
-  if (!m_Buf.IsText() || !m_Buf.IsValid() || nData <= 0)
-    return true;
-  const char *pData = static_cast<const char *>(m_Buf.PeekGet(nData));
-  if (!pData)
+  const char *pData;
+  int nData;
+  if (!RestInMemory(pData, nData))
     return true;
   const char *s = SkipWhiteAndComments(pData, pData + nData);
+  m_iSkipFrom = m_Buf.TellGet();
+  m_iSkipTo = m_iSkipFrom + int(s - pData);
   return s != pData + nData && *s != '"' && *s != '{' && *s != '}';
 }
 
@@ -325,6 +398,17 @@ void CKeyValuesTextReader::SetTypedValue(KeyValues *pKey, const char *pValue) {
     if (!*p) {
       pKey->m_iValue = pValue[0] == '-' ? -value : value;
       pKey->m_iDataType = KeyValues::TYPE_INT;
+      return;
+    }
+  }
+  // Both parsers below skip leading white space and stop at any later white
+  // space, so a value with white space after its start ("0 0 64") is text.
+  const char *start = pValue;
+  while (IsWhite(uint8(*start)))
+    ++start;
+  for (const char *p = start; *p; ++p) {
+    if (IsWhite(uint8(*p))) {
+      pKey->SetStringValue(pValue);
       return;
     }
   }

@@ -135,16 +135,20 @@ private:
   // Moves the position to the end after a failed field write, so that every
   // further multi-bit write fails as well.
   void FailFieldWrite();
-  // Writes a field known to fit below m_iFastLimit.
-  void InsertFast(uint32 data, int numbits);
+  void WriteUBitVarChecked(unsigned int data);
+  int FastEnd() const; // m_iFastEnd for the buffer and overflow flag
+  void WriteBitCoordChecked(float f);
+  // Writes a field of 1..64 bits that ends at or before m_iFastEnd.
+  void InsertFast(uint64 data, int numbits);
 
   unsigned char *m_pData;
   int m_nDataBytes; // a multiple of 4
   int m_nDataBits;
   int m_iCurBit;
-  // The last position from which a field of up to 32 bits fits both the bit
-  // count and the fast path's two units; -1 when there is none.
-  int m_iFastLimit;
+  // A field ending at or before this position fits both the bit count and
+  // the two 64-bit units the inline path updates; 0 while the writer is
+  // overflowed, so that the inline paths need not test the flag.
+  int m_iFastEnd;
   bool m_bOverflow;
   bool m_bAssertOnOverflow;
   const char *m_pDebugName;
@@ -213,9 +217,10 @@ public:
   char *ReadAndAllocateString(bool *pOverflow = nullptr);
 
 private:
-  // ReadUBitLong when the field is not wholly inside the current word (or
-  // the width is bad, or the reader has overflowed).
+  // ReadUBitLong when the field is not wholly inside the register (or the
+  // width is bad, or the reader has overflowed).
   unsigned int ReadUBitLongChecked(int numbits);
+  float ReadBitCoordChecked();
   // Adds the next whole word of the data while the register has room for it.
   void TopUp();
   // Refill at a word boundary, when the current word is used up.
@@ -245,25 +250,25 @@ private:
 // taken once per 64 bits. Bits outside the field keep their values. Near the
 // end of the buffer, where the next unit is not all inside it, the checked
 // forms take over.
-inline void bf_write::InsertFast(uint32 data, int numbits) {
+inline void bf_write::InsertFast(uint64 data, int numbits) {
   const int iCurBit = m_iCurBit;
-  unsigned char *pUnit = m_pData + (iCurBit >> 6) * 8;
+  unsigned char *pUnit = m_pData + size_t(unsigned(iCurBit) >> 6) * 8;
   const int shift = iCurBit & 63;
-  const uint64 mask = 0xFFFFFFFFull >> (32 - numbits);
+  const uint64 mask = ~0ull >> (64 - numbits);
   uint64 unit;
   __builtin_memcpy(&unit, pUnit, 8);
-  unit = (unit & ~(mask << shift)) | (uint64(data) << shift);
+  unit = (unit & ~(mask << shift)) | (data << shift);
   __builtin_memcpy(pUnit, &unit, 8);
-  if (shift + numbits > 64) {
+  if (__builtin_expect(shift + numbits > 64, 0)) {
     __builtin_memcpy(&unit, pUnit + 8, 8);
-    unit = (unit & ~(mask >> (64 - shift))) | (uint64(data) >> (64 - shift));
+    unit = (unit & ~(mask >> (64 - shift))) | (data >> (64 - shift));
     __builtin_memcpy(pUnit + 8, &unit, 8);
   }
   m_iCurBit = iCurBit + numbits;
 }
 
 inline void bf_write::WriteOneBit(int nValue) {
-  if (m_bOverflow || m_iCurBit > m_iFastLimit) {
+  if (__builtin_expect(m_iCurBit >= m_iFastEnd, 0)) {
     WriteOneBitChecked(nValue);
     return;
   }
@@ -271,7 +276,9 @@ inline void bf_write::WriteOneBit(int nValue) {
 }
 
 inline void bf_write::WriteUBitLong(unsigned int data, int numbits) {
-  if (unsigned(numbits - 1) >= 32u || (uint64(data) >> numbits) != 0 || m_iCurBit > m_iFastLimit) {
+  if (__builtin_expect(unsigned(numbits - 1) >= 32u || (uint64(data) >> numbits) != 0 ||
+                           m_iCurBit + numbits > m_iFastEnd,
+                       0)) {
     WriteUBitLongChecked(data, numbits);
     return;
   }
@@ -290,17 +297,33 @@ inline void bf_write::WriteSBitLong(int data, int numbits) {
 
 inline void bf_write::WriteUBitVar(unsigned int data) {
   // Head: value bits 0-3, selector in bits 4-5; the rest of the value follows.
-  const uint32 low = data & 15;
-  if (data < 16)
-    WriteUBitLong(low, 6);
-  else if (data < 256)
-    WriteUBitLong(low | (1 << 4) | ((data >> 4) << 6), 10);
-  else if (data < 4096)
-    WriteUBitLong(low | (2 << 4) | ((data >> 4) << 6), 14);
-  else {
-    WriteUBitLong(low | (3 << 4), 6);
-    WriteUBitLong(data >> 4, 28);
+  const uint32 selector = uint32(data >= 16) + uint32(data >= 256) + uint32(data >= 4096);
+  static constexpr unsigned char kBits[4] = {6, 10, 14, 34};
+  const int numbits = kBits[selector];
+  if (__builtin_expect(m_iCurBit + numbits > m_iFastEnd, 0)) {
+    WriteUBitVarChecked(data);
+    return;
   }
+  InsertFast((data & 15) | (selector << 4) | (uint64(data >> 4) << 6), numbits);
+}
+
+inline void bf_write::WriteBitCoord(float f) {
+  // Up to 22 bits; |f| below 16385 keeps the integer part within its field
+  // and f * 32 within an int (NaN fails the test too).
+  if (__builtin_expect(!(__builtin_fabsf(f) < 16385.0f) || m_iCurBit + 22 > m_iFastEnd, 0)) {
+    WriteBitCoordChecked(f);
+    return;
+  }
+  const int32 i = int32(f), q = int32(f * COORD_DENOMINATOR);
+  const uint32 intval = uint32(i < 0 ? -i : i);
+  const uint32 fractval = uint32(q < 0 ? -q : q) & (COORD_DENOMINATOR - 1);
+  const uint32 hasInt = intval != 0, hasFract = fractval != 0;
+  // The sign bit is only set with a non-zero part: f <= -1/32 makes one.
+  const uint32 sign = f <= -COORD_RESOLUTION;
+  const int nIntBits = int(hasInt) * COORD_INTEGER_BITS;
+  const uint32 bits = hasInt | hasFract << 1 | sign << 2 | ((intval - 1) & (0u - hasInt)) << 3 |
+                      fractval << (3 + nIntBits);
+  InsertFast(bits, 2 + int(hasInt | hasFract) + nIntBits + int(hasFract) * COORD_FRACTIONAL_BITS);
 }
 
 inline void bf_read::TopUp() {
@@ -317,7 +340,7 @@ inline unsigned int bf_read::ReadUBitLong(int numbits) {
   TopUp();
   // Strictly inside the register: it never runs dry here, and it holds
   // nothing above its unread bits.
-  if (numbits > 0 && numbits <= 32 && numbits < m_nBitsAvail && !m_bOverflow) {
+  if (__builtin_expect(numbits > 0 && numbits <= 32 && numbits < m_nBitsAvail && !m_bOverflow, 1)) {
     const uint32 ret = uint32(m_nInBufWord) & (0xFFFFFFFFu >> (32 - numbits));
     m_nInBufWord >>= numbits;
     m_nBitsAvail -= numbits;
@@ -336,10 +359,43 @@ inline int bf_read::ReadSBitLong(int numbits) {
 }
 
 inline unsigned int bf_read::ReadUBitVar() {
+  // The selector picks a constant width, so each read is the inline one.
   const uint32 head = ReadUBitLong(6);
-  const int selector = int(head >> 4);
-  if (selector == 0)
+  switch (head >> 4) {
+  case 0:
     return head;
-  const int nRest = selector == 1 ? 4 : selector == 2 ? 8 : 28;
-  return (head & 15) | (ReadUBitLong(nRest) << 4);
+  case 1:
+    return (head & 15) | (ReadUBitLong(4) << 4);
+  case 2:
+    return (head & 15) | (ReadUBitLong(8) << 4);
+  default:
+    return (head & 15) | (ReadUBitLong(28) << 4);
+  }
+}
+
+inline float bf_read::ReadBitCoord() {
+  // At most 22 bits: decoded in the register when they are all there.
+  TopUp();
+  if (__builtin_expect(m_nBitsAvail <= 22 || m_bOverflow, 0))
+    return ReadBitCoordChecked();
+  const uint64 bits = m_nInBufWord;
+  int n = 2;
+  float value = 0.0f;
+  if (bits & 3) {
+    n = 3;
+    uint32 intval = 0, fractval = 0;
+    if (bits & 1) {
+      intval = (uint32(bits >> n) & ((1u << COORD_INTEGER_BITS) - 1)) + 1;
+      n += COORD_INTEGER_BITS;
+    }
+    if (bits & 2) {
+      fractval = uint32(bits >> n) & (COORD_DENOMINATOR - 1);
+      n += COORD_FRACTIONAL_BITS;
+    }
+    value = static_cast<float>(intval) + static_cast<float>(fractval) * COORD_RESOLUTION;
+    value = (bits & 4) ? -value : value;
+  }
+  m_nInBufWord >>= n;
+  m_nBitsAvail -= n;
+  return value;
 }

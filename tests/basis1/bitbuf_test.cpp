@@ -299,6 +299,30 @@ TEST(BitBufTest, WriterOverflow) {
   EXPECT_EQ(w.GetNumBitsWritten(), 8);
 }
 
+// A failed raw run sets the flag but keeps the position: from then on single
+// bits (and the coordinate's flag bits) are skipped, while fields that fit
+// are still written, in a buffer long enough for the inline paths too.
+TEST(BitBufTest, AfterAFailedRunOnlyFieldsAreWritten) {
+  std::vector<unsigned char> buf(64, 0);
+  bf_write w(buf.data(), 64);
+  std::vector<unsigned char> run(65, 0xFF);
+  EXPECT_FALSE(w.WriteBytes(run.data(), 65));
+  ASSERT_TRUE(w.IsOverflowed());
+  w.WriteOneBit(1);
+  w.WriteBitCoord(1.5f); // flags and sign skipped, then 0 in 14 bits and 16 in 5
+  w.WriteUBitLong(0x2A5, 10);
+  w.WriteUBitVar(300);
+  EXPECT_EQ(w.GetNumBitsWritten(), 14 + 5 + 10 + 14);
+  bf_read r(buf.data(), 64);
+  EXPECT_EQ(r.ReadUBitLong(14), 0u);
+  EXPECT_EQ(r.ReadUBitLong(5), 16u);
+  EXPECT_EQ(r.ReadUBitLong(10), 0x2A5u);
+  EXPECT_EQ(r.ReadUBitVar(), 300u);
+  w.StartWriting(buf.data(), 64);
+  w.WriteOneBit(1);
+  EXPECT_EQ(w.GetNumBitsWritten(), 1) << "attaching again clears the flag";
+}
+
 TEST(BitBufTest, WriterLimits) {
   unsigned char buf[8];
   bf_write rounded(buf, 7); // whole words only

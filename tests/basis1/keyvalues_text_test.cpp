@@ -56,6 +56,12 @@ TEST(KeyValuesText, ValuesAreTyped) {
       {"0x0123456789abcdefa", KeyValues::TYPE_STRING}, // 17 digits
       {"0X0123456789abcdef", KeyValues::TYPE_STRING},
       {"0x0123456789abcdeg", KeyValues::TYPE_STRING},
+      // The number parsers skip white space in front and stop at any after.
+      {"\" 5\"", KeyValues::TYPE_INT},
+      {"\" 2.5\"", KeyValues::TYPE_FLOAT},
+      {"\"5 \"", KeyValues::TYPE_STRING},
+      {"\"0 0 64\"", KeyValues::TYPE_STRING},
+      {"\"1.5\t2\"", KeyValues::TYPE_STRING},
   };
   for (const Case &c : cases) {
     const std::string text = std::string("r { k ") + c.value + " }";
@@ -115,6 +121,22 @@ TEST(KeyValuesText, TokensQuotingAndComments) {
   EXPECT_STREQ(kv->GetString("tight"), "q");
   EXPECT_EQ(kv->GetInt("nested/inner"), 1);
   EXPECT_EQ(ChildNames(kv.get()), (std::vector<std::string>{"quoted name", "bare", "{", "tight", "nested"}));
+}
+
+// Quoted texts of every length up to a few scan steps end at their own
+// quote, and with escapes on, at the first unescaped one.
+TEST(KeyValuesText, QuotedTextsOfEveryLengthEndAtTheirQuote) {
+  for (int n = 0; n <= 20; ++n) {
+    std::string v;
+    for (int i = 0; i < n; ++i)
+      v += char('a' + i % 26);
+    KeyValuesPtr plain = Parse(("r { k \"" + v + "\" next 1 }").c_str());
+    EXPECT_EQ(plain->GetString("k"), v);
+    EXPECT_EQ(plain->GetInt("next"), 1) << n;
+    KeyValuesPtr escaped = Parse(("r { k \"" + v + "\\\"tail\" next 1 }").c_str(), true);
+    EXPECT_EQ(escaped->GetString("k"), v + "\"tail");
+    EXPECT_EQ(escaped->GetInt("next"), 1) << n;
+  }
 }
 
 TEST(KeyValuesText, TopLevelKeysBecomeSiblings) {
