@@ -55,6 +55,10 @@ bool CGVTVServer::StartPlayback(const char *pFilename, bool /*bAsTimeDemo*/) {
   }
   pChannel->SetTimeout(-1.0f);
   m_ClientState.m_NetChannel = pChannel;
+  // The recorded sign-on expects a connection, and its data tables need
+  // receive tables to decode with.
+  m_ClientState.m_nSignonState = SIGNONSTATE_CONNECTED;
+  BuildOwnRecvTables();
 
   m_bPlayingBack = true;
   ConMsg("Reading complete demo file at once...\n");

@@ -204,6 +204,9 @@ public:
   // first frame.
   void ConnectRelay(const char *pAddress);
   void StartRelay();
+  // Without a client library the relay decodes with receive tables made
+  // from the server library's tables.
+  void BuildOwnRecvTables();
   void SignonComplete();
   // Each server class's instance-baseline entry in the relay's tables.
   void UpdateInstanceBaselines();

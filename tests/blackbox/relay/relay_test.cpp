@@ -7,7 +7,10 @@
 #include "relay_programs.h"
 
 #include <chrono>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <gtest/gtest.h>
 #include <string>
@@ -109,6 +112,64 @@ TEST_F(BlackboxRelay, TheRelayAnswersQueriesAsARelayAndRecordsADemo) {
   EXPECT_EQ(emptyDump.m_nExitCode, 0) << emptyDump.m_Stdout << emptyDump.m_Stderr;
   EXPECT_NE(emptyDump.m_Stdout.find(": 0 ticks, 0 packet records"), std::string::npos) << emptyDump.m_Stdout;
   EXPECT_NE(emptyDump.m_Stdout.find("dem_signon"), std::string::npos) << emptyDump.m_Stdout;
+}
+
+// A demo the master recorded loads into the relay of a fresh process with
+// "editdemo", which stays up for more commands.
+TEST_F(BlackboxRelay, ARecordedDemoLoadsIntoAFreshRelay) {
+  const int nPort = FreeUdpPort();
+  const int nRelayPort = FreeUdpPort();
+  ASSERT_NE(nPort, 0);
+  ASSERT_NE(nRelayPort, 0);
+  ASSERT_NE(nPort, nRelayPort);
+  {
+    RunningProgram server(Server(nPort, nRelayPort));
+    ASSERT_TRUE(server.StartError().empty()) << server.StartError();
+    ASSERT_TRUE(server.WaitForOutput("QuarnTV broadcast active.", kStartLimitMs)) << server.Output();
+    size_t nFrom = server.Output().size();
+    ASSERT_TRUE(server.Send("tv_record loadme\n"));
+    ASSERT_TRUE(server.WaitForOutput("Recording QuarnTV demo to loadme.dem...", kStartLimitMs, nFrom))
+        << server.Output();
+    for (int i = 0; i < 3; ++i) {
+      nFrom = server.Output().size();
+      ASSERT_TRUE(server.Send("tv_status\n"));
+      ASSERT_TRUE(server.WaitForOutput("Recording to \"loadme.dem\"", kStartLimitMs, nFrom)) << server.Output();
+    }
+    ASSERT_TRUE(server.Send("tv_stoprecord\nquit\n"));
+    EXPECT_EQ(server.Finish(kQuitLimitMs), 0) << server.Output();
+  }
+  ASSERT_FALSE(Written("loadme.dem").empty()) << "one loadme.dem in the tree";
+  // A damaged copy beside it: cut inside its first records.
+  {
+    std::ifstream in(Written("loadme.dem"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::ofstream out(Written("loadme.dem").parent_path() / "cut.dem", std::ios::binary);
+    out.write(bytes.data(), std::streamsize(std::min<size_t>(bytes.size(), 1200)));
+  }
+
+  const auto Relay = [&] {
+    return ProgramOf(kDedicatedServer, {"-game", "marrowfen", "-nomessagebox", "-port", std::to_string(FreeUdpPort())});
+  };
+  {
+    RunningProgram relay(Relay());
+    ASSERT_TRUE(relay.StartError().empty()) << relay.StartError();
+    size_t nFrom = relay.Output().size();
+    ASSERT_TRUE(relay.Send("editdemo\n"));
+    EXPECT_TRUE(relay.WaitForOutput("editdemo <demoname> : edits a demo", kStartLimitMs, nFrom)) << relay.Output();
+    nFrom = relay.Output().size();
+    ASSERT_TRUE(relay.Send("editdemo loadme\n"));
+    EXPECT_TRUE(relay.WaitForOutput("Reading time :", kStartLimitMs, nFrom)) << relay.Output();
+    EXPECT_EQ(relay.Output().find("damaged", nFrom), std::string::npos) << relay.Output();
+    EXPECT_EQ(relay.Output().find("Failed to read demo header", nFrom), std::string::npos) << relay.Output();
+    ASSERT_TRUE(relay.Send("quit\n"));
+    EXPECT_EQ(relay.Finish(kQuitLimitMs), 0) << relay.Output();
+  }
+  // A dedicated process ends on a damaged demo, saying why.
+  RunningProgram relay(Relay());
+  ASSERT_TRUE(relay.StartError().empty()) << relay.StartError();
+  ASSERT_TRUE(relay.Send("editdemo cut\n"));
+  EXPECT_NE(relay.Finish(kQuitLimitMs), 0) << relay.Output();
+  EXPECT_NE(relay.Output().find("Error reading demo message data."), std::string::npos) << relay.Output();
 }
 
 // The game, in a second process, watches the dedicated server's broadcast on
