@@ -11,6 +11,7 @@
 #include "host/host_version.h"
 #include "net/netmessages_net.h"
 
+#include "fuzz_demo.h"
 #include "fuzz_memfs.h"
 #include "fuzz_support.h"
 
@@ -26,34 +27,14 @@ CFuzzMemoryFileSystem &FileSystem() {
   return s_FileSystem;
 }
 
-void Append(std::vector<uint8_t> &out, const void *p, size_t n) {
-  const auto *b = static_cast<const uint8_t *>(p);
-  out.insert(out.end(), b, b + n);
-}
-void AppendInt(std::vector<uint8_t> &out, int32_t v) { Append(out, &v, 4); }
-void AppendCmd(std::vector<uint8_t> &out, uint8_t cmd, int32_t tick) {
-  out.push_back(cmd);
-  AppendInt(out, tick);
-  out.push_back(0);
-}
 void AppendPacket(std::vector<uint8_t> &out, uint8_t cmd, const bf_write &messages) {
-  AppendCmd(out, cmd, 1);
+  FuzzDemoAppendCmd(out, cmd, 1);
   const democmdinfo_t info{};
-  Append(out, &info, sizeof(info));
-  AppendInt(out, 1);
-  AppendInt(out, 0);
-  AppendInt(out, messages.GetNumBytesWritten());
-  Append(out, messages.GetBasePointer(), size_t(messages.GetNumBytesWritten()));
-}
-
-std::vector<uint8_t> Header() {
-  demoheader_t header{};
-  memcpy(header.demofilestamp, DEMO_HEADER_ID, 8);
-  header.demoprotocol = DEMO_PROTOCOL;
-  header.networkprotocol = GetHostVersion();
-  std::vector<uint8_t> bytes(sizeof(header));
-  memcpy(bytes.data(), &header, sizeof(header));
-  return bytes;
+  FuzzDemoAppend(out, &info, sizeof(info));
+  FuzzDemoAppendInt(out, 1);
+  FuzzDemoAppendInt(out, 0);
+  FuzzDemoAppendInt(out, messages.GetNumBytesWritten());
+  FuzzDemoAppend(out, messages.GetBasePointer(), size_t(messages.GetNumBytesWritten()));
 }
 
 } // namespace
@@ -76,38 +57,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
 std::vector<FuzzSeed> FuzzMakeSeeds() {
   std::vector<FuzzSeed> seeds;
-  std::vector<uint8_t> demo = Header();
-  AppendCmd(demo, dem_synctick, 0);
+  std::vector<uint8_t> demo = FuzzDemoHeader();
+  FuzzDemoAppendCmd(demo, dem_synctick, 0);
   unsigned char storage[256];
   bf_write messages(storage, sizeof(storage));
   NET_StringCmd command("echo demo");
   command.WriteToBuffer(messages);
   AppendPacket(demo, dem_signon, messages);
-  AppendCmd(demo, dem_consolecmd, 2);
-  AppendInt(demo, 8);
-  Append(demo, "echo hi", 8);
-  AppendCmd(demo, dem_usercmd, 3);
-  AppendInt(demo, 17);
-  AppendInt(demo, 1);
+  FuzzDemoAppendCmd(demo, dem_consolecmd, 2);
+  FuzzDemoAppendInt(demo, 8);
+  FuzzDemoAppend(demo, "echo hi", 8);
+  FuzzDemoAppendCmd(demo, dem_usercmd, 3);
+  FuzzDemoAppendInt(demo, 17);
+  FuzzDemoAppendInt(demo, 1);
   demo.push_back(0x7F);
-  AppendCmd(demo, dem_customdata, 4);
-  AppendInt(demo, 0);
-  AppendInt(demo, 2);
+  FuzzDemoAppendCmd(demo, dem_customdata, 4);
+  FuzzDemoAppendInt(demo, 0);
+  FuzzDemoAppendInt(demo, 2);
   demo.push_back(1);
   demo.push_back(2);
   std::vector<uint8_t> whole = demo;
-  AppendCmd(whole, dem_stop, 5);
+  FuzzDemoAppendCmd(whole, dem_stop, 5);
   seeds.push_back({"records", whole});
   seeds.push_back({"truncated", std::vector<uint8_t>(demo.begin(), demo.end() - 3)});
 
-  std::vector<uint8_t> tables = Header();
-  AppendCmd(tables, dem_datatables, 1);
-  AppendInt(tables, 3);
-  Append(tables, "\x01\x02\x03", 3);
-  AppendCmd(tables, dem_stringtables, 1);
-  AppendInt(tables, 1);
+  std::vector<uint8_t> tables = FuzzDemoHeader();
+  FuzzDemoAppendCmd(tables, dem_datatables, 1);
+  FuzzDemoAppendInt(tables, 3);
+  FuzzDemoAppend(tables, "\x01\x02\x03", 3);
+  FuzzDemoAppendCmd(tables, dem_stringtables, 1);
+  FuzzDemoAppendInt(tables, 1);
   tables.push_back(0);
-  AppendCmd(tables, dem_stop, 2);
+  FuzzDemoAppendCmd(tables, dem_stop, 2);
   seeds.push_back({"tables", tables});
   return seeds;
 }

@@ -97,6 +97,18 @@ TEST_F(GVTVDemoPlayerTest, AWholeDemoLoadsIntoTheRelay) {
   // The demo channel is gone with the loading.
   EXPECT_EQ(m_pRelay->ClientState().m_NetChannel, nullptr);
   host_totalticks = 0;
+
+  // While it holds the demo, an active relay's frame ends after measuring
+  // its frame rate: no tick goes on air.
+  m_pRelay->m_State = ss_active;
+  m_pRelay->m_nTickCount = 7;
+  const float flSavedFrameTime = host_frametime;
+  host_frametime = 0.02f;
+  m_pRelay->RunFrame();
+  host_frametime = flSavedFrameTime;
+  EXPECT_GT(m_pRelay->GetFPS(), 0.0f);
+  EXPECT_EQ(m_pRelay->m_nTickCount, 7);
+  m_pRelay->m_State = ss_dead;
 }
 
 TEST_F(GVTVDemoPlayerTest, FilesThatCannotBeLoaded) {
