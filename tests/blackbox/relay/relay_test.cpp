@@ -31,6 +31,14 @@ protected:
                                         "-maxplayers", "4", "-fixture_tvdelay", std::to_string(nDelay), "+tv_port",
                                         std::to_string(nRelayPort), "+tv_enable", "1", "+map", "boxroom"});
   }
+  // Two different free UDP ports: the game's and the relay's.
+  static void TwoPorts(int &nPort, int &nRelayPort) {
+    nPort = FreeUdpPort();
+    nRelayPort = FreeUdpPort();
+    ASSERT_NE(nPort, 0);
+    ASSERT_NE(nRelayPort, 0);
+    ASSERT_NE(nPort, nRelayPort);
+  }
   // The one file of that name under the tree.
   std::filesystem::path Written(const std::string &name) const {
     std::vector<std::filesystem::path> found;
@@ -42,11 +50,8 @@ protected:
 };
 
 TEST_F(BlackboxRelay, TheRelayAnswersQueriesAsARelayAndRecordsADemo) {
-  const int nPort = FreeUdpPort();
-  const int nRelayPort = FreeUdpPort();
-  ASSERT_NE(nPort, 0);
-  ASSERT_NE(nRelayPort, 0);
-  ASSERT_NE(nPort, nRelayPort);
+  int nPort = 0, nRelayPort = 0;
+  ASSERT_NO_FATAL_FAILURE(TwoPorts(nPort, nRelayPort));
 
   RunningProgram server(Server(nPort, nRelayPort));
   ASSERT_TRUE(server.StartError().empty()) << server.StartError();
@@ -117,11 +122,8 @@ TEST_F(BlackboxRelay, TheRelayAnswersQueriesAsARelayAndRecordsADemo) {
 // A demo the master recorded loads into the relay of a fresh process with
 // "editdemo", which stays up for more commands.
 TEST_F(BlackboxRelay, ARecordedDemoLoadsIntoAFreshRelay) {
-  const int nPort = FreeUdpPort();
-  const int nRelayPort = FreeUdpPort();
-  ASSERT_NE(nPort, 0);
-  ASSERT_NE(nRelayPort, 0);
-  ASSERT_NE(nPort, nRelayPort);
+  int nPort = 0, nRelayPort = 0;
+  ASSERT_NO_FATAL_FAILURE(TwoPorts(nPort, nRelayPort));
   {
     RunningProgram server(Server(nPort, nRelayPort));
     ASSERT_TRUE(server.StartError().empty()) << server.StartError();
@@ -178,11 +180,8 @@ TEST_F(BlackboxRelay, ARecordedDemoLoadsIntoAFreshRelay) {
 // stays that delay behind the game.
 TEST_F(BlackboxRelay, ASpectatorWatchesTheBroadcastItsDelayLate) {
   constexpr int kDelay = 6;
-  const int nPort = FreeUdpPort();
-  const int nRelayPort = FreeUdpPort();
-  ASSERT_NE(nPort, 0);
-  ASSERT_NE(nRelayPort, 0);
-  ASSERT_NE(nPort, nRelayPort);
+  int nPort = 0, nRelayPort = 0;
+  ASSERT_NO_FATAL_FAILURE(TwoPorts(nPort, nRelayPort));
   const std::string relayAddress = "127.0.0.1:" + std::to_string(nRelayPort);
 
   // Spectators are no players: without this the empty server sleeps and
@@ -249,11 +248,8 @@ TEST_F(BlackboxRelay, ASpectatorWatchesTheBroadcastItsDelayLate) {
 // every message) and finds its steps in order: the view and the title at
 // spawn, the entities, and the answer to the spectator's "status".
 TEST_F(BlackboxRelay, TheSpectatorsSignonDecodesIndependently) {
-  const int nPort = FreeUdpPort();
-  const int nRelayPort = FreeUdpPort();
-  ASSERT_NE(nPort, 0);
-  ASSERT_NE(nRelayPort, 0);
-  ASSERT_NE(nPort, nRelayPort);
+  int nPort = 0, nRelayPort = 0;
+  ASSERT_NO_FATAL_FAILURE(TwoPorts(nPort, nRelayPort));
   const std::filesystem::path capture = m_Temp / "spectator_capture.txt";
 
   ProgramRun run = Server(nPort, nRelayPort);
@@ -303,11 +299,8 @@ TEST_F(BlackboxRelay, TheSpectatorsSignonDecodesIndependently) {
 // "tv_password" on the dedicated server: a spectator whose game gives the
 // wrong "password" is dropped, one giving it in other letter case watches.
 TEST_F(BlackboxRelay, SpectatorsNeedTheRelayPassword) {
-  const int nPort = FreeUdpPort();
-  const int nRelayPort = FreeUdpPort();
-  ASSERT_NE(nPort, 0);
-  ASSERT_NE(nRelayPort, 0);
-  ASSERT_NE(nPort, nRelayPort);
+  int nPort = 0, nRelayPort = 0;
+  ASSERT_NO_FATAL_FAILURE(TwoPorts(nPort, nRelayPort));
   const std::string relayAddress = "127.0.0.1:" + std::to_string(nRelayPort);
 
   ProgramRun run = Server(nPort, nRelayPort);
