@@ -8,6 +8,7 @@
 #include "demo/demofile.h"
 
 #include "basis1/interface_connect.h"
+#include "fuzz_demo.h"
 #include "fuzz_memfs.h"
 #include "fuzz_support.h"
 #include "host/host_version.h"
@@ -23,26 +24,6 @@ CFuzzMemoryFileSystem &FileSystem() {
   return s_FileSystem;
 }
 
-std::vector<uint8_t> Header(int demoProtocol) {
-  demoheader_t header{};
-  memcpy(header.demofilestamp, DEMO_HEADER_ID, 8);
-  header.demoprotocol = demoProtocol;
-  header.networkprotocol = GetHostVersion();
-  std::vector<uint8_t> bytes(sizeof(header));
-  memcpy(bytes.data(), &header, sizeof(header));
-  return bytes;
-}
-
-void Append(std::vector<uint8_t> &out, const void *p, size_t n) {
-  const auto *b = static_cast<const uint8_t *>(p);
-  out.insert(out.end(), b, b + n);
-}
-void AppendInt(std::vector<uint8_t> &out, int32_t v) { Append(out, &v, 4); }
-void AppendCmd(std::vector<uint8_t> &out, uint8_t cmd, int32_t tick, int8_t slot) {
-  out.push_back(cmd);
-  AppendInt(out, tick);
-  out.push_back(uint8_t(slot));
-}
 
 } // namespace
 
@@ -117,36 +98,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
 std::vector<FuzzSeed> FuzzMakeSeeds() {
   std::vector<FuzzSeed> seeds;
-  std::vector<uint8_t> demo = Header(DEMO_PROTOCOL);
-  AppendCmd(demo, dem_synctick, 0, 0);
-  AppendCmd(demo, dem_packet, 1, 0);
+  std::vector<uint8_t> demo = FuzzDemoHeader(DEMO_PROTOCOL);
+  FuzzDemoAppendCmd(demo, dem_synctick, 0, 0);
+  FuzzDemoAppendCmd(demo, dem_packet, 1, 0);
   democmdinfo_t info{};
-  Append(demo, &info, sizeof(info));
-  AppendInt(demo, 5);
-  AppendInt(demo, 4);
-  AppendInt(demo, 2);
+  FuzzDemoAppend(demo, &info, sizeof(info));
+  FuzzDemoAppendInt(demo, 5);
+  FuzzDemoAppendInt(demo, 4);
+  FuzzDemoAppendInt(demo, 2);
   demo.push_back(0x40);
   demo.push_back(0x00);
-  AppendCmd(demo, dem_consolecmd, 2, 0);
-  AppendInt(demo, 8);
-  Append(demo, "echo hi", 8);
-  AppendCmd(demo, dem_usercmd, 3, 0);
-  AppendInt(demo, 17);
-  AppendInt(demo, 1);
+  FuzzDemoAppendCmd(demo, dem_consolecmd, 2, 0);
+  FuzzDemoAppendInt(demo, 8);
+  FuzzDemoAppend(demo, "echo hi", 8);
+  FuzzDemoAppendCmd(demo, dem_usercmd, 3, 0);
+  FuzzDemoAppendInt(demo, 17);
+  FuzzDemoAppendInt(demo, 1);
   demo.push_back(0x7F);
-  AppendCmd(demo, dem_customdata, 4, 0);
-  AppendInt(demo, -1);
-  AppendInt(demo, 8);
-  AppendInt(demo, 1);
-  Append(demo, "cbk", 4);
-  AppendCmd(demo, dem_stringtables, 5, 0);
-  AppendInt(demo, 3);
-  Append(demo, "\x01\x02\x03", 3);
+  FuzzDemoAppendCmd(demo, dem_customdata, 4, 0);
+  FuzzDemoAppendInt(demo, -1);
+  FuzzDemoAppendInt(demo, 8);
+  FuzzDemoAppendInt(demo, 1);
+  FuzzDemoAppend(demo, "cbk", 4);
+  FuzzDemoAppendCmd(demo, dem_stringtables, 5, 0);
+  FuzzDemoAppendInt(demo, 3);
+  FuzzDemoAppend(demo, "\x01\x02\x03", 3);
   std::vector<uint8_t> whole = demo;
-  AppendCmd(whole, dem_stop, 6, 0);
+  FuzzDemoAppendCmd(whole, dem_stop, 6, 0);
   seeds.push_back({"records", whole});
   seeds.push_back({"truncated", std::vector<uint8_t>(demo.begin(), demo.end() - 2)});
-  seeds.push_back({"protocol-2", Header(2)});
-  seeds.push_back({"protocol-5", Header(5)});
+  seeds.push_back({"protocol-2", FuzzDemoHeader(2)});
+  seeds.push_back({"protocol-5", FuzzDemoHeader(5)});
   return seeds;
 }

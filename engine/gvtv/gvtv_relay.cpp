@@ -38,10 +38,7 @@ void CGVTVServer::StartRelay() {
     return;
   }
   Clear();
-  if (!m_pRecvTables && !g_ClientDLL && serverGameDLL) {
-    m_pRecvTables = std::make_unique<CGVTVRecvTables>();
-    m_pRecvTables->Build(serverGameDLL->GetAllServerClasses());
-  }
+  BuildOwnRecvTables();
   m_CollectFrame.AllocBuffers();
   m_pStringTables = &m_StringTables;
   SetMaxClients(tv_maxclients.GetInt());
@@ -49,6 +46,13 @@ void CGVTVServer::StartRelay() {
   m_flStartTime = float(NET_GetTime());
   ++m_nSpawnCount;
   m_State = ss_loading;
+}
+
+void CGVTVServer::BuildOwnRecvTables() {
+  if (!m_pRecvTables && !g_ClientDLL && serverGameDLL) {
+    m_pRecvTables = std::make_unique<CGVTVRecvTables>();
+    m_pRecvTables->Build(serverGameDLL->GetAllServerClasses());
+  }
 }
 
 void CGVTVServer::SignonComplete() {

@@ -675,8 +675,9 @@ void CGVTVClientState::ReadDeltaEnt(CEntityReadInfo &u) {
   if (!m_bSaveMemory && pOld->GetChangeFrameList())
     pPacked->SetChangeFrameList(pOld->GetChangeFrameList()->CloneList());
 
-  // Stored frames hold their entities expanded: compressed storage is only
-  // chosen for loaded demos, which this relay does not take.
+  // Stored frames hold their entities expanded, a loaded demo's too
+  // (m_bSaveMemory only drops the change-frame lists): there is no
+  // compressed form of a packed entity yet.
   alignas(4) unsigned char merged[kMergeBufferBytes];
   bf_read from("GVTV_ReadEnterPVS1", pOld->GetData(), pOld->GetNumBytes(), pOld->GetNumBits());
   bf_write to("GVTV_ReadEnterPVS2", merged, sizeof(merged));

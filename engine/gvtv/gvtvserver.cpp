@@ -324,6 +324,9 @@ void CGVTVServer::RunFrame() {
     return;
   if (host_frametime > 0.0f)
     m_flFPS = m_flFPS * 0.99f + 0.01f / host_frametime;
+  // A loaded demo is held for editing, not broadcast.
+  if (m_bPlayingBack)
+    return;
   UpdateTick();
   CBaseServer::RunFrame();
   UpdateStats();

@@ -21,6 +21,7 @@
 #include "basis1/netadr.h"
 #include "basis1/utlvector.h"
 #include "client/clientframe.h"
+#include "client/demo.h"
 #include "mathlib/vector.h"
 #include "networktables/networkstringtablecontainer.h"
 
@@ -30,6 +31,7 @@
 class CGameClient;
 class INetMessage;
 class CGVTVDemoRecorder;
+class INetChannel;
 
 // The message buffers of a relay frame.
 enum {
@@ -112,7 +114,11 @@ private:
   Entry_t *m_Cache[kMaxEntities] = {};
 };
 
-class CGVTVServer : public IGameEventListener2, public CBaseServer, public CClientFrameManager, public IGVTVServer {
+class CGVTVServer : public IGameEventListener2,
+                    public CBaseServer,
+                    public CClientFrameManager,
+                    public IGVTVServer,
+                    public IDemoPlayer {
 public:
   CGVTVServer();
   ~CGVTVServer() override;
@@ -198,6 +204,9 @@ public:
   // first frame.
   void ConnectRelay(const char *pAddress);
   void StartRelay();
+  // Without a client library the relay decodes with receive tables made
+  // from the server library's tables.
+  void BuildOwnRecvTables();
   void SignonComplete();
   // Each server class's instance-baseline entry in the relay's tables.
   void UpdateInstanceBaselines();
@@ -240,7 +249,42 @@ public:
   CGVTVClientState m_ClientState;
   std::unique_ptr<CGVTVRecvTables> m_pRecvTables; // a relay's own, when it has no client library
 
+  // IDemoPlayer (gvtv_demoplayer.cpp): "editdemo" loads a whole recorded
+  // demo into the relay at once, as if an upstream had sent it; the frames
+  // stay stored for editing. Nothing is played back over time.
+  CDemoFile *GetDemoFile() override { return &m_DemoFile; }
+  int GetPlaybackStartTick() override { return m_nStartTick; }
+  int GetPlaybackTick() override;
+  int GetTotalTicks() override { return m_DemoFile.m_DemoHeader.playback_ticks; }
+  bool StartPlayback(const char *pFilename, bool bAsTimeDemo) override;
+  bool IsPlayingBack() override { return m_bPlayingBack; }
+  bool IsPlaybackPaused() override { return m_bPlaybackPaused; }
+  bool IsPlayingTimeDemo() override { return false; }
+  bool IsSkipping() override { return false; }
+  bool CanSkipBackwards() override { return true; }
+  void SetPlaybackTimeScale(float timescale) override { m_flPlaybackRateModifier = timescale; }
+  float GetPlaybackTimeScale() override { return m_flPlaybackRateModifier; }
+  void PausePlayback(float) override {}
+  void SkipToTick(int, bool, bool) override {}
+  void ResumePlayback() override {}
+  void StopPlayback() override {}
+  void InterpolateViewpoint() override {}
+  recvpacket_t *ReadPacket() override { return nullptr; }
+  void ResetDemoInterpolation() override {}
+  const democmdinfo_t &GetLastCmdInfo() const { return m_LastCmdInfo; }
+
+  CDemoFile m_DemoFile;
+  democmdinfo_t m_LastCmdInfo{};
+  bool m_bPlayingBack = false;
+  bool m_bPlaybackPaused = false;
+  float m_flPlaybackRateModifier = 1.0f;
+  int m_nStartTick = 0;
+
 private:
+  // Reads every record of the open demo into the demo channel; false when
+  // a record is damaged.
+  bool ReadDemoRecords(INetChannel *pChannel);
+
   struct CFrameCacheEntry_s {
     CClientFrame *pFrame;
     int nTick;

@@ -7,7 +7,10 @@
 #include "relay_programs.h"
 
 #include <chrono>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <gtest/gtest.h>
 #include <string>
@@ -28,6 +31,14 @@ protected:
                                         "-maxplayers", "4", "-fixture_tvdelay", std::to_string(nDelay), "+tv_port",
                                         std::to_string(nRelayPort), "+tv_enable", "1", "+map", "boxroom"});
   }
+  // Two different free UDP ports: the game's and the relay's.
+  static void TwoPorts(int &nPort, int &nRelayPort) {
+    nPort = FreeUdpPort();
+    nRelayPort = FreeUdpPort();
+    ASSERT_NE(nPort, 0);
+    ASSERT_NE(nRelayPort, 0);
+    ASSERT_NE(nPort, nRelayPort);
+  }
   // The one file of that name under the tree.
   std::filesystem::path Written(const std::string &name) const {
     std::vector<std::filesystem::path> found;
@@ -39,11 +50,8 @@ protected:
 };
 
 TEST_F(BlackboxRelay, TheRelayAnswersQueriesAsARelayAndRecordsADemo) {
-  const int nPort = FreeUdpPort();
-  const int nRelayPort = FreeUdpPort();
-  ASSERT_NE(nPort, 0);
-  ASSERT_NE(nRelayPort, 0);
-  ASSERT_NE(nPort, nRelayPort);
+  int nPort = 0, nRelayPort = 0;
+  ASSERT_NO_FATAL_FAILURE(TwoPorts(nPort, nRelayPort));
 
   RunningProgram server(Server(nPort, nRelayPort));
   ASSERT_TRUE(server.StartError().empty()) << server.StartError();
@@ -111,17 +119,69 @@ TEST_F(BlackboxRelay, TheRelayAnswersQueriesAsARelayAndRecordsADemo) {
   EXPECT_NE(emptyDump.m_Stdout.find("dem_signon"), std::string::npos) << emptyDump.m_Stdout;
 }
 
+// A demo the master recorded loads into the relay of a fresh process with
+// "editdemo", which stays up for more commands.
+TEST_F(BlackboxRelay, ARecordedDemoLoadsIntoAFreshRelay) {
+  int nPort = 0, nRelayPort = 0;
+  ASSERT_NO_FATAL_FAILURE(TwoPorts(nPort, nRelayPort));
+  {
+    RunningProgram server(Server(nPort, nRelayPort));
+    ASSERT_TRUE(server.StartError().empty()) << server.StartError();
+    ASSERT_TRUE(server.WaitForOutput("QuarnTV broadcast active.", kStartLimitMs)) << server.Output();
+    size_t nFrom = server.Output().size();
+    ASSERT_TRUE(server.Send("tv_record loadme\n"));
+    ASSERT_TRUE(server.WaitForOutput("Recording QuarnTV demo to loadme.dem...", kStartLimitMs, nFrom))
+        << server.Output();
+    for (int i = 0; i < 3; ++i) {
+      nFrom = server.Output().size();
+      ASSERT_TRUE(server.Send("tv_status\n"));
+      ASSERT_TRUE(server.WaitForOutput("Recording to \"loadme.dem\"", kStartLimitMs, nFrom)) << server.Output();
+    }
+    ASSERT_TRUE(server.Send("tv_stoprecord\nquit\n"));
+    EXPECT_EQ(server.Finish(kQuitLimitMs), 0) << server.Output();
+  }
+  ASSERT_FALSE(Written("loadme.dem").empty()) << "one loadme.dem in the tree";
+  // A damaged copy beside it: cut inside its first records.
+  {
+    std::ifstream in(Written("loadme.dem"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::ofstream out(Written("loadme.dem").parent_path() / "cut.dem", std::ios::binary);
+    out.write(bytes.data(), std::streamsize(std::min<size_t>(bytes.size(), 1200)));
+  }
+
+  const auto Relay = [&] {
+    return ProgramOf(kDedicatedServer, {"-game", "marrowfen", "-nomessagebox", "-port", std::to_string(FreeUdpPort())});
+  };
+  {
+    RunningProgram relay(Relay());
+    ASSERT_TRUE(relay.StartError().empty()) << relay.StartError();
+    size_t nFrom = relay.Output().size();
+    ASSERT_TRUE(relay.Send("editdemo\n"));
+    EXPECT_TRUE(relay.WaitForOutput("editdemo <demoname> : edits a demo", kStartLimitMs, nFrom)) << relay.Output();
+    nFrom = relay.Output().size();
+    ASSERT_TRUE(relay.Send("editdemo loadme\n"));
+    EXPECT_TRUE(relay.WaitForOutput("Reading time :", kStartLimitMs, nFrom)) << relay.Output();
+    EXPECT_EQ(relay.Output().find("damaged", nFrom), std::string::npos) << relay.Output();
+    EXPECT_EQ(relay.Output().find("Failed to read demo header", nFrom), std::string::npos) << relay.Output();
+    ASSERT_TRUE(relay.Send("quit\n"));
+    EXPECT_EQ(relay.Finish(kQuitLimitMs), 0) << relay.Output();
+  }
+  // A dedicated process ends on a damaged demo, saying why.
+  RunningProgram relay(Relay());
+  ASSERT_TRUE(relay.StartError().empty()) << relay.StartError();
+  ASSERT_TRUE(relay.Send("editdemo cut\n"));
+  EXPECT_NE(relay.Finish(kQuitLimitMs), 0) << relay.Output();
+  EXPECT_NE(relay.Output().find("Error reading demo message data."), std::string::npos) << relay.Output();
+}
+
 // The game, in a second process, watches the dedicated server's broadcast on
 // the relay port: it signs on to the relay, the relay keeps it as a spectator
 // and answers its "status" with the broadcast's delay, and the tick on air
 // stays that delay behind the game.
 TEST_F(BlackboxRelay, ASpectatorWatchesTheBroadcastItsDelayLate) {
   constexpr int kDelay = 6;
-  const int nPort = FreeUdpPort();
-  const int nRelayPort = FreeUdpPort();
-  ASSERT_NE(nPort, 0);
-  ASSERT_NE(nRelayPort, 0);
-  ASSERT_NE(nPort, nRelayPort);
+  int nPort = 0, nRelayPort = 0;
+  ASSERT_NO_FATAL_FAILURE(TwoPorts(nPort, nRelayPort));
   const std::string relayAddress = "127.0.0.1:" + std::to_string(nRelayPort);
 
   // Spectators are no players: without this the empty server sleeps and
@@ -188,11 +248,8 @@ TEST_F(BlackboxRelay, ASpectatorWatchesTheBroadcastItsDelayLate) {
 // every message) and finds its steps in order: the view and the title at
 // spawn, the entities, and the answer to the spectator's "status".
 TEST_F(BlackboxRelay, TheSpectatorsSignonDecodesIndependently) {
-  const int nPort = FreeUdpPort();
-  const int nRelayPort = FreeUdpPort();
-  ASSERT_NE(nPort, 0);
-  ASSERT_NE(nRelayPort, 0);
-  ASSERT_NE(nPort, nRelayPort);
+  int nPort = 0, nRelayPort = 0;
+  ASSERT_NO_FATAL_FAILURE(TwoPorts(nPort, nRelayPort));
   const std::filesystem::path capture = m_Temp / "spectator_capture.txt";
 
   ProgramRun run = Server(nPort, nRelayPort);
@@ -242,11 +299,8 @@ TEST_F(BlackboxRelay, TheSpectatorsSignonDecodesIndependently) {
 // "tv_password" on the dedicated server: a spectator whose game gives the
 // wrong "password" is dropped, one giving it in other letter case watches.
 TEST_F(BlackboxRelay, SpectatorsNeedTheRelayPassword) {
-  const int nPort = FreeUdpPort();
-  const int nRelayPort = FreeUdpPort();
-  ASSERT_NE(nPort, 0);
-  ASSERT_NE(nRelayPort, 0);
-  ASSERT_NE(nPort, nRelayPort);
+  int nPort = 0, nRelayPort = 0;
+  ASSERT_NO_FATAL_FAILURE(TwoPorts(nPort, nRelayPort));
   const std::string relayAddress = "127.0.0.1:" + std::to_string(nRelayPort);
 
   ProgramRun run = Server(nPort, nRelayPort);
