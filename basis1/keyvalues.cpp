@@ -76,22 +76,25 @@ void KeyValues::FreeValues() {
 }
 
 void KeyValues::DeleteSubtree(KeyValues *pKey) {
-  // A work list threaded through the sibling links: a node's children are
-  // taken off one at a time and put in front of it, and a node is freed once
-  // it has none left, so any depth is freed without recursion and each node
-  // is visited only while it is at the front.
+  // Nodes are freed in the order a parse builds them (a node, then its
+  // children, then its next sibling), so a tree parsed after this one is
+  // handed the same blocks in the same order and stays laid out in memory as
+  // it is read. A work list threaded through the sibling links: a node's
+  // children are put in front of what follows it, so any depth is freed
+  // without recursion.
   pKey->m_pPeer = nullptr;
   KeyValues *work = pKey;
   while (work) {
-    if (KeyValues *child = work->m_pSub) {
-      work->m_pSub = child->m_pPeer;
-      child->m_pPeer = work;
+    KeyValues *node = work;
+    work = node->m_pPeer;
+    if (KeyValues *child = node->m_pSub) {
+      KeyValues *last = child;
+      while (last->m_pPeer)
+        last = last->m_pPeer;
+      last->m_pPeer = work;
       work = child;
-    } else {
-      KeyValues *node = work;
-      work = node->m_pPeer;
-      delete node;
     }
+    delete node;
   }
 }
 
