@@ -79,20 +79,29 @@ void KeyValues::DeleteSubtree(KeyValues *pKey) {
   // Nodes are freed in the order a parse builds them (a node, then its
   // children, then its next sibling), so a tree parsed after this one is
   // handed the same blocks in the same order and stays laid out in memory as
-  // it is read. A work list threaded through the sibling links: a node's
-  // children are put in front of what follows it, so any depth is freed
+  // it is read. The siblings still to come sit on a small stack; past its
+  // depth they are put behind the last child instead, so any depth is freed
   // without recursion.
+  constexpr int kStackDepth = 64;
+  KeyValues *resume[kStackDepth];
+  int depth = 0;
   pKey->m_pPeer = nullptr;
   KeyValues *work = pKey;
   while (work) {
     KeyValues *node = work;
     work = node->m_pPeer;
     if (KeyValues *child = node->m_pSub) {
-      KeyValues *last = child;
-      while (last->m_pPeer)
-        last = last->m_pPeer;
-      last->m_pPeer = work;
+      if (work && depth < kStackDepth) {
+        resume[depth++] = work;
+      } else if (work) {
+        KeyValues *last = child;
+        while (last->m_pPeer)
+          last = last->m_pPeer;
+        last->m_pPeer = work;
+      }
       work = child;
+    } else if (!work && depth > 0) {
+      work = resume[--depth];
     }
     delete node;
   }
