@@ -69,7 +69,10 @@ KeyValues::KeyValues(const char *setName, const char *firstKey, int firstValue, 
 KeyValues::~KeyValues() { FreeValues(); }
 
 void KeyValues::FreeValues() {
-  KeyValuesSystem()->FreeKeyValuesMemory(m_sValue);
+  // Most nodes of a parsed tree hold a number or a block, not text: no call
+  // into the system for those.
+  if (m_sValue)
+    KeyValuesSystem()->FreeKeyValuesMemory(m_sValue);
   m_sValue = nullptr;
   delete[] m_wsValue;
   m_wsValue = nullptr;
