@@ -69,29 +69,44 @@ KeyValues::KeyValues(const char *setName, const char *firstKey, int firstValue, 
 KeyValues::~KeyValues() { FreeValues(); }
 
 void KeyValues::FreeValues() {
-  KeyValuesSystem()->FreeKeyValuesMemory(m_sValue);
+  // Most nodes of a parsed tree hold a number or a block, not text: no call
+  // into the system for those.
+  if (m_sValue)
+    KeyValuesSystem()->FreeKeyValuesMemory(m_sValue);
   m_sValue = nullptr;
   delete[] m_wsValue;
   m_wsValue = nullptr;
 }
 
 void KeyValues::DeleteSubtree(KeyValues *pKey) {
-  // A work list threaded through the sibling links: a node's children are
-  // taken off one at a time and put in front of it, and a node is freed once
-  // it has none left, so any depth is freed without recursion and each node
-  // is visited only while it is at the front.
+  // Nodes are freed in the order a parse builds them (a node, then its
+  // children, then its next sibling), so a tree parsed after this one is
+  // handed the same blocks in the same order and stays laid out in memory as
+  // it is read. The siblings still to come sit on a small stack; past its
+  // depth they are put behind the last child instead, so any depth is freed
+  // without recursion.
+  constexpr int kStackDepth = 64;
+  KeyValues *resume[kStackDepth];
+  int depth = 0;
   pKey->m_pPeer = nullptr;
   KeyValues *work = pKey;
   while (work) {
-    if (KeyValues *child = work->m_pSub) {
-      work->m_pSub = child->m_pPeer;
-      child->m_pPeer = work;
+    KeyValues *node = work;
+    work = node->m_pPeer;
+    if (KeyValues *child = node->m_pSub) {
+      if (work && depth < kStackDepth) {
+        resume[depth++] = work;
+      } else if (work) {
+        KeyValues *last = child;
+        while (last->m_pPeer)
+          last = last->m_pPeer;
+        last->m_pPeer = work;
+      }
       work = child;
-    } else {
-      KeyValues *node = work;
-      work = node->m_pPeer;
-      delete node;
+    } else if (!work && depth > 0) {
+      work = resume[--depth];
     }
+    delete node;
   }
 }
 

@@ -283,6 +283,17 @@ TEST(KeyValues, DeleteThisFreesFollowingSiblingsAndDeepTrees) {
     at = at->CreateKey("d");
   root->deleteThis();
 
+  // So is one where every level has a sibling still to come after its
+  // subtree, deeper than those can be held aside.
+  root = new KeyValues("root");
+  at = root;
+  for (int i = 0; i < 1000; ++i) {
+    KeyValues *deeper = at->CreateKey("d");
+    at->CreateKey("s")->SetInt("leaf", i);
+    at = deeper;
+  }
+  root->deleteThis();
+
   // A sibling list that returns to its start ends there.
   KeyValues *a = new KeyValues("a");
   KeyValues *b = new KeyValues("b");
