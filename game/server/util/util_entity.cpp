@@ -224,11 +224,18 @@ namespace {
 
 // The space UTIL_Transform*ParentSpace works in: the move parent's, or the
 // entity's own without one.
-void ParentSpaceToWorld(CBaseEntity *pEntity, matrix3x4_t &out) {
+// bToParent gives the inverse, from world into that space.
+matrix3x4_t ParentSpace(CBaseEntity *pEntity, bool bToParent) {
+  matrix3x4_t toWorld;
   if (CBaseEntity *pParent = pEntity->GetMoveParent())
-    UTIL_GetParentToWorldTransform(out, pParent, pEntity->m_iParentAttachment);
+    UTIL_GetParentToWorldTransform(toWorld, pParent, pEntity->m_iParentAttachment);
   else
-    MatrixCopy(pEntity->EntityToWorldTransform(), out);
+    MatrixCopy(pEntity->EntityToWorldTransform(), toWorld);
+  if (!bToParent)
+    return toWorld;
+  matrix3x4_t toParent;
+  MatrixInvertRigid(toWorld, toParent);
+  return toParent;
 }
 
 void ApplyTransform(const matrix3x4_t &space, Vector &vecPosition, Quaternion &qAngles) {
@@ -249,37 +256,23 @@ void ApplyTransform(const matrix3x4_t &space, Vector &vecPosition, QAngle &vecAn
 } // namespace
 
 void UTIL_TransformFromParentSpace(CBaseEntity *pEntity, Vector &vecPosition, QAngle &vecAngles) {
-  if (!pEntity)
-    return;
-  matrix3x4_t space;
-  ParentSpaceToWorld(pEntity, space);
-  ApplyTransform(space, vecPosition, vecAngles);
+  if (pEntity)
+    ApplyTransform(ParentSpace(pEntity, false), vecPosition, vecAngles);
 }
 
 void UTIL_TransformToParentSpace(CBaseEntity *pEntity, Vector &vecPosition, QAngle &vecAngles) {
-  if (!pEntity)
-    return;
-  matrix3x4_t space, inverse;
-  ParentSpaceToWorld(pEntity, space);
-  MatrixInvertRigid(space, inverse);
-  ApplyTransform(inverse, vecPosition, vecAngles);
+  if (pEntity)
+    ApplyTransform(ParentSpace(pEntity, true), vecPosition, vecAngles);
 }
 
 void UTIL_ParentToWorldAngles(CBaseEntity *pEntity, Vector &vecPosition, Quaternion &qAngles) {
-  if (!pEntity)
-    return;
-  matrix3x4_t space;
-  ParentSpaceToWorld(pEntity, space);
-  ApplyTransform(space, vecPosition, qAngles);
+  if (pEntity)
+    ApplyTransform(ParentSpace(pEntity, false), vecPosition, qAngles);
 }
 
 void UTIL_WorldToParentAngles(CBaseEntity *pEntity, Vector &vecPosition, Quaternion &qAngles) {
-  if (!pEntity)
-    return;
-  matrix3x4_t space, inverse;
-  ParentSpaceToWorld(pEntity, space);
-  MatrixInvertRigid(space, inverse);
-  ApplyTransform(inverse, vecPosition, qAngles);
+  if (pEntity)
+    ApplyTransform(ParentSpace(pEntity, true), vecPosition, qAngles);
 }
 
 bool UTIL_IsMasterTriggered(string_t sMaster, CBaseEntity *pActivator) {
