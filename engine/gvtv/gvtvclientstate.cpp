@@ -38,6 +38,7 @@
 #include "networktables/packed_entity.h"
 #include "server/changeframelist.h"
 #include "server/framesnapshot.h"
+#include "server/sv_packedcompress.h"
 #include "server_class.h"
 #include "client_class.h"
 
@@ -51,6 +52,20 @@ constexpr float kSignonTimeout = 300.0f;      // seconds, while signing on or ch
 constexpr double kSignonSendInterval = 0.2;   // packets while signing on: five a second
 constexpr int kAutoRetryCount = 16;
 constexpr int kMergeBufferBytes = 16384;
+
+// A merged entity state becomes the packed entity's data; while the relay
+// saves memory it is kept as a delta against the class's instance baseline
+// (as it is when the class has no baseline to compress against).
+void StoreMergedState(PackedEntity *pPacked, const unsigned char *pData, int nBits, bool bCompress) {
+  int nCompressedBits = nBits;
+  const unsigned char *pCompressed = bCompress ? CompressPackedEntity(pPacked->m_pServerClass, pData, nCompressedBits) : nullptr;
+  if (pCompressed) {
+    pPacked->AllocAndCopyPadded(pCompressed, (nCompressedBits + 7) / 8);
+    pPacked->SetCompressed(true);
+  } else {
+    pPacked->AllocAndCopyPadded(pData, (nBits + 7) / 8);
+  }
+}
 
 // A message's payload copied into a block of its own (whole 32-bit words),
 // which becomes what the message writes when it is stored.
@@ -675,11 +690,14 @@ void CGVTVClientState::ReadDeltaEnt(CEntityReadInfo &u) {
   if (!m_bSaveMemory && pOld->GetChangeFrameList())
     pPacked->SetChangeFrameList(pOld->GetChangeFrameList()->CloneList());
 
-  // Stored frames hold their entities expanded, a loaded demo's too
-  // (m_bSaveMemory only drops the change-frame lists): there is no
-  // compressed form of a packed entity yet.
+  int nOldBits = 0;
+  const unsigned char *pOldData = PackedEntityData(pOld, nOldBits);
+  if (!pOldData) {
+    FailRead(u, m_bDropConnection, "GVTV_ReadDeltaEnt: entity %i has no state.\n", nEntity);
+    return;
+  }
   alignas(4) unsigned char merged[kMergeBufferBytes];
-  bf_read from("GVTV_ReadEnterPVS1", pOld->GetData(), pOld->GetNumBytes(), pOld->GetNumBits());
+  bf_read from("GVTV_ReadEnterPVS1", pOldData, (nOldBits + 7) / 8, nOldBits);
   bf_write to("GVTV_ReadEnterPVS2", merged, sizeof(merged));
   int changed[MAX_DATATABLE_PROPS];
   const int nChanged = RecvTable_MergeDeltas(pOld->m_pClientClass->m_pRecvTable, &from, u.m_pData, &to, -1, changed);
@@ -689,7 +707,7 @@ void CGVTVClientState::ReadDeltaEnt(CEntityReadInfo &u) {
   }
   if (IChangeFrameList *pChanges = pPacked->GetChangeFrameList())
     pChanges->StampChangeTick(changed, nChanged, pSnapshot->m_iTick);
-  pPacked->AllocAndCopyPadded(merged, to.GetNumBytesWritten());
+  StoreMergedState(pPacked, merged, to.GetNumBitsWritten(), m_bSaveMemory);
   u.m_pNewFrame->m_TransmitBits.Set(nEntity);
   u.m_pNewFrame->m_nLastEntity = nEntity;
   u.NextOldEntity();

@@ -301,7 +301,7 @@ void CFrameSnapshotManager::QueueExplicitDelete(int index) {
     m_DeleteSlots.AddToTail(index);
 }
 
-ExpandedCacheEntry *CFrameSnapshotManager::ExpandedCacheSlot(PackedEntity *pEntity) {
+ExpandedCacheEntry *CFrameSnapshotManager::ExpandedCacheSlot(const PackedEntity *pEntity) {
   SnapshotLock lock(m_PackedDataMutex);
   if (!m_pExpandedCache) {
     m_pExpandedCache = new ExpandedCacheEntry[MAX_EXPANDED_CACHE];

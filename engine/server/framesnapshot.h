@@ -85,7 +85,7 @@ private:
 
 // A cache slot for the expanded form of a compressed packed entity.
 struct ExpandedCacheEntry {
-  PackedEntity *m_pEntity = nullptr;
+  const PackedEntity *m_pEntity = nullptr;
   unsigned int m_nLastUse = 0;
   int m_nBits = -1; // -1 until the caller filled m_Data
   unsigned char m_Data[MAX_EXPANDED_ENTITY_BYTES];
@@ -136,7 +136,7 @@ public:
 
   // The cache slot for the expanded data of a compressed packed entity:
   // valid data when m_nBits is not -1, otherwise the caller fills it.
-  ExpandedCacheEntry *ExpandedCacheSlot(PackedEntity *pEntity);
+  ExpandedCacheEntry *ExpandedCacheSlot(const PackedEntity *pEntity);
 
   // Whether the relay server runs: it wants relay entity data and keeps the
   // change frame lists of previous packets. Set by the relay.

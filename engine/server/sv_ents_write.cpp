@@ -14,6 +14,7 @@
 #include "server/baseserver.h"
 #include "server/framesnapshot.h"
 #include "server/server.h"
+#include "server/sv_packedcompress.h"
 
 #include "basis0/dbg.h"
 #include "basis1/bitbuf.h"
@@ -35,12 +36,16 @@ const char *PackedClassName(const PackedEntity *pPacked) {
   return (pPacked && pPacked->m_pServerClass) ? pPacked->m_pServerClass->GetName() : "";
 }
 
-// Nothing compresses packed entities against their class baseline yet, so
-// their data is always used as stored.
-const void *PackedData(const PackedEntity *pPacked) {
-  Assert(!pPacked->IsCompressed());
-  return pPacked->GetData();
-}
+// A packed entity's data and bit count as encoded, expanded first when the
+// relay stores it compressed.
+struct PackedState {
+  explicit PackedState(const PackedEntity *pPacked) : m_pData(PackedEntityData(pPacked, m_nBits)) {
+    if (!m_pData)
+      Host_Error("SV_CreatePacketEntities: cannot expand the state of entity %d.\n", pPacked->m_nEntityIndex);
+  }
+  int m_nBits = 0;
+  const unsigned char *m_pData;
+};
 
 bool SV_MustRecreate(const CEntityWriteInfo &u, int iEdict) {
   if (!u.m_bDelta)
@@ -73,7 +78,8 @@ void SV_WriteChangedProps(CEntityWriteInfo &u, const int *pCheckProps, int nChec
     pCheckProps = culled;
   }
   const int nStartBit = u.m_pWriter->GetNumBitsWritten();
-  SendTable_WritePropList(pTable, PackedData(u.m_pNewPacked), u.m_pNewPacked->GetNumBits(), u.m_pWriter,
+  const PackedState state(u.m_pNewPacked);
+  SendTable_WritePropList(pTable, state.m_pData, state.m_nBits, u.m_pWriter,
                           u.m_pNewPacked->m_nEntityIndex, pCheckProps, nCheckProps);
   CDeltaEntityCache *pCache = RelayDeltaCache(u);
   if (pCache && !u.m_pWriter->IsOverflowed()) {
@@ -122,9 +128,10 @@ void SV_ChooseEntityOperation(CEntityWriteInfo &u) {
   int nChanged =
       u.m_pNewPacked->GetPropsChangedAfterTick(u.m_pOldFrame->m_nTickCount, changed, MAX_DATATABLE_PROPS);
   if (nChanged < 0) {
-    nChanged = SendTable_CalcDelta(u.m_pNewPacked->m_pServerClass->m_pTable, PackedData(u.m_pOldPacked),
-                                   u.m_pOldPacked->GetNumBits(), PackedData(u.m_pNewPacked),
-                                   u.m_pNewPacked->GetNumBits(), changed, MAX_DATATABLE_PROPS, u.m_iNewIndex);
+    const PackedState oldState(u.m_pOldPacked);
+    const PackedState newState(u.m_pNewPacked);
+    nChanged = SendTable_CalcDelta(u.m_pNewPacked->m_pServerClass->m_pTable, oldState.m_pData, oldState.m_nBits,
+                                   newState.m_pData, newState.m_nBits, changed, MAX_DATATABLE_PROPS, u.m_iNewIndex);
   }
   if (nChanged > 0) {
     SV_WriteEntityHeader(u, u.m_iNewIndex, FHDR_ZERO);
@@ -155,10 +162,9 @@ void SV_WriteEnterPVS(CEntityWriteInfo &u) {
   PackedEntity *pBaseline = (u.m_bDelta && u.m_pBaselineSnapshot)
                                 ? framesnapshotmanager.PackedEntityOf(u.m_pBaselineSnapshot, u.m_iNewIndex)
                                 : nullptr;
-  if (pBaseline && pBaseline->m_pServerClass == pClass) {
-    pFromData = pBaseline->GetData();
-    nFromBits = pBaseline->GetNumBits();
-  } else {
+  if (pBaseline && pBaseline->m_pServerClass == pClass)
+    pFromData = PackedEntityData(pBaseline, nFromBits);
+  if (!pFromData) {
     int nFromBytes = 0;
     if (!SV_GetInstanceBaseline(pClass, &pFromData, &nFromBytes))
       Error("SV_WriteEnterPVS: missing instance baseline for '%s'.", pClass->GetName());
@@ -169,9 +175,9 @@ void SV_WriteEnterPVS(CEntityWriteInfo &u) {
   if (u.m_pNewFrame->m_pFromBaselineSent)
     u.m_pNewFrame->m_pFromBaselineSent->set(size_t(u.m_iNewIndex));
 
-  u.m_nEnterProps +=
-      SendTable_WriteDelta(pClass->m_pTable, pFromData, nFromBits, PackedData(u.m_pNewPacked),
-                           u.m_pNewPacked->GetNumBits(), u.m_pNewPacked->m_nEntityIndex, u.m_pWriter);
+  const PackedState state(u.m_pNewPacked);
+  u.m_nEnterProps += SendTable_WriteDelta(pClass->m_pTable, pFromData, nFromBits, state.m_pData, state.m_nBits,
+                                          u.m_pNewPacked->m_nEntityIndex, u.m_pWriter);
 
   if (u.m_iOldIndex == u.m_iNewIndex)
     u.AdvanceOld();

@@ -25,6 +25,7 @@
 #include "networktables/gameeventmanager.h"
 #include "networktables/packed_entity.h"
 #include "server/framesnapshot.h"
+#include "server/sv_packedcompress.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,8 @@ protected:
   }
 
   void TearDown() override {
+    if (g_pRelayServer == m_pRelay.get())
+      g_pRelayServer = nullptr;
     m_pRelay.reset();
     RecvTable_Term(true);
     SendTable_Term();
@@ -145,9 +148,12 @@ protected:
     PackedEntity *pPacked = framesnapshotmanager.GetPackedEntity(slot.m_hPacked);
     ASSERT_NE(pPacked, nullptr) << nEntity;
     const EncodedFields expected = Encode(iClass, entity);
+    int nBits = 0;
+    const unsigned char *pData = PackedEntityData(pPacked, nBits);
+    ASSERT_NE(pData, nullptr) << nEntity;
     int changed[MAX_DATATABLE_PROPS];
-    EXPECT_EQ(SendTable_CalcDelta(Class(iClass)->m_pTable, pPacked->GetData(), pPacked->GetNumBits(),
-                                  expected.bytes.data(), expected.bits, changed, MAX_DATATABLE_PROPS, nEntity),
+    EXPECT_EQ(SendTable_CalcDelta(Class(iClass)->m_pTable, pData, nBits, expected.bytes.data(), expected.bits,
+                                  changed, MAX_DATATABLE_PROPS, nEntity),
               0)
         << "entity " << nEntity << " at tick " << nTick;
   }
@@ -236,6 +242,51 @@ TEST_F(GVTVClientStateTest, EntityUpdatesBecomeStoredFramesWithoutAClientLibrary
   EXPECT_EQ(pLast->m_pSlots[3].m_iSerial, -1);
   EXPECT_EQ(pLast->m_pSlots[5].m_pSlotClass, nullptr);
   ExpectStored(102, 1, CLASS_BASE, hurt);
+}
+
+TEST_F(GVTVClientStateTest, SavingMemoryKeepsChangedEntitiesAsDeltasAgainstTheirBaseline) {
+  // The process's relay compresses against the baselines it received.
+  g_pRelayServer = m_pRelay.get();
+  State().m_bSaveMemory = true;
+  FixtureServerEntity crate{};
+  crate.m_iHealth = 50;
+  CEntityPacketWriter full(2);
+  const EncodedFields crateFields = Delta(CLASS_BASE, FixtureServerEntity{}, crate);
+  full.EnterPVS(1, CLASS_BASE, 7, crateFields.bytes.data(), crateFields.bits);
+  std::string printed;
+  ASSERT_TRUE(Apply(full, 100, false, -1, &printed)) << printed;
+  auto Packed = [&](int nTick) {
+    return framesnapshotmanager.GetPackedEntity(m_pRelay->GetClientFrame(nTick, true)->m_pFrameSnapshot->m_pSlots[1].m_hPacked);
+  };
+  // An entering entity is kept whole, without a change list.
+  ASSERT_NE(Packed(100), nullptr);
+  EXPECT_FALSE(Packed(100)->IsCompressed());
+  EXPECT_EQ(Packed(100)->GetChangeFrameList(), nullptr);
+
+  // Each change is stored compressed; the next change merges over the
+  // expanded state, and what is stored always expands to the entity.
+  FixtureServerEntity previous = crate;
+  for (int nTick = 101; nTick <= 103; ++nTick) {
+    FixtureServerEntity next = previous;
+    next.m_iHealth = 50 - nTick % 100 * 10;
+    next.m_flSpeed = float(nTick % 100);
+    const EncodedFields change = Delta(CLASS_BASE, previous, next);
+    CEntityPacketWriter delta(2);
+    delta.Delta(1, change.bytes.data(), change.bits);
+    delta.Deletions({});
+    ASSERT_TRUE(Apply(delta, nTick, true, nTick - 1, &printed)) << printed;
+    PackedEntity *pPacked = Packed(nTick);
+    ASSERT_NE(pPacked, nullptr);
+    EXPECT_TRUE(pPacked->IsCompressed()) << nTick;
+    EXPECT_EQ(pPacked->GetChangeFrameList(), nullptr);
+    EXPECT_LT(pPacked->GetNumBits(), Encode(CLASS_BASE, next).bits) << nTick;
+    ExpectStored(nTick, 1, CLASS_BASE, next);
+    previous = next;
+  }
+  // Expanded once, then served from the cache.
+  int nFirst = 0, nAgain = 0;
+  EXPECT_EQ(PackedEntityData(Packed(103), nFirst), PackedEntityData(Packed(103), nAgain));
+  EXPECT_EQ(nFirst, nAgain);
 }
 
 TEST_F(GVTVClientStateTest, BadUpdatesEndTheConnectionNotTheProcess) {
