@@ -143,8 +143,12 @@ void KeyValues::SetName(const char *setName) {
   HKeySymbol caseless = INVALID_KEY_SYMBOL;
   const HKeySymbol exact =
       KeyValuesSystem()->GetSymbolForStringCaseSensitive(caseless, setName ? setName : "");
-  m_iKeyName = caseless == INVALID_KEY_SYMBOL ? kNoSymbol : uint32(caseless) & kNoSymbol;
-  SetCaseSensitiveSymbol(exact);
+  SetNameSymbols(caseless, exact);
+}
+
+void KeyValues::SetNameSymbols(HKeySymbol caseInsensitive, HKeySymbol caseSensitive) {
+  m_iKeyName = caseInsensitive == INVALID_KEY_SYMBOL ? kNoSymbol : uint32(caseInsensitive) & kNoSymbol;
+  SetCaseSensitiveSymbol(caseSensitive);
 }
 
 // --- Lookup -------------------------------------------------------------------

@@ -75,8 +75,17 @@ char16_t *CopyWideText(const char16_t *text) {
 // --- Value memory ---------------------------------------------------------------
 
 void KeyValues::SetStringValue(const char *value) {
+  value = value ? value : "";
+  SetStringValue(value, strlen(value));
+}
+
+void KeyValues::SetStringValue(const char *value, size_t length) {
   // Copied before the old values go: value may point into them.
-  char *copy = CopyText(value ? value : "");
+  char *copy = length < size_t(INT_MAX) ? AllocValue(length + 1) : nullptr;
+  if (copy) {
+    memcpy(copy, value, length);
+    copy[length] = 0;
+  }
   FreeValues();
   m_sValue = copy;
   m_iDataType = TYPE_STRING;
