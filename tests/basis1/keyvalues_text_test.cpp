@@ -273,6 +273,58 @@ TEST(KeyValuesText, LongTokensAreCut) {
   EXPECT_EQ(kv->GetInt("after"), 1);
 }
 
+// A zero byte inside quotes ends the name or value there; the text is still
+// read up to its closing quote, on either side of the eight-byte scan step.
+TEST(KeyValuesText, AZeroByteEndsAQuotedTokenThatReadsOnToItsQuote) {
+  const std::string letters = "abcdefghijklmnopq";
+  for (size_t at = 0; at < letters.size(); ++at) {
+    std::string name = "N" + letters, value = letters;
+    name[at + 1] = 0;
+    value[at] = 0;
+    const std::string text = "r { \"" + name + "\" \"" + value + "\" next 1 }";
+    KeyValuesPtr kv(new KeyValues("x"));
+    ASSERT_TRUE(kv->LoadFromBytes("zero.txt", text.data(), int(text.size())));
+    EXPECT_EQ(ChildNames(kv.get()), (std::vector<std::string>{"N" + letters.substr(0, at), "next"})) << at;
+    EXPECT_EQ(std::string(kv->GetFirstSubKey()->GetString()), letters.substr(0, at)) << at;
+    EXPECT_EQ(kv->GetInt("next"), 1) << at;
+  }
+}
+
+// A buffer is left where the text ended: at a zero byte that no token takes,
+// or past the white space and comments after the last block.
+TEST(KeyValuesText, ABufferIsLeftWhereTheTextEnded) {
+  const struct {
+    std::string text;
+    int tell;
+  } cases[] = {
+      {std::string("r { a 1 }\0s { b 2 }", 19), 9},
+      {"r { a 1 } // done\n\t ", 20},
+      {"r { a 1 [$X] }", 14},
+  };
+  for (const auto &c : cases) {
+    CUtlBuffer buf(c.text.data(), int(c.text.size()), CUtlBuffer::READ_ONLY | CUtlBuffer::TEXT_BUFFER);
+    KeyValuesPtr kv(new KeyValues("x"));
+    EXPECT_TRUE(kv->LoadFromBuffer("t", buf));
+    EXPECT_EQ(kv->GetNextKey(), nullptr) << c.text;
+    EXPECT_EQ(buf.TellGet(), c.tell) << c.text;
+    EXPECT_TRUE(buf.IsValid()) << c.text;
+  }
+}
+
+// Each spelling keeps its own case-sensitive symbol and all share the
+// caseless one, in every load of the same names.
+TEST(KeyValuesText, NamesKeepTheirSpellingFromLoadToLoad) {
+  KeyValuesPtr named(new KeyValues("KEY"));
+  for (int pass = 0; pass < 3; ++pass) {
+    KeyValuesPtr kv = Parse("Root { Key 1 key 2 KEY 3 \"Key\" 4 }");
+    EXPECT_STREQ(kv->GetName(), "Root");
+    EXPECT_EQ(ChildNames(kv.get()), (std::vector<std::string>{"Key", "key", "KEY", "Key"}));
+    for (KeyValues *sub = kv->GetFirstSubKey(); sub; sub = sub->GetNextKey())
+      EXPECT_EQ(sub->GetNameSymbol(), named->GetNameSymbol());
+    EXPECT_EQ(kv->GetInt("kEY"), 1);
+  }
+}
+
 TEST(KeyValuesText, DeepNestingIsRefusedWithoutExhaustingTheStack) {
   std::string text = "r ";
   for (int i = 0; i < 5000; ++i)
