@@ -25,6 +25,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int kTokenSize = 1024;    // 1023 characters and a terminator
@@ -57,9 +61,19 @@ constexpr auto kPlainBareChars = [] {
 }();
 bool IsPlainBareChar(unsigned char c) { return kPlainBareChars[c]; }
 
-// The first c1, c2 or c3 in [p, end), or end: eight bytes at a time, as
-// quoted texts are scanned for their closing quote.
+// The first c1, c2 or c3 in [p, end), or end: sixteen or eight bytes at a
+// time, as quoted texts are scanned for their closing quote.
 const char *FindAny(const char *p, const char *end, char c1, char c2, char c3) {
+#if defined(__SSE2__)
+  const __m128i v1 = _mm_set1_epi8(c1), v2 = _mm_set1_epi8(c2), v3 = _mm_set1_epi8(c3);
+  for (; end - p >= 16; p += 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, v1), _mm_cmpeq_epi8(w, v2)), _mm_cmpeq_epi8(w, v3));
+    if (const int mask = _mm_movemask_epi8(hits))
+      return p + __builtin_ctz(unsigned(mask));
+  }
+#endif
   constexpr uint64 kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
   const uint64 k1 = kOnes * uint8(c1), k2 = kOnes * uint8(c2), k3 = kOnes * uint8(c3);
   for (; end - p >= 8; p += 8) {
@@ -73,6 +87,32 @@ const char *FindAny(const char *p, const char *end, char c1, char c2, char c3) {
       return p + (__builtin_ctzll(hits) >> 3);
   }
   while (p < end && *p != c1 && *p != c2 && *p != c3)
+    ++p;
+  return p;
+}
+
+// Past the plain characters of a bare token in [p, end). Sixteen bytes at a
+// time find the first byte that may end it (a quote, a brace, a bracket, or
+// a byte up to the space, most control bytes being plain), then bytes.
+const char *SkipPlainBareChars(const char *p, const char *end) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' '), quote = _mm_set1_epi8('"');
+  const __m128i open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+  const __m128i openBracket = _mm_set1_epi8('['), closeBracket = _mm_set1_epi8(']');
+  for (; end - p >= 16; p += 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i low = _mm_cmpeq_epi8(_mm_max_epu8(w, space), space);
+    const __m128i stops = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(low, _mm_cmpeq_epi8(w, quote)),
+                     _mm_or_si128(_mm_cmpeq_epi8(w, open), _mm_cmpeq_epi8(w, close))),
+        _mm_or_si128(_mm_cmpeq_epi8(w, openBracket), _mm_cmpeq_epi8(w, closeBracket)));
+    if (const int mask = _mm_movemask_epi8(stops)) {
+      p += __builtin_ctz(unsigned(mask));
+      break;
+    }
+  }
+#endif
+  while (p < end && IsPlainBareChar(uint8(*p)))
     ++p;
   return p;
 }
@@ -145,20 +185,33 @@ public:
     HKeySymbol caseless = INVALID_KEY_SYMBOL;
   };
 
-  // Eight bytes at a time: names are short, and every key takes one.
+  // Eight bytes at a time, the last ones overlapping the chunk before them
+  // rather than copied out one by one: names are short, and every key takes
+  // one.
   static uint32 Hash(const char *p, size_t n) {
-    uint64 hash = n;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      uint64 chunk;
-      memcpy(&chunk, p + i, 8);
-      hash = (hash ^ chunk) * 0x9E3779B97F4A7C15ull;
-      hash ^= hash >> 29;
+    uint64 hash = n * 0x9E3779B97F4A7C15ull;
+    if (n >= 8) {
+      for (size_t i = 0; i + 8 < n; i += 8) {
+        hash = (hash ^ Load8(p + i)) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 29;
+      }
+      hash ^= Load8(p + n - 8);
+    } else if (n >= 4) {
+      hash ^= Load4(p) | uint64(Load4(p + n - 4)) << 32;
+    } else if (n > 0) {
+      hash ^= uint8(p[0]) | uint32(uint8(p[n / 2])) << 8 | uint32(uint8(p[n - 1])) << 16;
     }
-    uint64 tail = 0;
-    memcpy(&tail, p + i, n - i);
-    hash = (hash ^ tail) * 0x9E3779B97F4A7C15ull;
+    hash *= 0x9E3779B97F4A7C15ull;
     return uint32(hash >> 32);
+  }
+
+  // n bytes equal; a short name is a few loads rather than a call.
+  static bool Same(const char *a, const char *b, size_t n) {
+    if (n >= 8 && n <= 16)
+      return Load8(a) == Load8(b) && Load8(a + n - 8) == Load8(b + n - 8);
+    if (n >= 4 && n < 8)
+      return Load4(a) == Load4(b) && Load4(a + n - 4) == Load4(b + n - 4);
+    return memcmp(a, b, n) == 0;
   }
 
   const Entry *Find(const char *p, uint32 n, uint32 hash) const {
@@ -169,7 +222,7 @@ public:
       const Entry &e = m_Entries[i];
       if (!e.text)
         return nullptr;
-      if (e.hash == hash && e.length == n && memcmp(e.text, p, n) == 0)
+      if (e.hash == hash && e.length == n && Same(e.text, p, n))
         return &e;
     }
   }
@@ -182,6 +235,17 @@ public:
   }
 
 private:
+  static uint64 Load8(const char *p) {
+    uint64 v;
+    memcpy(&v, p, 8);
+    return v;
+  }
+  static uint32 Load4(const char *p) {
+    uint32 v;
+    memcpy(&v, p, 4);
+    return v;
+  }
+
   // At most half full; past the largest size it starts over rather than
   // holding every name a long-lived thread ever read.
   static constexpr size_t kFirstSize = 1024, kMaxSize = size_t(1) << 15;
@@ -476,10 +540,8 @@ CKeyValuesTextReader::Token CKeyValuesTextReader::ReadTokenInMemory(bool bEscape
   // The usual bare token is a run of plain characters, taken at once; only
   // what follows it (an end, a bracket, an overlong run) goes through the
   // general reader below.
-  const char *run = s;
   const char *runEnd = std::min(end, s + (kTokenSize - 1));
-  while (run < runEnd && IsPlainBareChar(uint8(*run)))
-    ++run;
+  const char *run = SkipPlainBareChars(s, runEnd);
   if (run < end && !IsPlainBareChar(uint8(*run)) && *run != '[' && *run != ']') {
     token.text = s;
     token.length = int(run - s);
