@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -613,6 +614,36 @@ void CKeyValuesTextReader::SetTypedValue(KeyValues *pKey, const char *pValue, si
       return;
     }
   }
+#if FLT_EVAL_METHOD == 0
+  // A sign, seven digits at most and one point: the quotient of the digits
+  // and a power of ten, both exact floats, which division rounds once, as
+  // strtof below rounds the decimal.
+  {
+    uint32 mantissa = 0;
+    int nDigits = 0, nFraction = 0;
+    bool point = false;
+    const char *p = digits;
+    for (; p < end; ++p) {
+      if (*p >= '0' && *p <= '9') {
+        mantissa = mantissa * 10 + uint32(*p - '0');
+        nFraction += point;
+        if (++nDigits > 7)
+          break;
+      } else if (*p == '.' && !point) {
+        point = true;
+      } else {
+        break;
+      }
+    }
+    if (p == end && point && nDigits > 0) {
+      static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+      const float value = float(mantissa) / kPowersOfTen[nFraction];
+      pKey->m_flValue = pValue[0] == '-' ? -value : value;
+      pKey->m_iDataType = KeyValues::TYPE_FLOAT;
+      return;
+    }
+  }
+#endif
   // Both parsers below skip leading white space and stop at any later white
   // space, so a value with white space after its start ("0 0 64") is text.
   const char *start = pValue;

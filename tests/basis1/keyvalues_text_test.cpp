@@ -5,6 +5,7 @@
 #include "basis1/utlbuffer.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -102,6 +103,26 @@ TEST(KeyValuesText, ValuesAreTyped) {
   EXPECT_STREQ(kv->GetString("s"), "3x");
   EXPECT_STREQ(kv->GetString("e", "dflt"), "");
   EXPECT_STREQ(kv->GetString("big"), "2147483648");
+}
+
+// A float value is the C library's float of the text, to the bit, whatever
+// path reads it: short decimals, long ones, exponents, signed zeros, values
+// between two floats.
+TEST(KeyValuesText, FloatsAreTheCLibrarysFloats) {
+  const char *const texts[] = {"0.1",       "0.3",        "-0.0",       "+.5",       "5.",        "1.0000001",
+                               "8388609.",  "16777217.0", "9999999.",   "0.0000001", "3.4028235", "1234.567",
+                               "-7654.321", "0.00000001", "16777216.5", "1.5e3",     "2.5E-3",    "123456789.5",
+                               "0.9999999", ".0000005",   "-.25",       "00000.5"};
+  for (const char *text : texts) {
+    const std::string source = std::string("r { k ") + text + " }";
+    KeyValuesPtr kv = Parse(source.c_str());
+    ASSERT_EQ(kv->GetDataType("k"), KeyValues::TYPE_FLOAT) << text;
+    const float expected = strtof(text, nullptr), got = kv->GetFloat("k");
+    uint32_t expectedBits, gotBits;
+    memcpy(&expectedBits, &expected, 4);
+    memcpy(&gotBits, &got, 4);
+    EXPECT_EQ(gotBits, expectedBits) << text;
+  }
 }
 
 TEST(KeyValuesText, TokensQuotingAndComments) {
