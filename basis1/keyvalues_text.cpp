@@ -178,13 +178,25 @@ int HexDigitValue(char c) {
 // name the same keys.
 class CNameCache {
 public:
+  // Half a cache line. A name that fits is kept in the entry itself, so that
+  // a name met once per file costs one miss, not two.
+  static constexpr uint32 kInline = 16;
   struct Entry {
-    const char *text = nullptr; // the system's copy; null for a free slot
+    char name[kInline] = {}; // the name, or a pointer to the system's copy of a longer one
     uint32 length = 0;
     uint32 hash = 0;
-    HKeySymbol exact = INVALID_KEY_SYMBOL;
+    HKeySymbol exact = INVALID_KEY_SYMBOL; // none: a free slot
     HKeySymbol caseless = INVALID_KEY_SYMBOL;
+
+    const char *Text() const {
+      if (length <= kInline)
+        return name;
+      const char *text;
+      memcpy(&text, name, sizeof(text));
+      return text;
+    }
   };
+  static_assert(sizeof(Entry) == 32);
 
   // Eight bytes at a time, the last ones overlapping the chunk before them
   // rather than copied out one by one: names are short, and every key takes
@@ -202,8 +214,14 @@ public:
     } else if (n > 0) {
       hash ^= uint8(p[0]) | uint32(uint8(p[n / 2])) << 8 | uint32(uint8(p[n - 1])) << 16;
     }
-    hash *= 0x9E3779B97F4A7C15ull;
-    return uint32(hash >> 32);
+    // Every bit of the last bytes reaches the low bits that pick the slot:
+    // names often differ only in their last characters.
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    hash ^= hash >> 33;
+    return uint32(hash);
   }
 
   // n bytes equal; a short name is a few loads rather than a call.
@@ -221,14 +239,24 @@ public:
     const size_t mask = m_Entries.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
       const Entry &e = m_Entries[i];
-      if (!e.text)
+      if (e.exact == INVALID_KEY_SYMBOL)
         return nullptr;
-      if (e.hash == hash && e.length == n && Same(e.text, p, n))
+      if (e.hash == hash && e.length == n && Same(e.Text(), p, n))
         return &e;
     }
   }
 
-  void Add(const Entry &entry) {
+  // A name with both its symbols; text is the system's copy.
+  void Add(const char *text, uint32 length, uint32 hash, HKeySymbol exact, HKeySymbol caseless) {
+    Entry entry;
+    if (length <= kInline)
+      memcpy(entry.name, text, length);
+    else
+      memcpy(entry.name, &text, sizeof(text));
+    entry.length = length;
+    entry.hash = hash;
+    entry.exact = exact;
+    entry.caseless = caseless;
     if ((m_nUsed + 1) * 2 > m_Entries.size())
       Grow();
     Place(entry);
@@ -249,12 +277,12 @@ private:
 
   // At most half full; past the largest size it starts over rather than
   // holding every name a long-lived thread ever read.
-  static constexpr size_t kFirstSize = 1024, kMaxSize = size_t(1) << 15;
+  static constexpr size_t kFirstSize = 1024, kMaxSize = size_t(1) << 14;
 
   void Place(const Entry &entry) {
     const size_t mask = m_Entries.size() - 1;
     size_t i = entry.hash & mask;
-    while (m_Entries[i].text)
+    while (m_Entries[i].exact != INVALID_KEY_SYMBOL)
       i = (i + 1) & mask;
     m_Entries[i] = entry;
   }
@@ -270,7 +298,7 @@ private:
     }
     m_Entries.assign(size, Entry());
     for (const Entry &e : old) {
-      if (e.text) {
+      if (e.exact != INVALID_KEY_SYMBOL) {
         Place(e);
         ++m_nUsed;
       }
@@ -695,7 +723,7 @@ void CKeyValuesTextReader::NameKey(KeyValues *pKey, const Token &name) {
   const HKeySymbol exact = system->GetSymbolForStringCaseSensitive(caseless, CString(name));
   pKey->SetNameSymbols(caseless, exact);
   if (exact != INVALID_KEY_SYMBOL && caseless != INVALID_KEY_SYMBOL)
-    m_Names.Add({system->GetStringForSymbol(exact), uint32(name.length), hash, exact, caseless});
+    m_Names.Add(system->GetStringForSymbol(exact), uint32(name.length), hash, exact, caseless);
 }
 
 void CKeyValuesTextReader::SkipBlock() {

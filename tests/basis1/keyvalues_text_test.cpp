@@ -346,6 +346,24 @@ TEST(KeyValuesText, NamesKeepTheirSpellingFromLoadToLoad) {
   }
 }
 
+// More distinct names than a thread keeps at hand, read twice: every key
+// still gets its own name, long names (past any short-name form) included.
+TEST(KeyValuesText, ManyDistinctNamesReadAgain) {
+  std::string text = "r {";
+  constexpr int kKeys = 20000;
+  for (int i = 0; i < kKeys; ++i)
+    text += (i % 3 ? " k" : " a_rather_long_key_name_") + std::to_string(i) + " " + std::to_string(i);
+  text += " }";
+  for (int pass = 0; pass < 2; ++pass) {
+    KeyValuesPtr kv = Parse(text.c_str());
+    int i = 0, wrong = 0;
+    for (KeyValues *sub = kv->GetFirstSubKey(); sub; sub = sub->GetNextKey(), ++i)
+      wrong += sub->GetName() != (i % 3 ? "k" : "a_rather_long_key_name_") + std::to_string(i) || sub->GetInt() != i;
+    EXPECT_EQ(i, kKeys);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(KeyValuesText, DeepNestingIsRefusedWithoutExhaustingTheStack) {
   std::string text = "r ";
   for (int i = 0; i < 5000; ++i)
