@@ -161,15 +161,7 @@ bool HasOnlyDecimalFloatChars(const char *text, size_t length) {
   return true;
 }
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // Key names already named by the key-values system, kept per thread. Once a
 // spelling has both its symbols they never change, and the system's copy of
@@ -610,15 +602,14 @@ void CKeyValuesTextReader::SetTypedValue(KeyValues *pKey, const char *pValue, si
     return;
   }
   if (length == 18 && pValue[0] == '0' && pValue[1] == 'x') {
-    uint64 value = 0;
     bool hex = true;
-    for (size_t i = 2; i < 18 && hex; ++i) {
-      const int digit = HexDigitValue(pValue[i]);
-      hex = digit >= 0;
-      value = value << 4 | uint64(digit);
-    }
+    for (size_t i = 2; i < 18 && hex; ++i)
+      hex = IsHexDigit(pValue[i]);
     if (hex) {
-      pKey->SetUint64Value(value);
+      char digits[17];
+      memcpy(digits, pValue + 2, 16);
+      digits[16] = 0;
+      pKey->SetUint64Value(strtoull(digits, nullptr, 16));
       return;
     }
   }
