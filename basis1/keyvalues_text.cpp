@@ -103,10 +103,10 @@ const char *SkipPlainBareChars(const char *p, const char *end) {
   for (; end - p >= 16; p += 16) {
     const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
     const __m128i low = _mm_cmpeq_epi8(_mm_max_epu8(w, space), space);
-    const __m128i stops = _mm_or_si128(
-        _mm_or_si128(_mm_or_si128(low, _mm_cmpeq_epi8(w, quote)),
-                     _mm_or_si128(_mm_cmpeq_epi8(w, open), _mm_cmpeq_epi8(w, close))),
-        _mm_or_si128(_mm_cmpeq_epi8(w, openBracket), _mm_cmpeq_epi8(w, closeBracket)));
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(low, _mm_cmpeq_epi8(w, quote)),
+                                  _mm_or_si128(_mm_cmpeq_epi8(w, open), _mm_cmpeq_epi8(w, close))),
+                     _mm_or_si128(_mm_cmpeq_epi8(w, openBracket), _mm_cmpeq_epi8(w, closeBracket)));
     if (const int mask = _mm_movemask_epi8(stops)) {
       p += __builtin_ctz(unsigned(mask));
       break;
@@ -327,8 +327,13 @@ private:
     bool Is(char c) const { return !quoted && length == 1 && text[0] == c; }
   };
 
-  Token ReadToken(bool bEscapes);
+  Token ReadToken(bool bEscapes) {
+    if (m_pCur || EnterMemory())
+      return ReadTokenInMemory(bEscapes);
+    return ReadTokenFromBuffer(bEscapes);
+  }
   Token ReadTokenInMemory(bool bEscapes);
+  Token ReadTokenFromBuffer(bool bEscapes);
   template <class Peek, class Advance> Token ReadBareToken(Peek peek, Advance advance);
   const char *CString(const Token &token);
   bool NextMayBeCondition();
@@ -354,6 +359,8 @@ private:
   const char *m_pPathID;
   GetSymbolProc_t m_pfnSymbol;
   CNameCache &m_Names;
+  // Quoted text without and with backslash escapes.
+  CUtlCharConversion *const m_pConversions[2] = {GetNoEscCharConversion(), GetCStringCharConversion()};
   char m_Token[kTokenSize];
   // The rest of the buffer when it is all in memory (the usual case: a whole
   // file or string), read through a cursor of the reader's own: buffer
@@ -447,9 +454,8 @@ const char *CKeyValuesTextReader::CString(const Token &token) {
   return m_Token;
 }
 
-CKeyValuesTextReader::Token CKeyValuesTextReader::ReadToken(bool bEscapes) {
-  if (m_pCur || EnterMemory())
-    return ReadTokenInMemory(bEscapes);
+// A token read through the buffer, a byte at a time.
+CKeyValuesTextReader::Token CKeyValuesTextReader::ReadTokenFromBuffer(bool bEscapes) {
   // White space and comments, as often as they follow each other.
   for (;;) {
     const char *c;
@@ -467,8 +473,7 @@ CKeyValuesTextReader::Token CKeyValuesTextReader::ReadToken(bool bEscapes) {
   token.text = m_Token;
   if (first == '"') {
     token.quoted = true;
-    m_Buf.GetDelimitedString(bEscapes ? GetCStringCharConversion() : GetNoEscCharConversion(), m_Token,
-                             kTokenSize);
+    m_Buf.GetDelimitedString(m_pConversions[bEscapes], m_Token, kTokenSize);
     token.length = int(strlen(m_Token));
     return token;
   }
@@ -531,7 +536,7 @@ CKeyValuesTextReader::Token CKeyValuesTextReader::ReadTokenInMemory(bool bEscape
   Token token;
   if (*s == '"') {
     token.quoted = true;
-    CUtlCharConversion *pConv = bEscapes ? GetCStringCharConversion() : GetNoEscCharConversion();
+    CUtlCharConversion *pConv = m_pConversions[bEscapes];
     const char escape = pConv->GetEscapeChar();
     const char *q = FindAny(s + 1, end, '"', escape, 0);
     // The token ends at a zero byte; the text goes on to the closing quote.

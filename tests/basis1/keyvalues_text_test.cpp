@@ -109,10 +109,11 @@ TEST(KeyValuesText, ValuesAreTyped) {
 // path reads it: short decimals, long ones, exponents, signed zeros, values
 // between two floats.
 TEST(KeyValuesText, FloatsAreTheCLibrarysFloats) {
-  const char *const texts[] = {"0.1",       "0.3",        "-0.0",       "+.5",       "5.",        "1.0000001",
-                               "8388609.",  "16777217.0", "9999999.",   "0.0000001", "3.4028235", "1234.567",
-                               "-7654.321", "0.00000001", "16777216.5", "1.5e3",     "2.5E-3",    "123456789.5",
-                               "0.9999999", ".0000005",   "-.25",       "00000.5"};
+  const char *const texts[] = {"0.1",       "0.3",      "-0.0",        "+.5",        "5.",
+                               "1.0000001", "8388609.", "16777217.0",  "9999999.",   "0.0000001",
+                               "3.4028235", "1234.567", "-7654.321",   "0.00000001", "16777216.5",
+                               "1.5e3",     "2.5E-3",   "123456789.5", "0.9999999",  ".0000005",
+                               "-.25",      "00000.5"};
   for (const char *text : texts) {
     const std::string source = std::string("r { k ") + text + " }";
     KeyValuesPtr kv = Parse(source.c_str());
@@ -358,7 +359,8 @@ TEST(KeyValuesText, ManyDistinctNamesReadAgain) {
     KeyValuesPtr kv = Parse(text.c_str());
     int i = 0, wrong = 0;
     for (KeyValues *sub = kv->GetFirstSubKey(); sub; sub = sub->GetNextKey(), ++i)
-      wrong += sub->GetName() != (i % 3 ? "k" : "a_rather_long_key_name_") + std::to_string(i) || sub->GetInt() != i;
+      wrong += sub->GetName() != (i % 3 ? "k" : "a_rather_long_key_name_") + std::to_string(i) ||
+               sub->GetInt() != i;
     EXPECT_EQ(i, kKeys);
     EXPECT_EQ(wrong, 0);
   }
