@@ -3,6 +3,7 @@
 #include "basis1/keyvalues.h"
 
 #include "basis1/strtools.h"
+#include "keyvalues_local.h"
 #include "mstdlib/unicodeconvert.h"
 
 #include <climits>
@@ -52,7 +53,7 @@ struct NarrowNumber {
 char *AllocValue(size_t bytes) {
   if (bytes > size_t(INT_MAX))
     return nullptr;
-  return static_cast<char *>(KeyValuesSystem()->AllocKeyValuesMemory(int(bytes)));
+  return static_cast<char *>(KeyValuesMemory()->AllocKeyValuesMemory(int(bytes)));
 }
 
 char *CopyText(const char *text) {
