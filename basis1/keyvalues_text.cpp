@@ -163,25 +163,31 @@ bool HasOnlyDecimalFloatChars(const char *text, size_t length) {
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-// Key names already named by the key-values system, kept per thread. Once a
-// spelling has both its symbols they never change, and the system's copy of
-// its text never moves, so a name found here needs neither the system's lock
-// nor a terminated copy of the token. Files are read again and again, and
-// name the same keys.
+// Key names already named by the key-values system. Once a spelling has both
+// its symbols they never change, and the system's copy of its text never
+// moves, so a name found here needs neither the system's call and lock nor a
+// terminated copy of the token. Files are read again and again, and name the
+// same keys.
+//
+// Text loads hold the system's load lock, so one cache in each module serves
+// them all. It is plain zeroed static storage: nothing to construct before a
+// load, nothing to free when the module is unloaded or the process ends, and
+// nothing that would keep an unloaded module mapped for a thread's sake.
 class CNameCache {
 public:
-  // Half a cache line. A name that fits is kept in the entry itself, so that
-  // a name met once per file costs one miss, not two.
+  // Half a cache line, zero when free. A name that fits is kept in the entry
+  // itself, so that a name met once per file costs one miss, not two.
   static constexpr uint32 kInline = 16;
   struct Entry {
-    char name[kInline] = {}; // the name, or a pointer to the system's copy of a longer one
-    uint32 length = 0;
-    uint32 hash = 0;
-    HKeySymbol exact = INVALID_KEY_SYMBOL; // none: a free slot
-    HKeySymbol caseless = INVALID_KEY_SYMBOL;
+    char name[kInline]; // the name, or a pointer to the system's copy of a longer one
+    uint32 lengthPlusOne; // 0 for a free slot
+    uint32 hash;
+    HKeySymbol exact;
+    HKeySymbol caseless;
 
+    uint32 Length() const { return lengthPlusOne - 1; }
     const char *Text() const {
-      if (length <= kInline)
+      if (Length() <= kInline)
         return name;
       const char *text;
       memcpy(&text, name, sizeof(text));
@@ -226,32 +232,34 @@ public:
   }
 
   const Entry *Find(const char *p, uint32 n, uint32 hash) const {
-    if (m_Entries.empty())
-      return nullptr;
-    const size_t mask = m_Entries.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    for (size_t i = hash & kMask;; i = (i + 1) & kMask) {
       const Entry &e = m_Entries[i];
-      if (e.exact == INVALID_KEY_SYMBOL)
+      if (!e.lengthPlusOne)
         return nullptr;
-      if (e.hash == hash && e.length == n && Same(e.Text(), p, n))
+      if (e.hash == hash && e.Length() == n && Same(e.Text(), p, n))
         return &e;
     }
   }
 
-  // A name with both its symbols; text is the system's copy.
+  // A name with both its symbols; text is the system's copy. At most half
+  // the slots are used: past that the cache starts over.
   void Add(const char *text, uint32 length, uint32 hash, HKeySymbol exact, HKeySymbol caseless) {
-    Entry entry;
+    if ((m_nUsed + 1) * 2 > kSlots) {
+      memset(m_Entries, 0, sizeof(m_Entries));
+      m_nUsed = 0;
+    }
+    size_t i = hash & kMask;
+    while (m_Entries[i].lengthPlusOne)
+      i = (i + 1) & kMask;
+    Entry &e = m_Entries[i];
     if (length <= kInline)
-      memcpy(entry.name, text, length);
+      memcpy(e.name, text, length);
     else
-      memcpy(entry.name, &text, sizeof(text));
-    entry.length = length;
-    entry.hash = hash;
-    entry.exact = exact;
-    entry.caseless = caseless;
-    if ((m_nUsed + 1) * 2 > m_Entries.size())
-      Grow();
-    Place(entry);
+      memcpy(e.name, &text, sizeof(text));
+    e.lengthPlusOne = length + 1;
+    e.hash = hash;
+    e.exact = exact;
+    e.caseless = caseless;
     ++m_nUsed;
   }
 
@@ -267,41 +275,13 @@ private:
     return v;
   }
 
-  // At most half full; past the largest size it starts over rather than
-  // holding every name a long-lived thread ever read.
-  static constexpr size_t kFirstSize = 1024, kMaxSize = size_t(1) << 14;
-
-  void Place(const Entry &entry) {
-    const size_t mask = m_Entries.size() - 1;
-    size_t i = entry.hash & mask;
-    while (m_Entries[i].exact != INVALID_KEY_SYMBOL)
-      i = (i + 1) & mask;
-    m_Entries[i] = entry;
-  }
-
-  void Grow() {
-    std::vector<Entry> old;
-    old.swap(m_Entries);
-    const size_t size = old.empty() ? kFirstSize : old.size() * 2;
-    m_nUsed = 0;
-    if (size > kMaxSize) {
-      m_Entries.assign(old.size(), Entry());
-      return;
-    }
-    m_Entries.assign(size, Entry());
-    for (const Entry &e : old) {
-      if (e.exact != INVALID_KEY_SYMBOL) {
-        Place(e);
-        ++m_nUsed;
-      }
-    }
-  }
-
-  std::vector<Entry> m_Entries; // a power of two of slots, probed in turn
-  size_t m_nUsed = 0;
+  static constexpr size_t kSlots = 8192, kMask = kSlots - 1;
+  Entry m_Entries[kSlots]; // probed in turn from a name's hash
+  size_t m_nUsed;
 };
 
-thread_local CNameCache t_NameCache;
+// Used only under the load lock.
+CNameCache s_NameCache;
 
 } // namespace
 
@@ -310,7 +290,7 @@ public:
   CKeyValuesTextReader(const char *resourceName, CUtlBuffer &buf, IFileSystem *pFileSystem,
                        const char *pPathID, GetSymbolProc_t pfnSymbol)
       : m_pResourceName(resourceName), m_Buf(buf), m_pFileSystem(pFileSystem), m_pPathID(pPathID),
-        m_pfnSymbol(pfnSymbol), m_Names(t_NameCache) {}
+        m_pfnSymbol(pfnSymbol), m_Names(s_NameCache) {}
 
   void LoadTopLevel(KeyValues *pFirst);
 

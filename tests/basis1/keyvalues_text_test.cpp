@@ -347,7 +347,7 @@ TEST(KeyValuesText, NamesKeepTheirSpellingFromLoadToLoad) {
   }
 }
 
-// More distinct names than a thread keeps at hand, read twice: every key
+// More distinct names than the reader keeps at hand, read twice: every key
 // still gets its own name, long names (past any short-name form) included.
 TEST(KeyValuesText, ManyDistinctNamesReadAgain) {
   std::string text = "r {";
