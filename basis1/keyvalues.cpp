@@ -3,6 +3,7 @@
 #include "basis1/keyvalues.h"
 
 #include "basis1/strtools.h"
+#include "keyvalues_local.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -16,9 +17,9 @@ constexpr int kMaxChainHops = 64;
 
 } // namespace
 
-void *KeyValues::operator new(size_t size) { return KeyValuesSystem()->AllocKeyValuesMemory(int(size)); }
+void *KeyValues::operator new(size_t size) { return KeyValuesMemory()->AllocKeyValuesMemory(int(size)); }
 
-void KeyValues::operator delete(void *mem) { KeyValuesSystem()->FreeKeyValuesMemory(mem); }
+void KeyValues::operator delete(void *mem) { KeyValuesMemory()->FreeKeyValuesMemory(mem); }
 
 void KeyValues::Init() {
   m_iKeyName = kNoSymbol;
@@ -72,7 +73,7 @@ void KeyValues::FreeValues() {
   // Most nodes of a parsed tree hold a number or a block, not text: no call
   // into the system for those.
   if (m_sValue)
-    KeyValuesSystem()->FreeKeyValuesMemory(m_sValue);
+    KeyValuesMemory()->FreeKeyValuesMemory(m_sValue);
   m_sValue = nullptr;
   delete[] m_wsValue;
   m_wsValue = nullptr;
@@ -143,8 +144,12 @@ void KeyValues::SetName(const char *setName) {
   HKeySymbol caseless = INVALID_KEY_SYMBOL;
   const HKeySymbol exact =
       KeyValuesSystem()->GetSymbolForStringCaseSensitive(caseless, setName ? setName : "");
-  m_iKeyName = caseless == INVALID_KEY_SYMBOL ? kNoSymbol : uint32(caseless) & kNoSymbol;
-  SetCaseSensitiveSymbol(exact);
+  SetNameSymbols(caseless, exact);
+}
+
+void KeyValues::SetNameSymbols(HKeySymbol caseInsensitive, HKeySymbol caseSensitive) {
+  m_iKeyName = caseInsensitive == INVALID_KEY_SYMBOL ? kNoSymbol : uint32(caseInsensitive) & kNoSymbol;
+  SetCaseSensitiveSymbol(caseSensitive);
 }
 
 // --- Lookup -------------------------------------------------------------------

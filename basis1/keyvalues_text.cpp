@@ -18,12 +18,17 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -57,27 +62,61 @@ constexpr auto kPlainBareChars = [] {
 }();
 bool IsPlainBareChar(unsigned char c) { return kPlainBareChars[c]; }
 
-// The first c1 or c2 in [p, end), or end: eight bytes at a time, as quoted
-// texts are scanned for their closing quote.
-const char *FindEither(const char *p, const char *end, char c1, char c2) {
+// The first c1, c2 or c3 in [p, end), or end: sixteen or eight bytes at a
+// time, as quoted texts are scanned for their closing quote.
+const char *FindAny(const char *p, const char *end, char c1, char c2, char c3) {
+#if defined(__SSE2__)
+  const __m128i v1 = _mm_set1_epi8(c1), v2 = _mm_set1_epi8(c2), v3 = _mm_set1_epi8(c3);
+  for (; end - p >= 16; p += 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, v1), _mm_cmpeq_epi8(w, v2)), _mm_cmpeq_epi8(w, v3));
+    if (const int mask = _mm_movemask_epi8(hits))
+      return p + __builtin_ctz(unsigned(mask));
+  }
+#endif
   constexpr uint64 kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-  const uint64 k1 = kOnes * uint8(c1), k2 = kOnes * uint8(c2);
+  const uint64 k1 = kOnes * uint8(c1), k2 = kOnes * uint8(c2), k3 = kOnes * uint8(c3);
   for (; end - p >= 8; p += 8) {
     uint64 w;
     memcpy(&w, p, 8);
-    const uint64 x1 = w ^ k1, x2 = w ^ k2;
-    // High bit of each byte that is zero in x1 or x2; a borrow can only mark
-    // bytes above a true match, so the lowest mark is the first match.
-    const uint64 hits = (((x1 - kOnes) & ~x1) | ((x2 - kOnes) & ~x2)) & kHighs;
+    const uint64 x1 = w ^ k1, x2 = w ^ k2, x3 = w ^ k3;
+    // High bit of each byte that is zero in x1, x2 or x3; a borrow can only
+    // mark bytes above a true match, so the lowest mark is the first match.
+    const uint64 hits = (((x1 - kOnes) & ~x1) | ((x2 - kOnes) & ~x2) | ((x3 - kOnes) & ~x3)) & kHighs;
     if (hits)
       return p + (__builtin_ctzll(hits) >> 3);
   }
-  while (p < end && *p != c1 && *p != c2)
+  while (p < end && *p != c1 && *p != c2 && *p != c3)
     ++p;
   return p;
 }
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+// Past the plain characters of a bare token in [p, end). Sixteen bytes at a
+// time find the first byte that may end it (a quote, a brace, a bracket, or
+// a byte up to the space, most control bytes being plain), then bytes.
+const char *SkipPlainBareChars(const char *p, const char *end) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' '), quote = _mm_set1_epi8('"');
+  const __m128i open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+  const __m128i openBracket = _mm_set1_epi8('['), closeBracket = _mm_set1_epi8(']');
+  for (; end - p >= 16; p += 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i low = _mm_cmpeq_epi8(_mm_max_epu8(w, space), space);
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(low, _mm_cmpeq_epi8(w, quote)),
+                                  _mm_or_si128(_mm_cmpeq_epi8(w, open), _mm_cmpeq_epi8(w, close))),
+                     _mm_or_si128(_mm_cmpeq_epi8(w, openBracket), _mm_cmpeq_epi8(w, closeBracket)));
+    if (const int mask = _mm_movemask_epi8(stops)) {
+      p += __builtin_ctz(unsigned(mask));
+      break;
+    }
+  }
+#endif
+  while (p < end && IsPlainBareChar(uint8(*p)))
+    ++p;
+  return p;
+}
 
 // Holds the process-wide load lock for one load.
 class CLoadLock {
@@ -102,14 +141,147 @@ std::string FoldPath(const char *path) {
   return folded;
 }
 
-// A float only where the C library's decimal syntax is used: "inf", "nan"
-// and hexadecimal floats are texts, as the files mean them.
-bool HasOnlyDecimalFloatChars(const char *text) {
-  for (const char *p = text; *p; ++p)
-    if (!strchr(" \t\n\v\f\r0123456789.eE+-", *p))
+// Characters that may start a number (both parsers skip leading white
+// space), and those of a decimal float. A float only where the C library's
+// decimal syntax is used: "inf", "nan" and hexadecimal floats are texts, as
+// the files mean them.
+constexpr std::array<bool, 256> CharTable(const char *chars) {
+  std::array<bool, 256> table{};
+  for (const char *c = chars; *c; ++c)
+    table[uint8(*c)] = true;
+  return table;
+}
+constexpr auto kNumberStartChars = CharTable(" \t\n\v\f\r0123456789.+-");
+constexpr auto kDecimalFloatChars = CharTable(" \t\n\v\f\r0123456789.eE+-");
+
+bool HasOnlyDecimalFloatChars(const char *text, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (!kDecimalFloatChars[uint8(text[i])])
       return false;
   return true;
 }
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// Key names already named by the key-values system. Once a spelling has both
+// its symbols they never change, and the system's copy of its text never
+// moves, so a name found here needs neither the system's call and lock nor a
+// terminated copy of the token. Files are read again and again, and name the
+// same keys.
+//
+// Text loads hold the system's load lock, so one cache in each module serves
+// them all. It is plain zeroed static storage: nothing to construct before a
+// load, nothing to free when the module is unloaded or the process ends, and
+// nothing that would keep an unloaded module mapped for a thread's sake.
+class CNameCache {
+public:
+  // Half a cache line, zero when free. A name that fits is kept in the entry
+  // itself, so that a name met once per file costs one miss, not two.
+  static constexpr uint32 kInline = 16;
+  struct Entry {
+    char name[kInline]; // the name, or a pointer to the system's copy of a longer one
+    uint32 lengthPlusOne; // 0 for a free slot
+    uint32 hash;
+    HKeySymbol exact;
+    HKeySymbol caseless;
+
+    uint32 Length() const { return lengthPlusOne - 1; }
+    const char *Text() const {
+      if (Length() <= kInline)
+        return name;
+      const char *text;
+      memcpy(&text, name, sizeof(text));
+      return text;
+    }
+  };
+  static_assert(sizeof(Entry) == 32);
+
+  // Eight bytes at a time, the last ones overlapping the chunk before them
+  // rather than copied out one by one: names are short, and every key takes
+  // one.
+  static uint32 Hash(const char *p, size_t n) {
+    uint64 hash = n * 0x9E3779B97F4A7C15ull;
+    if (n >= 8) {
+      for (size_t i = 0; i + 8 < n; i += 8) {
+        hash = (hash ^ Load8(p + i)) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 29;
+      }
+      hash ^= Load8(p + n - 8);
+    } else if (n >= 4) {
+      hash ^= Load4(p) | uint64(Load4(p + n - 4)) << 32;
+    } else if (n > 0) {
+      hash ^= uint8(p[0]) | uint32(uint8(p[n / 2])) << 8 | uint32(uint8(p[n - 1])) << 16;
+    }
+    // Every bit of the last bytes reaches the low bits that pick the slot:
+    // names often differ only in their last characters.
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    hash ^= hash >> 33;
+    return uint32(hash);
+  }
+
+  // n bytes equal; a short name is a few loads rather than a call.
+  static bool Same(const char *a, const char *b, size_t n) {
+    if (n >= 8 && n <= 16)
+      return Load8(a) == Load8(b) && Load8(a + n - 8) == Load8(b + n - 8);
+    if (n >= 4 && n < 8)
+      return Load4(a) == Load4(b) && Load4(a + n - 4) == Load4(b + n - 4);
+    return memcmp(a, b, n) == 0;
+  }
+
+  const Entry *Find(const char *p, uint32 n, uint32 hash) const {
+    for (size_t i = hash & kMask;; i = (i + 1) & kMask) {
+      const Entry &e = m_Entries[i];
+      if (!e.lengthPlusOne)
+        return nullptr;
+      if (e.hash == hash && e.Length() == n && Same(e.Text(), p, n))
+        return &e;
+    }
+  }
+
+  // A name with both its symbols; text is the system's copy. At most half
+  // the slots are used: past that the cache starts over.
+  void Add(const char *text, uint32 length, uint32 hash, HKeySymbol exact, HKeySymbol caseless) {
+    if ((m_nUsed + 1) * 2 > kSlots) {
+      memset(m_Entries, 0, sizeof(m_Entries));
+      m_nUsed = 0;
+    }
+    size_t i = hash & kMask;
+    while (m_Entries[i].lengthPlusOne)
+      i = (i + 1) & kMask;
+    Entry &e = m_Entries[i];
+    if (length <= kInline)
+      memcpy(e.name, text, length);
+    else
+      memcpy(e.name, &text, sizeof(text));
+    e.lengthPlusOne = length + 1;
+    e.hash = hash;
+    e.exact = exact;
+    e.caseless = caseless;
+    ++m_nUsed;
+  }
+
+private:
+  static uint64 Load8(const char *p) {
+    uint64 v;
+    memcpy(&v, p, 8);
+    return v;
+  }
+  static uint32 Load4(const char *p) {
+    uint32 v;
+    memcpy(&v, p, 4);
+    return v;
+  }
+
+  static constexpr size_t kSlots = 8192, kMask = kSlots - 1;
+  Entry m_Entries[kSlots]; // probed in turn from a name's hash
+  size_t m_nUsed;
+};
+
+// Used only under the load lock.
+CNameCache s_NameCache;
 
 } // namespace
 
@@ -118,21 +290,42 @@ public:
   CKeyValuesTextReader(const char *resourceName, CUtlBuffer &buf, IFileSystem *pFileSystem,
                        const char *pPathID, GetSymbolProc_t pfnSymbol)
       : m_pResourceName(resourceName), m_Buf(buf), m_pFileSystem(pFileSystem), m_pPathID(pPathID),
-        m_pfnSymbol(pfnSymbol) {}
+        m_pfnSymbol(pfnSymbol), m_Names(s_NameCache) {}
 
   void LoadTopLevel(KeyValues *pFirst);
 
 private:
-  const char *ReadToken(bool bEscapes, bool &wasQuoted, bool &wasConditional);
+  // A token: its text is in the data or in m_Token and is not terminated
+  // (CString terminates it); it ends before any zero byte. Null text at the
+  // end of the data.
+  struct Token {
+    const char *text = nullptr;
+    int length = 0;
+    bool quoted = false;
+    bool conditional = false;
+    // A bare brace.
+    bool Is(char c) const { return !quoted && length == 1 && text[0] == c; }
+  };
+
+  Token ReadToken(bool bEscapes) {
+    if (m_pCur || EnterMemory())
+      return ReadTokenInMemory(bEscapes);
+    return ReadTokenFromBuffer(bEscapes);
+  }
+  Token ReadTokenInMemory(bool bEscapes);
+  Token ReadTokenFromBuffer(bool bEscapes);
+  template <class Peek, class Advance> Token ReadBareToken(Peek peek, Advance advance);
+  const char *CString(const Token &token);
   bool NextMayBeCondition();
-  bool RestInMemory(const char *&pData, int &nData);
-  const char *ReadTokenInMemory(const char *pData, int nData, bool bEscapes, bool &wasQuoted,
-                                bool &wasConditional);
-  template <class Peek, class Advance> const char *ReadBareToken(Peek peek, Advance advance, bool &wasConditional);
+  bool EnterMemory();
+  void LeaveMemory();
+  int Tell() const;
+  void Seek(int position);
   bool EvaluateConditional(const char *pCondition);
+  void NameKey(KeyValues *pKey, const Token &name);
   void RecursiveLoad(KeyValues *pKey, int depth);
   void SkipBlock();
-  static void SetTypedValue(KeyValues *pKey, const char *pValue);
+  static void SetTypedValue(KeyValues *pKey, const char *pValue, size_t length);
   KeyValues *LoadIncludedFile(const char *pFileName, bool bEscapes);
   static void MergeBase(KeyValues *pTarget, const KeyValues *pBase);
 
@@ -145,17 +338,19 @@ private:
   IFileSystem *m_pFileSystem;
   const char *m_pPathID;
   GetSymbolProc_t m_pfnSymbol;
+  CNameCache &m_Names;
+  // Quoted text without and with backslash escapes.
+  CUtlCharConversion *const m_pConversions[2] = {GetNoEscCharConversion(), GetCStringCharConversion()};
   char m_Token[kTokenSize];
-  // The rest of the buffer as it was found in memory: buffer offsets
-  // m_iMemStart up to m_iMemEnd are at m_pMem, and stay there while the
-  // buffer is read (and not written) by this reader.
+  // The rest of the buffer when it is all in memory (the usual case: a whole
+  // file or string), read through a cursor of the reader's own: buffer
+  // offset m_iMemStart is at m_pMem, and the buffer's get position is set
+  // from m_pCur only when the buffer itself is used again. m_pCur is null
+  // while the buffer is read directly.
   const char *m_pMem = nullptr;
+  const char *m_pCur = nullptr;
+  const char *m_pEnd = nullptr;
   int m_iMemStart = 0;
-  int m_iMemEnd = -1;
-  // Where NextMayBeCondition found the next token to start (offset from, to),
-  // so that reading that token does not scan the same white space again.
-  int m_iSkipFrom = -1;
-  int m_iSkipTo = -1;
   // One evaluator per load, so that a symbol function may itself load
   // key values.
   CConditionalEvaluator m_Evaluator;
@@ -196,58 +391,77 @@ void CKeyValuesTextReader::ReportError(const char *pMessage) {
 
 // --- Tokens -------------------------------------------------------------------
 
-// Text in memory (the usual case: a whole file or string) is scanned
-// directly; a buffer that cannot show the rest of its data at once goes byte
-// by byte.
-bool CKeyValuesTextReader::RestInMemory(const char *&pData, int &nData) {
-  nData = m_Buf.GetBytesRemaining();
+// Takes the rest of the buffer into memory for the cursor, when the buffer
+// can show it at once; otherwise tokens go byte by byte through the buffer.
+bool CKeyValuesTextReader::EnterMemory() {
+  const int nData = m_Buf.GetBytesRemaining();
   if (!m_Buf.IsText() || !m_Buf.IsValid() || nData <= 0)
     return false;
-  const int get = m_Buf.TellGet();
-  if (get >= m_iMemStart && get + nData == m_iMemEnd) {
-    pData = m_pMem + (get - m_iMemStart);
-    return true;
-  }
-  pData = static_cast<const char *>(m_Buf.PeekGet(nData));
+  const char *pData = static_cast<const char *>(m_Buf.PeekGet(nData));
   if (!pData)
     return false;
-  m_pMem = pData;
-  m_iMemStart = get;
-  m_iMemEnd = get + nData;
+  m_pMem = m_pCur = pData;
+  m_pEnd = pData + nData;
+  m_iMemStart = m_Buf.TellGet();
   return true;
 }
 
-const char *CKeyValuesTextReader::ReadToken(bool bEscapes, bool &wasQuoted, bool &wasConditional) {
-  wasQuoted = false;
-  wasConditional = false;
-  const char *pData;
-  int nData;
-  if (RestInMemory(pData, nData))
-    return ReadTokenInMemory(pData, nData, bEscapes, wasQuoted, wasConditional);
+// Sets the buffer's get position from the cursor, before the buffer is used.
+void CKeyValuesTextReader::LeaveMemory() {
+  if (!m_pCur)
+    return;
+  m_Buf.SeekGet(CUtlBuffer::SEEK_HEAD, m_iMemStart + int(m_pCur - m_pMem));
+  m_pCur = nullptr;
+}
+
+int CKeyValuesTextReader::Tell() const {
+  return m_pCur ? m_iMemStart + int(m_pCur - m_pMem) : m_Buf.TellGet();
+}
+
+void CKeyValuesTextReader::Seek(int position) {
+  if (m_pCur && position >= m_iMemStart && position - m_iMemStart <= m_pEnd - m_pMem) {
+    m_pCur = m_pMem + (position - m_iMemStart);
+    return;
+  }
+  LeaveMemory();
+  m_Buf.SeekGet(CUtlBuffer::SEEK_HEAD, position);
+}
+
+const char *CKeyValuesTextReader::CString(const Token &token) {
+  if (token.text != m_Token)
+    memcpy(m_Token, token.text, size_t(token.length));
+  m_Token[token.length] = 0;
+  return m_Token;
+}
+
+// A token read through the buffer, a byte at a time.
+CKeyValuesTextReader::Token CKeyValuesTextReader::ReadTokenFromBuffer(bool bEscapes) {
   // White space and comments, as often as they follow each other.
   for (;;) {
     const char *c;
     while ((c = static_cast<const char *>(m_Buf.PeekGet(1))) && IsWhite(uint8(*c)))
       m_Buf.SeekGet(CUtlBuffer::SEEK_CURRENT, 1);
     if (!m_Buf.IsValid() || !c)
-      return nullptr;
+      return Token();
     if (!m_Buf.PeekStringMatch(0, "//", 2))
       break;
     m_Buf.EatCPPComment();
   }
   const char first = *static_cast<const char *>(m_Buf.PeekGet(1));
 
+  Token token;
+  token.text = m_Token;
   if (first == '"') {
-    wasQuoted = true;
-    m_Buf.GetDelimitedString(bEscapes ? GetCStringCharConversion() : GetNoEscCharConversion(), m_Token,
-                             kTokenSize);
-    return m_Token;
+    token.quoted = true;
+    m_Buf.GetDelimitedString(m_pConversions[bEscapes], m_Token, kTokenSize);
+    token.length = int(strlen(m_Token));
+    return token;
   }
   if (first == '{' || first == '}') {
     m_Token[0] = first;
-    m_Token[1] = 0;
+    token.length = 1;
     m_Buf.SeekGet(CUtlBuffer::SEEK_CURRENT, 1);
-    return m_Token;
+    return token;
   }
 
   return ReadBareToken(
@@ -255,13 +469,15 @@ const char *CKeyValuesTextReader::ReadToken(bool bEscapes, bool &wasQuoted, bool
         const char *p = static_cast<const char *>(m_Buf.PeekGet(1));
         return p ? int(uint8(*p)) : -1;
       },
-      [this] { m_Buf.SeekGet(CUtlBuffer::SEEK_CURRENT, 1); }, wasConditional);
+      [this] { m_Buf.SeekGet(CUtlBuffer::SEEK_CURRENT, 1); });
 }
 
-// A bare token, from the characters peek() yields (-1 at the end); advance()
-// moves past one. Inside "[...]" white space does not end it.
+// A bare token into m_Token, from the characters peek() yields (-1 at the
+// end); advance() moves past one. Inside "[...]" white space does not end it.
 template <class Peek, class Advance>
-const char *CKeyValuesTextReader::ReadBareToken(Peek peek, Advance advance, bool &wasConditional) {
+CKeyValuesTextReader::Token CKeyValuesTextReader::ReadBareToken(Peek peek, Advance advance) {
+  Token token;
+  token.text = m_Token;
   bool inBrackets = false, reportedOverflow = false;
   int n = 0;
   for (int next; (next = peek()) >= 0; advance()) {
@@ -272,7 +488,7 @@ const char *CKeyValuesTextReader::ReadBareToken(Peek peek, Advance advance, bool
       inBrackets = true;
     } else if (c == ']' && inBrackets) {
       inBrackets = false;
-      wasConditional = true;
+      token.conditional = true;
     }
     if (n < kTokenSize - 1) {
       m_Token[n++] = c;
@@ -282,77 +498,76 @@ const char *CKeyValuesTextReader::ReadBareToken(Peek peek, Advance advance, bool
     }
   }
   m_Token[n] = 0;
-  return m_Token;
+  token.length = n;
+  return token;
 }
 
-// ReadToken on the bytes from get to the end of the data, with the same
-// tokens, positions and reports.
-const char *CKeyValuesTextReader::ReadTokenInMemory(const char *pData, int nData, bool bEscapes, bool &wasQuoted,
-                                                    bool &wasConditional) {
-  const char *s = pData, *const end = pData + nData;
-  auto seekTo = [&](const char *p) { m_Buf.SeekGet(CUtlBuffer::SEEK_CURRENT, int(p - pData)); };
-  const int get = m_Buf.TellGet();
-  s = get == m_iSkipFrom && m_iSkipTo - get <= nData ? s + (m_iSkipTo - get) : SkipWhiteAndComments(s, end);
+// ReadToken at the cursor, with the same tokens, positions and reports.
+// Tokens are left in the data where they can be.
+CKeyValuesTextReader::Token CKeyValuesTextReader::ReadTokenInMemory(bool bEscapes) {
+  const char *const end = m_pEnd;
+  const char *s = SkipWhiteAndComments(m_pCur, end);
+  m_pCur = s;
   if (s == end) {
-    seekTo(s);
-    return nullptr;
+    LeaveMemory();
+    return Token();
   }
 
+  Token token;
   if (*s == '"') {
-    wasQuoted = true;
-    CUtlCharConversion *pConv = bEscapes ? GetCStringCharConversion() : GetNoEscCharConversion();
+    token.quoted = true;
+    CUtlCharConversion *pConv = m_pConversions[bEscapes];
     const char escape = pConv->GetEscapeChar();
-    const char *q = FindEither(s + 1, end, '"', escape);
+    const char *q = FindAny(s + 1, end, '"', escape, 0);
+    // The token ends at a zero byte; the text goes on to the closing quote.
+    const char *textEnd = q;
+    if (q != end && *q == 0)
+      q = FindAny(q, end, '"', escape, '"');
     if (q == end || *q != '"') {
       // An escape or a missing closing quote: the conversion's own reader.
-      seekTo(s);
+      LeaveMemory();
       m_Buf.GetDelimitedString(pConv, m_Token, kTokenSize);
-      return m_Token;
+      token.text = m_Token;
+      token.length = int(strlen(m_Token));
+      return token;
     }
-    const size_t n = std::min(size_t(q - s - 1), size_t(kTokenSize - 1));
-    memcpy(m_Token, s + 1, n);
-    m_Token[n] = 0;
-    seekTo(q + 1);
-    return m_Token;
+    token.text = s + 1;
+    token.length = int(std::min(textEnd - (s + 1), std::ptrdiff_t(kTokenSize - 1)));
+    m_pCur = q + 1;
+    return token;
   }
   if (*s == '{' || *s == '}') {
-    m_Token[0] = *s;
-    m_Token[1] = 0;
-    seekTo(s + 1);
-    return m_Token;
+    token.text = s;
+    token.length = 1;
+    m_pCur = s + 1;
+    return token;
   }
 
-  // The usual bare token is a run of plain characters: copied at once, and
-  // only what follows it (an end, a bracket, an overlong run) goes through
-  // the general reader below.
-  const char *run = s;
+  // The usual bare token is a run of plain characters, taken at once; only
+  // what follows it (an end, a bracket, an overlong run) goes through the
+  // general reader below.
   const char *runEnd = std::min(end, s + (kTokenSize - 1));
-  while (run < runEnd && IsPlainBareChar(uint8(*run)))
-    ++run;
+  const char *run = SkipPlainBareChars(s, runEnd);
   if (run < end && !IsPlainBareChar(uint8(*run)) && *run != '[' && *run != ']') {
-    const size_t n = size_t(run - s);
-    memcpy(m_Token, s, n);
-    m_Token[n] = 0;
-    seekTo(run);
-    return m_Token;
+    token.text = s;
+    token.length = int(run - s);
+    m_pCur = run;
+    return token;
   }
-  ReadBareToken([&] { return s < end ? int(uint8(*s)) : -1; }, [&] { ++s; }, wasConditional);
-  seekTo(s);
-  return m_Token;
+  token = ReadBareToken([&] { return s < end ? int(uint8(*s)) : -1; }, [&] { ++s; });
+  m_pCur = s;
+  return token;
 }
 
 // Whether the next token could be a condition. Only a bare token can, so
 // text in memory that goes on with a quote, a brace or nothing needs no
 // reading (and putting back) of that token.
 bool CKeyValuesTextReader::NextMayBeCondition() {
-  const char *pData;
-  int nData;
-  if (!RestInMemory(pData, nData))
+  if (!m_pCur && !EnterMemory())
     return true;
-  const char *s = SkipWhiteAndComments(pData, pData + nData);
-  m_iSkipFrom = m_Buf.TellGet();
-  m_iSkipTo = m_iSkipFrom + int(s - pData);
-  return s != pData + nData && *s != '"' && *s != '{' && *s != '}';
+  // Any token read next starts past this white space.
+  m_pCur = SkipWhiteAndComments(m_pCur, m_pEnd);
+  return m_pCur != m_pEnd && *m_pCur != '"' && *m_pCur != '{' && *m_pCur != '}';
 }
 
 bool CKeyValuesTextReader::EvaluateConditional(const char *pCondition) {
@@ -366,82 +581,136 @@ bool CKeyValuesTextReader::EvaluateConditional(const char *pCondition) {
 
 // --- Values -------------------------------------------------------------------
 
-void CKeyValuesTextReader::SetTypedValue(KeyValues *pKey, const char *pValue) {
-  const size_t length = strlen(pValue);
+void CKeyValuesTextReader::SetTypedValue(KeyValues *pKey, const char *pValue, size_t length) {
   if (length == 0) {
-    pKey->SetStringValue("");
+    pKey->SetStringValue("", 0);
     return;
   }
   if (length == 18 && pValue[0] == '0' && pValue[1] == 'x') {
     bool hex = true;
-    for (int i = 2; i < 18 && hex; ++i)
+    for (size_t i = 2; i < 18 && hex; ++i)
       hex = IsHexDigit(pValue[i]);
     if (hex) {
-      pKey->SetUint64Value(strtoull(pValue + 2, nullptr, 16));
+      char digits[17];
+      memcpy(digits, pValue + 2, 16);
+      digits[16] = 0;
+      pKey->SetUint64Value(strtoull(digits, nullptr, 16));
       return;
     }
   }
-  // Neither number form can start with anything else (both skip leading
-  // white space): most values are names and paths, not numbers.
-  if (!strchr(" \t\n\v\f\r0123456789.+-", pValue[0])) {
-    pKey->SetStringValue(pValue);
+  // Most values are names and paths, not numbers.
+  if (!kNumberStartChars[uint8(pValue[0])]) {
+    pKey->SetStringValue(pValue, length);
     return;
   }
   // A sign and at most 9 digits: strtoll and strtof below would both stop at
   // the end, which makes it an int, and it cannot overflow.
+  const char *const end = pValue + length;
   const char *digits = pValue + (pValue[0] == '-' || pValue[0] == '+');
-  if (length - size_t(digits - pValue) - 1 < 9) {
+  if (size_t(end - digits) - 1 < 9) {
     int value = 0;
     const char *p = digits;
-    for (; *p >= '0' && *p <= '9'; ++p)
+    for (; p < end && *p >= '0' && *p <= '9'; ++p)
       value = value * 10 + (*p - '0');
-    if (!*p) {
+    if (p == end) {
       pKey->m_iValue = pValue[0] == '-' ? -value : value;
       pKey->m_iDataType = KeyValues::TYPE_INT;
       return;
     }
   }
-  // Both parsers below skip leading white space and stop at any later white
-  // space, so a value with white space after its start ("0 0 64") is text.
-  const char *start = pValue;
-  while (IsWhite(uint8(*start)))
-    ++start;
-  for (const char *p = start; *p; ++p) {
-    if (IsWhite(uint8(*p))) {
-      pKey->SetStringValue(pValue);
+#if FLT_EVAL_METHOD == 0
+  // A sign, seven digits at most and one point: the quotient of the digits
+  // and a power of ten, both exact floats, which division rounds once, as
+  // strtof below rounds the decimal.
+  {
+    uint32 mantissa = 0;
+    int nDigits = 0, nFraction = 0;
+    bool point = false;
+    const char *p = digits;
+    for (; p < end; ++p) {
+      if (*p >= '0' && *p <= '9') {
+        mantissa = mantissa * 10 + uint32(*p - '0');
+        nFraction += point;
+        if (++nDigits > 7)
+          break;
+      } else if (*p == '.' && !point) {
+        point = true;
+      } else {
+        break;
+      }
+    }
+    if (p == end && point && nDigits > 0) {
+      static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+      const float value = float(mantissa) / kPowersOfTen[nFraction];
+      pKey->m_flValue = pValue[0] == '-' ? -value : value;
+      pKey->m_iDataType = KeyValues::TYPE_FLOAT;
       return;
     }
   }
+#endif
+  // Both parsers below skip leading white space and stop at any later white
+  // space, so a value with white space after its start ("0 0 64") is text.
+  const char *start = pValue;
+  while (start < end && IsWhite(uint8(*start)))
+    ++start;
+  for (const char *p = start; p < end; ++p) {
+    if (IsWhite(uint8(*p))) {
+      pKey->SetStringValue(pValue, length);
+      return;
+    }
+  }
+  // The C library's parsers want a terminated text; tokens are shorter.
+  char text[kTokenSize];
+  if (length >= sizeof(text)) {
+    pKey->SetStringValue(pValue, length);
+    return;
+  }
+  memcpy(text, pValue, length);
+  text[length] = 0;
   // Ints are 32 bits, whatever the C library's long is.
   errno = 0;
   char *intEnd;
-  const long long intValue = strtoll(pValue, &intEnd, 10);
+  const long long intValue = strtoll(text, &intEnd, 10);
   const bool overflow = errno == ERANGE || intValue > INT_MAX || intValue < INT_MIN;
   char *floatEnd;
-  const float floatValue = strtof(pValue, &floatEnd);
-  if (*floatEnd == 0 && floatEnd > intEnd && HasOnlyDecimalFloatChars(pValue)) {
+  const float floatValue = strtof(text, &floatEnd);
+  if (*floatEnd == 0 && floatEnd > intEnd && HasOnlyDecimalFloatChars(text, length)) {
     pKey->m_flValue = floatValue;
     pKey->m_iDataType = KeyValues::TYPE_FLOAT;
   } else if (*intEnd == 0 && !overflow) {
     pKey->m_iValue = int(intValue);
     pKey->m_iDataType = KeyValues::TYPE_INT;
   } else {
-    pKey->SetStringValue(pValue);
+    pKey->SetStringValue(pValue, length);
   }
 }
 
 // --- Blocks -------------------------------------------------------------------
 
+// Names a key through the cache of names this thread has seen.
+void CKeyValuesTextReader::NameKey(KeyValues *pKey, const Token &name) {
+  const uint32 hash = CNameCache::Hash(name.text, size_t(name.length));
+  if (const CNameCache::Entry *cached = m_Names.Find(name.text, uint32(name.length), hash)) {
+    pKey->SetNameSymbols(cached->caseless, cached->exact);
+    return;
+  }
+  IKeyValuesSystem *system = KeyValuesSystem();
+  HKeySymbol caseless = INVALID_KEY_SYMBOL;
+  const HKeySymbol exact = system->GetSymbolForStringCaseSensitive(caseless, CString(name));
+  pKey->SetNameSymbols(caseless, exact);
+  if (exact != INVALID_KEY_SYMBOL && caseless != INVALID_KEY_SYMBOL)
+    m_Names.Add(system->GetStringForSymbol(exact), uint32(name.length), hash, exact, caseless);
+}
+
 void CKeyValuesTextReader::SkipBlock() {
   int level = 1;
-  bool quoted, conditional;
   while (level > 0) {
-    const char *token = ReadToken(false, quoted, conditional);
-    if (!token || (!*token && !quoted))
+    const Token token = ReadToken(false);
+    if (!token.text || (!token.length && !token.quoted))
       return; // the end, or a zero byte that no token consumes
-    if (!quoted && token[0] == '{' && !token[1])
+    if (token.Is('{'))
       ++level;
-    else if (!quoted && token[0] == '}' && !token[1])
+    else if (token.Is('}'))
       --level;
   }
 }
@@ -451,41 +720,41 @@ void CKeyValuesTextReader::RecursiveLoad(KeyValues *pKey, int depth) {
   const bool escapes = pKey->m_bHasEscapeSequences != 0;
   KeyValues *last = pKey->LastSubKey();
   for (;;) {
-    bool quoted, conditional;
-    const char *name = ReadToken(escapes, quoted, conditional);
-    if (!name) {
+    const Token name = ReadToken(escapes);
+    if (!name.text) {
       ReportError("RecursiveLoadFromBuffer:  got EOF instead of keyname");
       break;
     }
-    if (!*name) {
+    if (!name.length) {
       ReportError("RecursiveLoadFromBuffer:  got empty keyname");
       break;
     }
-    if (!quoted && name[0] == '}' && !name[1])
+    if (name.Is('}'))
       break;
 
-    KeyValues *dat = new KeyValues(name);
+    KeyValues *dat = new KeyValues(KeyValues::Unnamed());
+    NameKey(dat, name);
     dat->UsesEscapeSequences(escapes);
     KeyValues *before = last;
     (before ? before->m_pPeer : pKey->m_pSub) = dat;
     last = dat;
 
     bool accepted = true;
-    const char *value = ReadToken(escapes, quoted, conditional);
-    if (value && conditional) {
-      accepted = EvaluateConditional(value);
-      value = ReadToken(escapes, quoted, conditional);
+    Token value = ReadToken(escapes);
+    if (value.text && value.conditional) {
+      accepted = EvaluateConditional(CString(value));
+      value = ReadToken(escapes);
     }
-    if (!value) {
+    if (!value.text) {
       ReportError("RecursiveLoadFromBuffer:  got NULL key");
       break;
     }
-    if (!quoted && value[0] == '}' && !value[1]) {
+    if (value.Is('}')) {
       ReportError("RecursiveLoadFromBuffer:  got } in key");
       break;
     }
 
-    if (!quoted && value[0] == '{' && !value[1]) {
+    if (value.Is('{')) {
       if (depth >= KEYVALUES_MAX_DEPTH) {
         ReportError("RecursiveLoadFromBuffer:  blocks nested too deeply");
         SkipBlock();
@@ -493,19 +762,19 @@ void CKeyValuesTextReader::RecursiveLoad(KeyValues *pKey, int depth) {
         RecursiveLoad(dat, depth + 1);
       }
     } else {
-      if (conditional) {
+      if (value.conditional) {
         ReportError("RecursiveLoadFromBuffer:  got conditional between key and value");
         break;
       }
-      SetTypedValue(dat, value);
+      SetTypedValue(dat, value.text, size_t(value.length));
       // A condition may follow the value; any other token is put back.
       if (NextMayBeCondition()) {
-        const int position = m_Buf.TellGet();
-        const char *next = ReadToken(escapes, quoted, conditional);
-        if (next && conditional)
-          accepted = EvaluateConditional(next) && accepted;
+        const int position = Tell();
+        const Token next = ReadToken(escapes);
+        if (next.text && next.conditional)
+          accepted = EvaluateConditional(CString(next)) && accepted;
         else
-          m_Buf.SeekGet(CUtlBuffer::SEEK_HEAD, position);
+          Seek(position);
       }
     }
 
@@ -588,19 +857,19 @@ void CKeyValuesTextReader::LoadTopLevel(KeyValues *pFirst) {
   std::vector<KeyValues *> bases;
 
   while (m_Buf.IsValid()) {
-    bool quoted, conditional;
-    const char *token = ReadToken(escapes, quoted, conditional);
-    if (!token || (!*token && !quoted))
+    Token token = ReadToken(escapes);
+    if (!token.text || (!token.length && !token.quoted))
       break;
 
-    const bool isInclude = !Q_stricmp(token, "#include");
-    if (isInclude || !Q_stricmp(token, "#base")) {
-      token = ReadToken(escapes, quoted, conditional);
-      if (!token || !*token) {
+    const char *text = CString(token);
+    const bool isInclude = !Q_stricmp(text, "#include");
+    if (isInclude || !Q_stricmp(text, "#base")) {
+      token = ReadToken(escapes);
+      if (!token.text || !token.length) {
         ReportError(isInclude ? "#include is NULL " : "#base is NULL ");
         continue;
       }
-      KeyValues *loaded = LoadIncludedFile(token, escapes);
+      KeyValues *loaded = LoadIncludedFile(CString(token), escapes);
       if (!loaded)
         continue;
       if (!isInclude) {
@@ -614,21 +883,20 @@ void CKeyValuesTextReader::LoadTopLevel(KeyValues *pFirst) {
     }
 
     if (!current) {
-      current = new KeyValues(token);
+      current = new KeyValues(KeyValues::Unnamed());
       current->UsesEscapeSequences(escapes);
-    } else {
-      current->SetName(token);
     }
+    NameKey(current, token);
     if (previous)
       previous->m_pPeer = current;
 
     bool accepted = true;
-    token = ReadToken(escapes, quoted, conditional);
-    if (token && conditional) {
-      accepted = EvaluateConditional(token);
-      token = ReadToken(escapes, quoted, conditional);
+    token = ReadToken(escapes);
+    if (token.text && token.conditional) {
+      accepted = EvaluateConditional(CString(token));
+      token = ReadToken(escapes);
     }
-    if (token && !quoted && token[0] == '{' && !token[1])
+    if (token.text && token.Is('{'))
       RecursiveLoad(current, 1);
     else
       ReportError("LoadFromBuffer: missing {");
@@ -643,6 +911,8 @@ void CKeyValuesTextReader::LoadTopLevel(KeyValues *pFirst) {
       current->Clear();
     }
   }
+  // The buffer reads on from where the text ended.
+  LeaveMemory();
   // A rejected key that no later name took.
   if (current && current != pFirst)
     current->deleteThis();

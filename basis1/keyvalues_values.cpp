@@ -3,6 +3,7 @@
 #include "basis1/keyvalues.h"
 
 #include "basis1/strtools.h"
+#include "keyvalues_local.h"
 #include "mstdlib/unicodeconvert.h"
 
 #include <climits>
@@ -52,7 +53,7 @@ struct NarrowNumber {
 char *AllocValue(size_t bytes) {
   if (bytes > size_t(INT_MAX))
     return nullptr;
-  return static_cast<char *>(KeyValuesSystem()->AllocKeyValuesMemory(int(bytes)));
+  return static_cast<char *>(KeyValuesMemory()->AllocKeyValuesMemory(int(bytes)));
 }
 
 char *CopyText(const char *text) {
@@ -75,8 +76,17 @@ char16_t *CopyWideText(const char16_t *text) {
 // --- Value memory ---------------------------------------------------------------
 
 void KeyValues::SetStringValue(const char *value) {
+  value = value ? value : "";
+  SetStringValue(value, strlen(value));
+}
+
+void KeyValues::SetStringValue(const char *value, size_t length) {
   // Copied before the old values go: value may point into them.
-  char *copy = CopyText(value ? value : "");
+  char *copy = length < size_t(INT_MAX) ? AllocValue(length + 1) : nullptr;
+  if (copy) {
+    memcpy(copy, value, length);
+    copy[length] = 0;
+  }
   FreeValues();
   m_sValue = copy;
   m_iDataType = TYPE_STRING;

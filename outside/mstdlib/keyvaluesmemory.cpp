@@ -105,17 +105,30 @@ SharedPool &Shared() {
   return *s_pPool;
 }
 
-struct ThreadLists {
-  BlockHeader *free[kNumClasses] = {};
-  ~ThreadLists() {
+// The thread's lists, reached by every node and value allocation: plain
+// pointers, so that an access is no more than the TLS lookup itself (a
+// thread_local with a destructor adds a guard to every access).
+thread_local BlockHeader *t_Free[kNumClasses];
+
+// Gives the thread's lists back to the shared ones when the thread ends.
+// Armed whenever a list of the thread is found empty, which a thread that
+// allocates or frees meets first.
+struct ThreadListsReturn {
+  bool armed = false;
+  ~ThreadListsReturn() {
     for (int c = 0; c < kNumClasses; ++c) {
-      Shared().Return(c, free[c]);
-      free[c] = nullptr; // frees later in process exit still find a list
+      Shared().Return(c, t_Free[c]);
+      t_Free[c] = nullptr; // frees later in process exit still find a list
     }
   }
 };
+thread_local ThreadListsReturn t_Return;
 
-thread_local ThreadLists t_Lists;
+// Out of line, so that the usual allocation stays a few instructions.
+[[gnu::noinline]] BlockHeader *RefillThreadList(int c) {
+  t_Return.armed = true;
+  return Shared().Refill(c);
+}
 
 } // namespace
 
@@ -127,9 +140,9 @@ void *KeyValuesMemoryAlloc(int nSize) {
     return h + 1;
   }
   const int c = int((size - 1) / kGranule);
-  BlockHeader *&head = t_Lists.free[c];
+  BlockHeader *&head = t_Free[c];
   if (!head)
-    head = Shared().Refill(c);
+    head = RefillThreadList(c);
   BlockHeader *h = head;
   head = h->next;
   h->sizeClass = uint64_t(c);
@@ -147,7 +160,9 @@ void KeyValuesMemoryFree(void *pMem) {
   }
   const int c = int(h->sizeClass);
   KVMEM_POISON(pMem, ClassBytes(c));
-  BlockHeader *&head = t_Lists.free[c];
+  BlockHeader *&head = t_Free[c];
+  if (!head)
+    t_Return.armed = true;
   h->next = head;
   head = h;
 }

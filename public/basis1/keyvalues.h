@@ -188,8 +188,13 @@ public:
   bool ReadAsBinary(CUtlBuffer &buf);
 
 private:
+  // A node without a name yet, for a reader that names it from symbols it
+  // already has.
+  struct Unnamed {};
+  explicit KeyValues(Unnamed) { Init(); }
   ~KeyValues();
   void Init();
+  void SetNameSymbols(HKeySymbol caseInsensitive, HKeySymbol caseSensitive);
   void FreeValues();
   // Frees one node with its children (not its siblings), without recursion.
   static void DeleteSubtree(KeyValues *pKey);
@@ -197,6 +202,7 @@ private:
   void SetCaseSensitiveSymbol(HKeySymbol symbol);
   HKeySymbol GetCaseSensitiveSymbol() const;
   void SetStringValue(const char *value);
+  void SetStringValue(const char *value, size_t length);
   void SetUint64Value(uint64 value);
   uint64 Uint64Value() const;
   // Appends to the children without walking a sibling list more than once.

@@ -5,6 +5,7 @@
 #include "basis1/utlbuffer.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -102,6 +103,27 @@ TEST(KeyValuesText, ValuesAreTyped) {
   EXPECT_STREQ(kv->GetString("s"), "3x");
   EXPECT_STREQ(kv->GetString("e", "dflt"), "");
   EXPECT_STREQ(kv->GetString("big"), "2147483648");
+}
+
+// A float value is the C library's float of the text, to the bit, whatever
+// path reads it: short decimals, long ones, exponents, signed zeros, values
+// between two floats.
+TEST(KeyValuesText, FloatsAreTheCLibrarysFloats) {
+  const char *const texts[] = {"0.1",       "0.3",      "-0.0",        "+.5",        "5.",
+                               "1.0000001", "8388609.", "16777217.0",  "9999999.",   "0.0000001",
+                               "3.4028235", "1234.567", "-7654.321",   "0.00000001", "16777216.5",
+                               "1.5e3",     "2.5E-3",   "123456789.5", "0.9999999",  ".0000005",
+                               "-.25",      "00000.5"};
+  for (const char *text : texts) {
+    const std::string source = std::string("r { k ") + text + " }";
+    KeyValuesPtr kv = Parse(source.c_str());
+    ASSERT_EQ(kv->GetDataType("k"), KeyValues::TYPE_FLOAT) << text;
+    const float expected = strtof(text, nullptr), got = kv->GetFloat("k");
+    uint32_t expectedBits, gotBits;
+    memcpy(&expectedBits, &expected, 4);
+    memcpy(&gotBits, &got, 4);
+    EXPECT_EQ(gotBits, expectedBits) << text;
+  }
 }
 
 TEST(KeyValuesText, TokensQuotingAndComments) {
@@ -271,6 +293,77 @@ TEST(KeyValuesText, LongTokensAreCut) {
   EXPECT_EQ(std::string(kv->GetString("bare")), std::string(1023, 'v'));
   EXPECT_EQ(std::string(kv->GetString("quoted")), std::string(1023, 'q'));
   EXPECT_EQ(kv->GetInt("after"), 1);
+}
+
+// A zero byte inside quotes ends the name or value there; the text is still
+// read up to its closing quote, on either side of the eight-byte scan step.
+TEST(KeyValuesText, AZeroByteEndsAQuotedTokenThatReadsOnToItsQuote) {
+  const std::string letters = "abcdefghijklmnopq";
+  for (size_t at = 0; at < letters.size(); ++at) {
+    std::string name = "N" + letters, value = letters;
+    name[at + 1] = 0;
+    value[at] = 0;
+    const std::string text = "r { \"" + name + "\" \"" + value + "\" next 1 }";
+    KeyValuesPtr kv(new KeyValues("x"));
+    ASSERT_TRUE(kv->LoadFromBytes("zero.txt", text.data(), int(text.size())));
+    EXPECT_EQ(ChildNames(kv.get()), (std::vector<std::string>{"N" + letters.substr(0, at), "next"})) << at;
+    EXPECT_EQ(std::string(kv->GetFirstSubKey()->GetString()), letters.substr(0, at)) << at;
+    EXPECT_EQ(kv->GetInt("next"), 1) << at;
+  }
+}
+
+// A buffer is left where the text ended: at a zero byte that no token takes,
+// or past the white space and comments after the last block.
+TEST(KeyValuesText, ABufferIsLeftWhereTheTextEnded) {
+  const struct {
+    std::string text;
+    int tell;
+  } cases[] = {
+      {std::string("r { a 1 }\0s { b 2 }", 19), 9},
+      {"r { a 1 } // done\n\t ", 20},
+      {"r { a 1 [$X] }", 14},
+  };
+  for (const auto &c : cases) {
+    CUtlBuffer buf(c.text.data(), int(c.text.size()), CUtlBuffer::READ_ONLY | CUtlBuffer::TEXT_BUFFER);
+    KeyValuesPtr kv(new KeyValues("x"));
+    EXPECT_TRUE(kv->LoadFromBuffer("t", buf));
+    EXPECT_EQ(kv->GetNextKey(), nullptr) << c.text;
+    EXPECT_EQ(buf.TellGet(), c.tell) << c.text;
+    EXPECT_TRUE(buf.IsValid()) << c.text;
+  }
+}
+
+// Each spelling keeps its own case-sensitive symbol and all share the
+// caseless one, in every load of the same names.
+TEST(KeyValuesText, NamesKeepTheirSpellingFromLoadToLoad) {
+  KeyValuesPtr named(new KeyValues("KEY"));
+  for (int pass = 0; pass < 3; ++pass) {
+    KeyValuesPtr kv = Parse("Root { Key 1 key 2 KEY 3 \"Key\" 4 }");
+    EXPECT_STREQ(kv->GetName(), "Root");
+    EXPECT_EQ(ChildNames(kv.get()), (std::vector<std::string>{"Key", "key", "KEY", "Key"}));
+    for (KeyValues *sub = kv->GetFirstSubKey(); sub; sub = sub->GetNextKey())
+      EXPECT_EQ(sub->GetNameSymbol(), named->GetNameSymbol());
+    EXPECT_EQ(kv->GetInt("kEY"), 1);
+  }
+}
+
+// More distinct names than the reader keeps at hand, read twice: every key
+// still gets its own name, long names (past any short-name form) included.
+TEST(KeyValuesText, ManyDistinctNamesReadAgain) {
+  std::string text = "r {";
+  constexpr int kKeys = 20000;
+  for (int i = 0; i < kKeys; ++i)
+    text += (i % 3 ? " k" : " a_rather_long_key_name_") + std::to_string(i) + " " + std::to_string(i);
+  text += " }";
+  for (int pass = 0; pass < 2; ++pass) {
+    KeyValuesPtr kv = Parse(text.c_str());
+    int i = 0, wrong = 0;
+    for (KeyValues *sub = kv->GetFirstSubKey(); sub; sub = sub->GetNextKey(), ++i)
+      wrong += sub->GetName() != (i % 3 ? "k" : "a_rather_long_key_name_") + std::to_string(i) ||
+               sub->GetInt() != i;
+    EXPECT_EQ(i, kKeys);
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 TEST(KeyValuesText, DeepNestingIsRefusedWithoutExhaustingTheStack) {
