@@ -222,7 +222,10 @@ private:
   unsigned int ReadUBitLongChecked(int numbits);
   float ReadBitCoordChecked();
   // Adds the next whole word of the data while the register has room for it.
-  void TopUp();
+  void TopUp() { TopUp(m_nInBufWord, m_nBitsAvail); }
+  // The same on copies of the register, which the inline reads keep in
+  // registers and store once.
+  void TopUp(uint64 &inBufWord, int &nBitsAvail);
   // Refill at a word boundary, when the current word is used up.
   void FetchNext();
   // Refill in the middle of a field; overflows at once at the end of the data.
@@ -340,26 +343,29 @@ inline void bf_write::WriteBitCoord(float f) {
   }
 }
 
-inline void bf_read::TopUp() {
-  if (m_nBitsAvail <= 32 && m_iNextWord + 4 <= m_nDataBytes) {
+inline void bf_read::TopUp(uint64 &inBufWord, int &nBitsAvail) {
+  if (nBitsAvail <= 32 && m_iNextWord + 4 <= m_nDataBytes) {
     uint32 word;
     __builtin_memcpy(&word, m_pData + m_iNextWord, 4);
-    m_nInBufWord |= uint64(word) << m_nBitsAvail;
+    inBufWord |= uint64(word) << nBitsAvail;
     m_iNextWord += 4;
-    m_nBitsAvail += 32;
+    nBitsAvail += 32;
   }
 }
 
 inline unsigned int bf_read::ReadUBitLong(int numbits) {
-  TopUp();
+  uint64 inBufWord = m_nInBufWord;
+  int nBitsAvail = m_nBitsAvail;
+  TopUp(inBufWord, nBitsAvail);
   // Strictly inside the register: it never runs dry here, and it holds
   // nothing above its unread bits.
-  if (__builtin_expect(numbits > 0 && numbits <= 32 && numbits < m_nBitsAvail && !m_bOverflow, 1)) {
-    const uint32 ret = uint32(m_nInBufWord) & (0xFFFFFFFFu >> (32 - numbits));
-    m_nInBufWord >>= numbits;
-    m_nBitsAvail -= numbits;
-    return ret;
+  if (__builtin_expect(numbits > 0 && numbits <= 32 && numbits < nBitsAvail && !m_bOverflow, 1)) {
+    m_nInBufWord = inBufWord >> numbits;
+    m_nBitsAvail = nBitsAvail - numbits;
+    return uint32(inBufWord) & (0xFFFFFFFFu >> (32 - numbits));
   }
+  m_nInBufWord = inBufWord;
+  m_nBitsAvail = nBitsAvail;
   return ReadUBitLongChecked(numbits);
 }
 
@@ -389,10 +395,13 @@ inline unsigned int bf_read::ReadUBitVar() {
 
 inline float bf_read::ReadBitCoord() {
   // At most 22 bits: decoded in the register when they are all there.
-  TopUp();
-  if (__builtin_expect(m_nBitsAvail <= 22 || m_bOverflow, 0))
+  uint64 bits = m_nInBufWord;
+  int nBitsAvail = m_nBitsAvail;
+  TopUp(bits, nBitsAvail);
+  m_nInBufWord = bits;
+  m_nBitsAvail = nBitsAvail;
+  if (__builtin_expect(nBitsAvail <= 22 || m_bOverflow, 0))
     return ReadBitCoordChecked();
-  const uint64 bits = m_nInBufWord;
   int n = 2;
   float value = 0.0f;
   if (bits & 3) {
@@ -409,7 +418,7 @@ inline float bf_read::ReadBitCoord() {
     value = static_cast<float>(intval) + static_cast<float>(fractval) * COORD_RESOLUTION;
     value = (bits & 4) ? -value : value;
   }
-  m_nInBufWord >>= n;
-  m_nBitsAvail -= n;
+  m_nInBufWord = bits >> n;
+  m_nBitsAvail = nBitsAvail - n;
   return value;
 }
