@@ -222,7 +222,10 @@ private:
   unsigned int ReadUBitLongChecked(int numbits);
   float ReadBitCoordChecked();
   // Adds the next whole word of the data while the register has room for it.
-  void TopUp();
+  void TopUp() { TopUp(m_nInBufWord, m_nBitsAvail); }
+  // The same on copies of the register, which the inline reads keep in
+  // registers and store once.
+  void TopUp(uint64 &inBufWord, int &nBitsAvail);
   // Refill at a word boundary, when the current word is used up.
   void FetchNext();
   // Refill in the middle of a field; overflows at once at the end of the data.
@@ -297,14 +300,21 @@ inline void bf_write::WriteSBitLong(int data, int numbits) {
 
 inline void bf_write::WriteUBitVar(unsigned int data) {
   // Head: value bits 0-3, selector in bits 4-5; the rest of the value follows.
-  const uint32 selector = uint32(data >= 16) + uint32(data >= 256) + uint32(data >= 4096);
-  static constexpr unsigned char kBits[4] = {6, 10, 14, 34};
-  const int numbits = kBits[selector];
-  if (__builtin_expect(m_iCurBit + numbits > m_iFastEnd, 0)) {
+  // One branch per size, so that each insert has a constant width.
+  const int iEnd = m_iCurBit + (data < 16 ? 6 : data < 256 ? 10 : data < 4096 ? 14 : 34);
+  if (__builtin_expect(iEnd > m_iFastEnd, 0)) {
     WriteUBitVarChecked(data);
     return;
   }
-  InsertFast((data & 15) | (selector << 4) | (uint64(data >> 4) << 6), numbits);
+  const uint64 low = data & 15;
+  if (data < 16)
+    InsertFast(low, 6);
+  else if (data < 256)
+    InsertFast(low | (1 << 4) | (uint64(data >> 4) << 6), 10);
+  else if (data < 4096)
+    InsertFast(low | (2 << 4) | (uint64(data >> 4) << 6), 14);
+  else
+    InsertFast(low | (3 << 4) | (uint64(data >> 4) << 6), 34);
 }
 
 inline void bf_write::WriteBitCoord(float f) {
@@ -317,35 +327,45 @@ inline void bf_write::WriteBitCoord(float f) {
   const int32 i = int32(f), q = int32(f * COORD_DENOMINATOR);
   const uint32 intval = uint32(i < 0 ? -i : i);
   const uint32 fractval = uint32(q < 0 ? -q : q) & (COORD_DENOMINATOR - 1);
-  const uint32 hasInt = intval != 0, hasFract = fractval != 0;
   // The sign bit is only set with a non-zero part: f <= -1/32 makes one.
-  const uint32 sign = f <= -COORD_RESOLUTION;
-  const int nIntBits = int(hasInt) * COORD_INTEGER_BITS;
-  const uint32 bits = hasInt | hasFract << 1 | sign << 2 | ((intval - 1) & (0u - hasInt)) << 3 |
-                      fractval << (3 + nIntBits);
-  InsertFast(bits, 2 + int(hasInt | hasFract) + nIntBits + int(hasFract) * COORD_FRACTIONAL_BITS);
+  const uint64 head = uint64(intval != 0) | uint64(fractval != 0) << 1 | uint64(f <= -COORD_RESOLUTION) << 2;
+  // A branch per shape, each with a constant width.
+  if (intval) {
+    const uint64 bits = head | uint64(intval - 1) << 3;
+    if (fractval)
+      InsertFast(bits | uint64(fractval) << (3 + COORD_INTEGER_BITS), 3 + COORD_INTEGER_BITS + COORD_FRACTIONAL_BITS);
+    else
+      InsertFast(bits, 3 + COORD_INTEGER_BITS);
+  } else if (fractval) {
+    InsertFast(head | uint64(fractval) << 3, 3 + COORD_FRACTIONAL_BITS);
+  } else {
+    InsertFast(0, 2);
+  }
 }
 
-inline void bf_read::TopUp() {
-  if (m_nBitsAvail <= 32 && m_iNextWord + 4 <= m_nDataBytes) {
+inline void bf_read::TopUp(uint64 &inBufWord, int &nBitsAvail) {
+  if (nBitsAvail <= 32 && m_iNextWord + 4 <= m_nDataBytes) {
     uint32 word;
     __builtin_memcpy(&word, m_pData + m_iNextWord, 4);
-    m_nInBufWord |= uint64(word) << m_nBitsAvail;
+    inBufWord |= uint64(word) << nBitsAvail;
     m_iNextWord += 4;
-    m_nBitsAvail += 32;
+    nBitsAvail += 32;
   }
 }
 
 inline unsigned int bf_read::ReadUBitLong(int numbits) {
-  TopUp();
+  uint64 inBufWord = m_nInBufWord;
+  int nBitsAvail = m_nBitsAvail;
+  TopUp(inBufWord, nBitsAvail);
   // Strictly inside the register: it never runs dry here, and it holds
   // nothing above its unread bits.
-  if (__builtin_expect(numbits > 0 && numbits <= 32 && numbits < m_nBitsAvail && !m_bOverflow, 1)) {
-    const uint32 ret = uint32(m_nInBufWord) & (0xFFFFFFFFu >> (32 - numbits));
-    m_nInBufWord >>= numbits;
-    m_nBitsAvail -= numbits;
-    return ret;
+  if (__builtin_expect(numbits > 0 && numbits <= 32 && numbits < nBitsAvail && !m_bOverflow, 1)) {
+    m_nInBufWord = inBufWord >> numbits;
+    m_nBitsAvail = nBitsAvail - numbits;
+    return uint32(inBufWord) & (0xFFFFFFFFu >> (32 - numbits));
   }
+  m_nInBufWord = inBufWord;
+  m_nBitsAvail = nBitsAvail;
   return ReadUBitLongChecked(numbits);
 }
 
@@ -375,10 +395,13 @@ inline unsigned int bf_read::ReadUBitVar() {
 
 inline float bf_read::ReadBitCoord() {
   // At most 22 bits: decoded in the register when they are all there.
-  TopUp();
-  if (__builtin_expect(m_nBitsAvail <= 22 || m_bOverflow, 0))
+  uint64 bits = m_nInBufWord;
+  int nBitsAvail = m_nBitsAvail;
+  TopUp(bits, nBitsAvail);
+  m_nInBufWord = bits;
+  m_nBitsAvail = nBitsAvail;
+  if (__builtin_expect(nBitsAvail <= 22 || m_bOverflow, 0))
     return ReadBitCoordChecked();
-  const uint64 bits = m_nInBufWord;
   int n = 2;
   float value = 0.0f;
   if (bits & 3) {
@@ -395,7 +418,7 @@ inline float bf_read::ReadBitCoord() {
     value = static_cast<float>(intval) + static_cast<float>(fractval) * COORD_RESOLUTION;
     value = (bits & 4) ? -value : value;
   }
-  m_nInBufWord >>= n;
-  m_nBitsAvail -= n;
+  m_nInBufWord = bits >> n;
+  m_nBitsAvail = nBitsAvail - n;
   return value;
 }

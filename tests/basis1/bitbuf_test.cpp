@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -155,6 +157,36 @@ TEST(BitBufTest, CopiedWriterFillsInAReservedField) {
     PutStreamBits(model, at + 20, 0x2AAAAAAu, 26);
     PutStreamBits(model, at + 46, 1, 1);
     EXPECT_EQ(buf, model) << before;
+  }
+}
+
+// The variable-length and coordinate writes take one inline branch per shape
+// away from the end of the buffer and go field by field near it; every shape
+// must come out the same both ways, over whatever the buffer held.
+TEST(BitBufTest, InlineAndCheckedPathsWriteTheSameShapes) {
+  std::vector<std::function<void(bf_write &)>> writes;
+  for (uint32 v : {0u, 9u, 15u, 16u, 200u, 255u, 256u, 3000u, 4095u, 4096u, 0x12345678u, 0xFFFFFFFFu})
+    writes.push_back([v](bf_write &w) { w.WriteUBitVar(v); });
+  for (float f : {0.0f, 0.01f, -0.01f, 0.03125f, -0.5f, 1.0f, -1.0f, 7.0f, -7.25f, 1.5f, 16384.0f,
+                  -16384.96875f, 1234.5625f, -3000.0f})
+    writes.push_back([f](bf_write &w) { w.WriteBitCoord(f); });
+  for (size_t i = 0; i < writes.size(); ++i) {
+    for (int startBit : {0, 5, 40}) {
+      // Room to spare: the inline branches.
+      std::vector<unsigned char> roomy(64, 0x5A);
+      bf_write wide(roomy.data(), int(roomy.size()));
+      wide.StartWriting(roomy.data(), int(roomy.size()), startBit);
+      writes[i](wide);
+      // A buffer of two words: the checked forms.
+      std::vector<unsigned char> tight(12, 0x5A);
+      bf_write narrow(tight.data(), int(tight.size()));
+      narrow.StartWriting(tight.data(), int(tight.size()), startBit);
+      writes[i](narrow);
+      ASSERT_FALSE(wide.IsOverflowed());
+      ASSERT_FALSE(narrow.IsOverflowed());
+      ASSERT_EQ(narrow.GetNumBitsWritten(), wide.GetNumBitsWritten()) << i;
+      EXPECT_TRUE(std::equal(tight.begin(), tight.end(), roomy.begin())) << "write " << i << " from bit " << startBit;
+    }
   }
 }
 
