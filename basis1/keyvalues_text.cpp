@@ -687,7 +687,7 @@ void CKeyValuesTextReader::SetTypedValue(KeyValues *pKey, const char *pValue, si
 
 // --- Blocks -------------------------------------------------------------------
 
-// Names a key through the cache of names this thread has seen.
+// Names a key through the module's cache of names already named.
 void CKeyValuesTextReader::NameKey(KeyValues *pKey, const Token &name) {
   const uint32 hash = CNameCache::Hash(name.text, size_t(name.length));
   if (const CNameCache::Entry *cached = m_Names.Find(name.text, uint32(name.length), hash)) {

@@ -7,6 +7,7 @@
 #include "engine/client/local_client.h"
 #include "engine/console/console_fixture.h"
 #include "engine/networktables/dt_test_util.h"
+#include "engine/networktables/fixture_class_list.h"
 #include "fixtures/entity_encode.h"
 #include "fixtures/entity_packet_writer.h"
 #include "fixtures/fixture_clientlog.h"
@@ -58,7 +59,7 @@ inline const FixtureClientLibrary &LoadFixtureClientLibrary() {
 }
 
 
-class PacketEntitiesTest : public EngineCommandTest {
+class PacketEntitiesTest : public EngineCommandTest, protected FixtureClassList {
 protected:
   void SetUp() override {
     EngineCommandTest::SetUp();
@@ -70,19 +71,11 @@ protected:
     entitylist = m_Client.m_pEntityList;
     g_pClientSidePrediction = m_Client.m_pPrediction;
 
-    m_pServerClasses = games.m_pServer->GetAllServerClasses();
-    std::vector<SendTable *> sendTables;
-    int classID = 0;
-    for (ServerClass *pClass = m_pServerClasses; pClass; pClass = pClass->m_pNext) {
-      pClass->m_ClassID = classID++;
-      sendTables.push_back(pClass->m_pTable);
-    }
-    ASSERT_TRUE(SendTable_Init(sendTables.data(), int(sendTables.size())));
+    ASSERT_TRUE(RegisterClasses(games.m_pServer->GetAllServerClasses()));
     std::vector<RecvTable *> recvTables;
     for (ClientClass *pClass = m_Client.m_pClientDLL->GetAllClasses(); pClass; pClass = pClass->m_pNext)
       recvTables.push_back(pClass->m_pRecvTable);
     ASSERT_TRUE(RecvTable_Init(recvTables.data(), int(recvTables.size())));
-    m_nServerClasses = classID;
 
     SignOn();
     Log().Clear();
@@ -118,10 +111,7 @@ protected:
         networkStringTableContainerClient->CreateStringTable("instancebaseline", 1024);
     networkStringTableContainerClient->AllowCreation(false);
     ASSERT_NE(pBaselines, nullptr);
-    for (int i = 0; i < m_nServerClasses; ++i) {
-      const EncodedFields fields = Encode(i, FixtureServerEntity{});
-      pBaselines->AddString(true, std::to_string(i).c_str(), (fields.bits + 7) / 8, fields.bytes.data());
-    }
+    AddBaselines(pBaselines);
     cl.m_nSignonState = SIGNONSTATE_SPAWN;
     cl.m_nMaxClients = 4;
     cl.m_nPlayerSlot = 0;
@@ -134,27 +124,6 @@ protected:
       lines.emplace_back(Log().Line(i));
     Log().Clear();
     return lines;
-  }
-
-  ServerClass *Class(int iClass) {
-    ServerClass *pClass = m_pServerClasses;
-    while (iClass-- > 0)
-      pClass = pClass->m_pNext;
-    return pClass;
-  }
-  EncodedFields Encode(int iClass, const FixtureServerEntity &entity) {
-    EncodedFields out = EncodeEntity(Class(iClass)->m_pTable, &entity);
-    EXPECT_TRUE(out.ok);
-    return out;
-  }
-  // The changed fields from one state of an entity of the class to another,
-  // as the server writes them.
-  EncodedFields Delta(int iClass, const FixtureServerEntity &from, const FixtureServerEntity &to) {
-    return EntityDelta(Class(iClass)->m_pTable, &from, &to);
-  }
-  // An entering entity's fields: against the class baseline.
-  EncodedFields Entering(int iClass, const FixtureServerEntity &entity) {
-    return Delta(iClass, FixtureServerEntity{}, entity);
   }
 
   // A message over the writer's data; it stays valid while the writer lives.
@@ -198,8 +167,6 @@ protected:
   }
 
   FixtureClientLibrary m_Client;
-  int m_nServerClasses = 0;
-  ServerClass *m_pServerClasses = nullptr;
 };
 
 inline FixtureServerEntity FixtureEntity(int health, float x = 0.0f) {

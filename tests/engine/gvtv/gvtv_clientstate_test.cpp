@@ -4,6 +4,7 @@
 // the retry count and a server that is no relay.
 #include "engine/console/console_fixture.h"
 #include "engine/networktables/dt_test_util.h"
+#include "engine/networktables/fixture_class_list.h"
 #include "engine/server/fake_servergamedll.h"
 #include "fixtures/entity_encode.h"
 #include "fixtures/entity_packet_writer.h"
@@ -40,7 +41,7 @@ namespace {
 
 enum { CLASS_BASE = 0, CLASS_PLAYER = 1, CLASS_LIGHT = 2 };
 
-class GVTVClientStateTest : public EngineCommandTest {
+class GVTVClientStateTest : public EngineCommandTest, protected FixtureClassList {
 protected:
   void SetUp() override {
     EngineCommandTest::SetUp();
@@ -50,15 +51,7 @@ protected:
     m_GameDLL.m_pServerClasses = games.m_pServer->GetAllServerClasses();
     serverGameDLL = &m_GameDLL;
     ASSERT_EQ(g_ClientDLL, nullptr);
-
-    std::vector<SendTable *> sendTables;
-    int classID = 0;
-    for (ServerClass *pClass = m_GameDLL.m_pServerClasses; pClass; pClass = pClass->m_pNext) {
-      pClass->m_ClassID = classID++;
-      sendTables.push_back(pClass->m_pTable);
-    }
-    ASSERT_TRUE(SendTable_Init(sendTables.data(), int(sendTables.size())));
-    m_nServerClasses = classID;
+    ASSERT_TRUE(RegisterClasses(m_GameDLL.m_pServerClasses));
 
     // What accepting the upstream's server information leaves.
     m_pRelay = std::make_unique<CGVTVServer>();
@@ -80,10 +73,7 @@ protected:
     INetworkStringTable *pBaselines = m_pRelay->m_StringTables.CreateStringTable("instancebaseline", 1024);
     m_pRelay->m_StringTables.AllowCreation(false);
     ASSERT_NE(pBaselines, nullptr);
-    for (int i = 0; i < m_nServerClasses; ++i) {
-      const EncodedFields fields = Encode(i, FixtureServerEntity{});
-      pBaselines->AddString(true, std::to_string(i).c_str(), (fields.bits + 7) / 8, fields.bytes.data());
-    }
+    AddBaselines(pBaselines);
     cs.m_nSignonState = SIGNONSTATE_SPAWN;
     m_pRelay->SignonComplete();
   }
@@ -100,20 +90,6 @@ protected:
 
   CGVTVClientState &State() { return m_pRelay->ClientState(); }
 
-  ServerClass *Class(int iClass) {
-    ServerClass *pClass = m_GameDLL.m_pServerClasses;
-    while (iClass-- > 0)
-      pClass = pClass->m_pNext;
-    return pClass;
-  }
-  EncodedFields Encode(int iClass, const FixtureServerEntity &entity) {
-    EncodedFields out = EncodeEntity(Class(iClass)->m_pTable, &entity);
-    EXPECT_TRUE(out.ok);
-    return out;
-  }
-  EncodedFields Delta(int iClass, const FixtureServerEntity &from, const FixtureServerEntity &to) {
-    return EntityDelta(Class(iClass)->m_pTable, &from, &to);
-  }
 
   // Applies the writer's entities at a server tick and ends the packet;
   // answers whether they were applied and what was printed.
@@ -135,6 +111,21 @@ protected:
     if (pPrinted)
       *pPrinted = printed;
     return bApplied;
+  }
+
+  // The crate: health 50, entity 1 with serial 7.
+  static FixtureServerEntity Crate() {
+    FixtureServerEntity crate{};
+    crate.m_iHealth = 50;
+    return crate;
+  }
+  // A full update at tick 100 in which the crate enters: its entering
+  // fields, and whether the update was applied.
+  bool EnterCrate(EncodedFields &crateFields) {
+    crateFields = Entering(CLASS_BASE, Crate());
+    CEntityPacketWriter full(2);
+    full.EnterPVS(1, CLASS_BASE, 7, crateFields.bytes.data(), crateFields.bits);
+    return Apply(full, 100, false, -1);
   }
 
   // The stored state of an entity at a tick differs from the entity in no
@@ -169,7 +160,6 @@ protected:
 
   FakeServerGameDLL m_GameDLL;
   IServerGameDLL *m_pSavedGameDLL = nullptr;
-  int m_nServerClasses = 0;
   std::unique_ptr<CGVTVServer> m_pRelay;
 };
 
@@ -248,13 +238,9 @@ TEST_F(GVTVClientStateTest, SavingMemoryKeepsChangedEntitiesAsDeltasAgainstTheir
   // The process's relay compresses against the baselines it received.
   g_pRelayServer = m_pRelay.get();
   State().m_bSaveMemory = true;
-  FixtureServerEntity crate{};
-  crate.m_iHealth = 50;
-  CEntityPacketWriter full(2);
-  const EncodedFields crateFields = Delta(CLASS_BASE, FixtureServerEntity{}, crate);
-  full.EnterPVS(1, CLASS_BASE, 7, crateFields.bytes.data(), crateFields.bits);
+  EncodedFields crateFields;
+  ASSERT_TRUE(EnterCrate(crateFields));
   std::string printed;
-  ASSERT_TRUE(Apply(full, 100, false, -1, &printed)) << printed;
   auto Packed = [&](int nTick) {
     return framesnapshotmanager.GetPackedEntity(m_pRelay->GetClientFrame(nTick, true)->m_pFrameSnapshot->m_pSlots[1].m_hPacked);
   };
@@ -265,7 +251,7 @@ TEST_F(GVTVClientStateTest, SavingMemoryKeepsChangedEntitiesAsDeltasAgainstTheir
 
   // Each change is stored compressed; the next change merges over the
   // expanded state, and what is stored always expands to the entity.
-  FixtureServerEntity previous = crate;
+  FixtureServerEntity previous = Crate();
   for (int nTick = 101; nTick <= 103; ++nTick) {
     FixtureServerEntity next = previous;
     next.m_iHealth = 50 - nTick % 100 * 10;
@@ -290,12 +276,8 @@ TEST_F(GVTVClientStateTest, SavingMemoryKeepsChangedEntitiesAsDeltasAgainstTheir
 }
 
 TEST_F(GVTVClientStateTest, BadUpdatesEndTheConnectionNotTheProcess) {
-  FixtureServerEntity crate{};
-  crate.m_iHealth = 50;
-  const EncodedFields crateFields = Delta(CLASS_BASE, FixtureServerEntity{}, crate);
-  CEntityPacketWriter full(2);
-  full.EnterPVS(1, CLASS_BASE, 7, crateFields.bytes.data(), crateFields.bits);
-  ASSERT_TRUE(Apply(full, 100, false, -1));
+  EncodedFields crateFields;
+  ASSERT_TRUE(EnterCrate(crateFields));
 
   CEntityPacketWriter badClass(2);
   badClass.EnterPVS(2, 3, 1, crateFields.bytes.data(), crateFields.bits);
@@ -334,12 +316,8 @@ TEST_F(GVTVClientStateTest, BadUpdatesEndTheConnectionNotTheProcess) {
 }
 
 TEST_F(GVTVClientStateTest, AnUpdateForAnOlderTickIsNotStored) {
-  FixtureServerEntity crate{};
-  crate.m_iHealth = 50;
-  const EncodedFields crateFields = Delta(CLASS_BASE, FixtureServerEntity{}, crate);
-  CEntityPacketWriter full(2);
-  full.EnterPVS(1, CLASS_BASE, 7, crateFields.bytes.data(), crateFields.bits);
-  ASSERT_TRUE(Apply(full, 100, false, -1));
+  EncodedFields crateFields;
+  ASSERT_TRUE(EnterCrate(crateFields));
   for (int nTick : {100, 90}) {
     CEntityPacketWriter again(2);
     again.EnterPVS(2, CLASS_BASE, 8, crateFields.bytes.data(), crateFields.bits);
