@@ -8,6 +8,7 @@
 #include "../tests/fixtures/entity_packet_writer.h"
 #include "../tests/fixtures/fixture_dt_props.h"
 #include "fuzz_support.h"
+#include "networkstringtabledefs.h"
 #include "server_class.h"
 
 #include <cstddef>
@@ -60,6 +61,24 @@ inline FuzzEntityData Data(int value, const char *pName) {
   snprintf(data.m_szName, sizeof(data.m_szName), "%s", pName);
   data.m_iOther = value & 0x7F;
   return data;
+}
+
+// The server's class list in index order, its send tables registered.
+inline void RegisterServerClasses() {
+  g_ServerOther.m_pNext = &g_ServerEnt;
+  g_ServerOther.m_ClassID = CLASS_OTHER;
+  g_ServerEnt.m_ClassID = CLASS_ENT;
+  SendTable *sendTables[] = {&g_SendOtherTable, &g_SendTable};
+  SendTable_Init(sendTables, 2);
+}
+
+// Each class's baseline, the all-zero entity, as the "instancebaseline"
+// table holds it.
+inline void AddClassBaselines(INetworkStringTable *pBaselines) {
+  const EncodedFields other = Encode(&g_SendOtherTable, FuzzEntityData{});
+  const EncodedFields ent = Encode(&g_SendTable, FuzzEntityData{});
+  pBaselines->AddString(true, "0", (other.bits + 7) / 8, other.bytes.data());
+  pBaselines->AddString(true, "1", (ent.bits + 7) / 8, ent.bytes.data());
 }
 
 // A full update of three entities, the frame deltas refer to.

@@ -32,11 +32,7 @@ FakeServerGameDLL g_GameDLL;
 
 void RegisterTables() {
   static const bool s_bRegistered = [] {
-    g_ServerOther.m_pNext = &g_ServerEnt;
-    g_ServerOther.m_ClassID = CLASS_OTHER;
-    g_ServerEnt.m_ClassID = CLASS_ENT;
-    SendTable *sendTables[] = {&g_SendOtherTable, &g_SendTable};
-    SendTable_Init(sendTables, 2);
+    RegisterServerClasses();
     g_GameDLL.m_pServerClasses = &g_ServerOther;
     serverGameDLL = &g_GameDLL;
     return true;
@@ -60,10 +56,7 @@ std::unique_ptr<CGVTVServer> NewRelay() {
   pRelay->m_StringTables.AllowCreation(true);
   INetworkStringTable *pBaselines = pRelay->m_StringTables.CreateStringTable("instancebaseline", 64);
   pRelay->m_StringTables.AllowCreation(false);
-  const EncodedFields other = Encode(&g_SendOtherTable, FuzzEntityData{});
-  const EncodedFields ent = Encode(&g_SendTable, FuzzEntityData{});
-  pBaselines->AddString(true, "0", (other.bits + 7) / 8, other.bytes.data());
-  pBaselines->AddString(true, "1", (ent.bits + 7) / 8, ent.bytes.data());
+  AddClassBaselines(pBaselines);
   cs.m_nSignonState = SIGNONSTATE_SPAWN;
   return pRelay;
 }

@@ -107,11 +107,7 @@ CFuzzEntityList g_EntityList;
 // The tables registered once, as the client library's start-up does.
 void RegisterTables() {
   static const bool s_bRegistered = [] {
-    g_ServerOther.m_pNext = &g_ServerEnt;
-    g_ServerOther.m_ClassID = CLASS_OTHER;
-    g_ServerEnt.m_ClassID = CLASS_ENT;
-    SendTable *sendTables[] = {&g_SendOtherTable, &g_SendTable};
-    SendTable_Init(sendTables, 2);
+    RegisterServerClasses();
     RecvTable *recvTables[] = {&g_RecvOtherTable, &g_RecvTable};
     RecvTable_Init(recvTables, 2);
     DataTable_CreateClientTablesFromServerTables(&g_ServerOther);
@@ -139,10 +135,7 @@ void ResetClient() {
   INetworkStringTable *pBaselines =
       networkStringTableContainerClient->CreateStringTable("instancebaseline", 64);
   networkStringTableContainerClient->AllowCreation(false);
-  const EncodedFields other = Encode(&g_SendOtherTable, FuzzEntityData{});
-  const EncodedFields ent = Encode(&g_SendTable, FuzzEntityData{});
-  pBaselines->AddString(true, "0", (other.bits + 7) / 8, other.bytes.data());
-  pBaselines->AddString(true, "1", (ent.bits + 7) / 8, ent.bytes.data());
+  AddClassBaselines(pBaselines);
   cl.m_StringTableContainer = networkStringTableContainerClient;
 }
 
