@@ -10,6 +10,7 @@
 #include "gvtv/gvtvserver.h"
 #include "host/host_version.h"
 #include "net/netmessages_net.h"
+#include "networktables/dt_recv_eng.h"
 
 #include "fuzz_demo.h"
 #include "fuzz_memfs.h"
@@ -51,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!bHeader)
       FUZZ_CHECK(!pRelay->IsPlayingBack());
   }
+  // Without a server library the relay builds no receive tables of its own,
+  // so the tables a data-tables record described are still listed.
+  RecvTable_Term();
   g_pFullFileSystem = pPrevious;
   return 0;
 }

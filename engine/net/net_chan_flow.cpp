@@ -29,8 +29,9 @@ void CNetChan::FlowNewPacket(int flow, int seqnr, int acknr, int nChoked, int nD
   if (seqnr > pflow->currentindex) {
     // Only the last 128 frames exist; older ones in a long gap are overwritten.
     const int first = std::max(pflow->currentindex + 1, seqnr - NET_FRAMES_BACKUP + 1);
-    for (int i = first; i <= seqnr; ++i) {
-      const int nBackTrack = seqnr - i;
+    // 64-bit, so that a sequence number of INT_MAX from the peer ends the loop.
+    for (int64_t i = first; i <= seqnr; ++i) {
+      const int nBackTrack = int(seqnr - i);
       netframe_header_t *header = &pflow->frame_headers[i & NET_FRAMES_MASK];
       netframe_t *frame = &pflow->frames[i & NET_FRAMES_MASK];
       header->time = now;

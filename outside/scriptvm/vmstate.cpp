@@ -130,9 +130,14 @@ bool ReadVMState(CUtlBuffer &buf, SavedVMState &state) {
     case FIELD_FLOAT:
       value.floatValue = in.Float();
       break;
-    case FIELD_BOOLEAN:
-      value.intValue = in.U32() != 0;
+    case FIELD_BOOLEAN: {
+      // Written as 0 or 1; anything else is a damaged save.
+      const uint32_t flag = in.U32();
+      if (flag > 1)
+        return false;
+      value.intValue = int32_t(flag);
       break;
+    }
     case FIELD_VOID:
     case FIELD_INTEGER:
     case FIELD_CHARACTER:
