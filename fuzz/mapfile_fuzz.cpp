@@ -18,6 +18,7 @@
 #include "fuzz_support.h"
 #include "mapwrite.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -68,13 +69,18 @@ void CheckGameLumps() {
   CMapLoadHelper dir(LUMP_GAME_LUMP);
   dgamelumpheader_t header = {};
   dir.LoadLumpData(0, sizeof(header), &header);
+  // Every entry the directory holds: a later one with the same id is the
+  // one it answers with.
+  const int nFit = int((size_t(dir.LumpSize()) - std::min(size_t(dir.LumpSize()), sizeof(header))) /
+                       sizeof(GameLumpEntry));
   std::vector<GameLumpEntry> entries;
-  for (int i = 0; i < header.lumpCount && i < 16; ++i) {
+  for (int i = 0; i < header.lumpCount && i < nFit; ++i) {
     GameLumpEntry entry = {};
     dir.LoadLumpData(int(sizeof(header) + size_t(i) * sizeof(entry)), sizeof(entry), &entry);
     entries.push_back(entry);
   }
-  for (const GameLumpEntry &first : entries) {
+  for (size_t n = 0; n < entries.size() && n < 16; ++n) {
+    const GameLumpEntry &first = entries[n];
     // The directory answers with the last entry of an id.
     GameLumpEntry entry = first;
     for (const GameLumpEntry &other : entries) {
