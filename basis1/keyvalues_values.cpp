@@ -56,13 +56,17 @@ char *AllocValue(size_t bytes) {
   return static_cast<char *>(KeyValuesMemory()->AllocKeyValuesMemory(int(bytes)));
 }
 
-char *CopyText(const char *text) {
-  const size_t length = strlen(text);
+// length characters of text, terminated.
+char *CopyText(const char *text, size_t length) {
   char *copy = AllocValue(length + 1);
-  if (copy)
-    memcpy(copy, text, length + 1);
+  if (copy) {
+    memcpy(copy, text, length);
+    copy[length] = 0;
+  }
   return copy;
 }
+
+char *CopyText(const char *text) { return CopyText(text, strlen(text)); }
 
 char16_t *CopyWideText(const char16_t *text) {
   const int length = Q_wcslen(text);
@@ -82,11 +86,7 @@ void KeyValues::SetStringValue(const char *value) {
 
 void KeyValues::SetStringValue(const char *value, size_t length) {
   // Copied before the old values go: value may point into them.
-  char *copy = length < size_t(INT_MAX) ? AllocValue(length + 1) : nullptr;
-  if (copy) {
-    memcpy(copy, value, length);
-    copy[length] = 0;
-  }
+  char *copy = CopyText(value, length);
   FreeValues();
   m_sValue = copy;
   m_iDataType = TYPE_STRING;

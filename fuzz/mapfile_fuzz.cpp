@@ -18,7 +18,6 @@
 #include "fuzz_support.h"
 #include "mapwrite.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -71,8 +70,8 @@ void CheckGameLumps() {
   dir.LoadLumpData(0, sizeof(header), &header);
   // Every entry the directory holds: a later one with the same id is the
   // one it answers with.
-  const int nFit = int((size_t(dir.LumpSize()) - std::min(size_t(dir.LumpSize()), sizeof(header))) /
-                       sizeof(GameLumpEntry));
+  const int nFit =
+      dir.LumpSize() > int(sizeof(header)) ? int((dir.LumpSize() - sizeof(header)) / sizeof(GameLumpEntry)) : 0;
   std::vector<GameLumpEntry> entries;
   for (int i = 0; i < header.lumpCount && i < nFit; ++i) {
     GameLumpEntry entry = {};

@@ -111,8 +111,9 @@ SharedPool &Shared() {
 thread_local BlockHeader *t_Free[kNumClasses];
 
 // Gives the thread's lists back to the shared ones when the thread ends.
-// Armed whenever a list of the thread is found empty, which a thread that
-// allocates or frees meets first.
+// Its destructor is registered on the thread's first touch of it, so it is
+// touched (armed) whenever a list of the thread is found empty, which a
+// thread that allocates or frees meets first; the flag itself is not read.
 struct ThreadListsReturn {
   bool armed = false;
   ~ThreadListsReturn() {
